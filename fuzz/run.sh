@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the harnesses with clang and fuzzes each one: bash fuzz/run.sh [seconds-per-harness] [harness...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs="${1:-600}"; shift || true
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$(nproc)"
+names=("$@")
+[ ${#names[@]} -gt 0 ] || names=($(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//'))
+for n in "${names[@]}"; do
+  corpus="fuzz/corpus-$n"; mkdir -p "$corpus" fuzz/out
+  seeds="fuzz/seeds/$n"; [ -d "$seeds" ] || seeds=""
+  build-fuzz/fuzz/"$n" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix=fuzz/out/"$n"- "$corpus" $seeds
+done
