@@ -166,12 +166,7 @@ void TTextLines::LoadFromFile(const std::string& Path) {
   std::memset(Buf.Data + Got, 0, Slack);
   Ix.Process(Got, true);
 
-  FBuf = std::move(Buf);
-  FSize = Got;
-  FCount = Ix.Lines(Got);
-  FCheckpoints = std::move(Ix.Checkpoints);
-  FSeparators = std::move(Ix.Separators);
-  FCacheLine = -2;
+  Adopt(std::move(Buf), Got, Ix);
 }
 
 void TTextLines::SetText(std::string_view Text) {
@@ -180,9 +175,13 @@ void TTextLines::SetText(std::string_view Text) {
   std::memset(Buf.Data + Text.size(), 0, Slack);
   TIndexer Ix(Buf.Data);
   Ix.Process(Text.size(), true);
+  Adopt(std::move(Buf), Text.size(), Ix);
+}
+
+void TTextLines::Adopt(TBuffer&& Buf, std::size_t Size, TIndexer& Ix) {
   FBuf = std::move(Buf);
-  FSize = Text.size();
-  FCount = Ix.Lines(Text.size());
+  FSize = Size;
+  FCount = Ix.Lines(Size);
   FCheckpoints = std::move(Ix.Checkpoints);
   FSeparators = std::move(Ix.Separators);
   FCacheLine = -2;

@@ -56,6 +56,7 @@ private:
   };
   class TIndexer;
 
+  void Adopt(TBuffer&& Buf, std::size_t Size, TIndexer& Ix);
   std::size_t FindEol(std::size_t From) const;
   std::size_t AfterEol(std::size_t Eol) const;
 
