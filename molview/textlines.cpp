@@ -37,11 +37,16 @@ inline TMasks Classify(const char* P) {
   const __m128i X1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16));
   const __m128i X2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 32));
   const __m128i X3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 48));
-  auto Bits = [&](__m128i C) {
-    auto M = [&](__m128i X) { return std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(X, C)))); };
+  auto Bits = [&](auto Cmp) {
+    auto M = [&](__m128i X) { return std::uint64_t(std::uint32_t(_mm_movemask_epi8(Cmp(X)))); };
     return M(X0) | M(X1) << 16 | M(X2) << 32 | M(X3) << 48;
   };
-  return {Bits(Lf), Bits(Cr), Bits(Dl)};
+  const std::uint64_t LfBits = Bits([&](__m128i X) { return _mm_cmpeq_epi8(X, Lf); });
+  // CR and "$" are rare in an SD file: one test for both, the two masks only when it hits.
+  const std::uint64_t Rare = Bits([&](__m128i X) { return _mm_or_si128(_mm_cmpeq_epi8(X, Cr), _mm_cmpeq_epi8(X, Dl)); });
+  if (Rare == 0) return {LfBits, 0, 0};
+  return {LfBits, Bits([&](__m128i X) { return _mm_cmpeq_epi8(X, Cr); }),
+          Bits([&](__m128i X) { return _mm_cmpeq_epi8(X, Dl); })};
 #else
   TMasks M{0, 0, 0};
   for (int I = 0; I < 64; ++I) {
