@@ -1,0 +1,20 @@
+# Structure drawing against the abstract canvas (no Qt), then the QPainter canvas and the viewer widget.
+set(MOLDRAW_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+add_library(molview_draw STATIC
+  ${MOLDRAW_DIR}/molcanvas.h
+  ${MOLDRAW_DIR}/pixround.h ${MOLDRAW_DIR}/pixround.cpp
+  ${MOLDRAW_DIR}/reccanvas.h ${MOLDRAW_DIR}/reccanvas.cpp
+)
+target_include_directories(molview_draw PUBLIC ${MOLDRAW_DIR})
+if(TARGET molview_core)
+  target_link_libraries(molview_draw PUBLIC molview_core)
+endif()
+
+if(QM_GUI)
+  add_library(molview_widget STATIC
+    ${MOLDRAW_DIR}/qpaintercanvas.h ${MOLDRAW_DIR}/qpaintercanvas.cpp
+  )
+  target_include_directories(molview_widget PUBLIC ${MOLDRAW_DIR})
+  target_link_libraries(molview_widget PUBLIC molview_draw Qt6::Widgets Qt6::Svg)
+endif()
