@@ -5,11 +5,15 @@ add_library(molview_draw STATIC
   ${MOLDRAW_DIR}/molcanvas.h
   ${MOLDRAW_DIR}/pixround.h ${MOLDRAW_DIR}/pixround.cpp
   ${MOLDRAW_DIR}/reccanvas.h ${MOLDRAW_DIR}/reccanvas.cpp
+  ${MOLDRAW_DIR}/drawsteps.h
+  ${MOLDRAW_DIR}/molfit.cpp
+  ${MOLDRAW_DIR}/molbonds.cpp
+  ${MOLDRAW_DIR}/mollabels.cpp
+  ${MOLDRAW_DIR}/molformline.cpp
+  ${MOLDRAW_DIR}/molpaint.cpp
 )
 target_include_directories(molview_draw PUBLIC ${MOLDRAW_DIR})
-if(TARGET molview_core)
-  target_link_libraries(molview_draw PUBLIC molview_core)
-endif()
+target_link_libraries(molview_draw PUBLIC molview_core)
 
 if(QM_GUI)
   add_library(molview_widget STATIC
