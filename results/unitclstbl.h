@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +45,7 @@ public:
   TClsTbl& operator=(const TClsTbl&) = delete;
 
   // --- the list -----------------------------------------------------------------------------
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const { return static_cast<int>(FOrder.size()); }
   // The record at list position I; EListError "List index (I) out of bounds" outside 0..Count-1.
   const TClsData* Items(int I) const;
 
@@ -133,7 +132,8 @@ private:
   std::int32_t FPredID = 0;
   TAofD FWeights;
   TAofCll2 FClsPrds;
-  std::vector<std::unique_ptr<TClsData>> FItems;
-
-  friend class TClsTblLoader;
+  // Records in file order; they never move once read, so pointers to them stay valid until
+  // the next Clear. The list order is the permutation FOrder.
+  std::vector<TClsData> FRecs;
+  std::vector<std::int32_t> FOrder;
 };
