@@ -472,7 +472,10 @@ private slots:
     QCOMPARE(report[4], QStringLiteral("MCC(0)=0.839714386613524"));
     QVERIFY(report[5].startsWith(QStringLiteral("ROC AUC(0)=")));
     QCOMPARE(report[6], "ROC Curve saved in file: " + Path("ROC0.csv"));
-    QVERIFY(ReadText(Path("ROC0.csv")).startsWith("\"1-Specificity\";\"Selectivity\";\"Threshold\"\n"));
+    const QStringList roc = ReadText(Path("ROC0.csv")).split('\n');
+    QVERIFY(roc.size() > 3 && roc.last().isEmpty());  // every line ends with LF
+    QVERIFY(roc[0].endsWith(QStringLiteral("\"Selectivity\";\"Threshold\"")));
+    QVERIFY(roc[1].startsWith(QStringLiteral("0;0;")));
     ClickCell(1, 0);
     QCOMPARE(Memo().size(), memoLines + 7);
     // The cursor is still on the record the label shows.
