@@ -1,6 +1,8 @@
 #include "unitstringgrid.h"
 
 #include <QHeaderView>
+#include <algorithm>
+#include <cstdlib>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -48,6 +50,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
   setShowGrid(true);
   setWordWrap(false);
   setItemDelegate(new TGridDelegate(this));
+  setMouseTracking(true);
   SetColCount(4);
   SetRowCount(4);
 }
@@ -83,7 +86,34 @@ void TStringGrid::MouseToCell(const QPoint& pos, int& col, int& row) const {
   row = rowAt(pos.y());
 }
 
+int TStringGrid::RowEdgeAt(const QPoint& pos) const {
+  if (columnAt(pos.x()) != 0) return -1;
+  for (int r = 0; r < rowCount(); ++r) {
+    const int bottom = rowViewportPosition(r) + rowHeight(r);
+    if (std::abs(pos.y() - bottom) <= 2) return r;
+  }
+  return -1;
+}
+
 void TStringGrid::mousePressEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (e->button() == Qt::LeftButton) ResizingRow = RowEdgeAt(pos);
   QTableWidget::mousePressEvent(e);
-  emit MouseDown(e->button(), e->position().toPoint());
+  emit MouseDown(e->button(), pos);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* e) {
+  // Rows are resized by dragging their lower grid line in the fixed column.
+  const QPoint pos = e->position().toPoint();
+  if (ResizingRow >= 0) {
+    setRowHeight(ResizingRow, std::max(1, pos.y() - rowViewportPosition(ResizingRow)));
+    return;
+  }
+  viewport()->setCursor(RowEdgeAt(pos) >= 0 ? Qt::SplitVCursor : Qt::ArrowCursor);
+  QTableWidget::mouseMoveEvent(e);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* e) {
+  ResizingRow = -1;
+  QTableWidget::mouseReleaseEvent(e);
 }

@@ -46,8 +46,14 @@ signals:
 
 protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+  // The row whose lower grid line lies under pos in the fixed column, or -1.
+  int RowEdgeAt(const QPoint& pos) const;
+  int ResizingRow = -1;
+
   QColor FixedColor = Qt::yellow;
   int FirstColWidth = 96;
 };

@@ -495,6 +495,15 @@ private slots:
     QVERIFY(Messages[0].contains(Path("ROC1.csv")));
     Click(Frm->BitBtnRight);
     QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
+
+    // Rows are resized by dragging their lower line in the label column.
+    TStringGrid* g = Frm->StringGridFragCmp;
+    const QPoint edge(CellRect(0, 1).center().x(), g->rowViewportPosition(1) + g->rowHeight(1));
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(g->viewport(), edge + QPoint(0, 10));
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, edge + QPoint(0, 10));
+    QCOMPARE(g->rowHeight(1), 28);
+    QCOMPARE(g->rowHeight(2), 18);
   }
 
   void browsing() {
