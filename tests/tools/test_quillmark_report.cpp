@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "toolrunner.h"
+
+#ifdef QM_REPORT_DRAW
+#include <QImage>
+#endif
 
 namespace {
 
@@ -442,5 +447,132 @@ TEST_F(ReportTool, MissingStructureFileIsAFileErrorOnlyWhenStructuresAreAsked) {
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.Out, "");
 }
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------
+
+#ifdef QM_REPORT_DRAW
+
+Lines BondOps(const TToolResult& R) {
+  Lines B;
+  for (const auto& L : R.OutLines())
+    if (L.rfind("text ", 0) != 0) B.push_back(L);
+  return B;
+}
+
+// Two atoms at (0, 0) and (1.5, 0) in a 400 x 300 area land at (27, 135) and (333, 135), as
+// the fitting's worked example says; the bond kinds below are those the viewer's own tests
+// pin at other positions, here seen through the tool's operation lines.
+TEST_F(ReportTool, OpsListTheBondsAsTheViewerDrawsThem) {
+  struct Case {
+    int Type, Stereo;
+    Lines Want;
+  } Cases[] = {
+      {1, 0, {"line 27 135 333 135 #000000 1 solid"}},
+      {3, 0, {"line 27 135 333 135 #000000 1 solid", "line 27 138 333 138 #000000 1 solid",
+              "line 27 132 333 132 #000000 1 solid"}},
+      {7, 0, {"line 27 135 333 135 #000000 1 dot", "line 27 138 333 138 #000000 1 dot",
+              "line 27 132 333 132 #000000 1 dot"}},
+      {8, 0, {"line 27 135 333 135 #c0c0c0 1 dashdot"}},
+      {9, 0, {"line 27 135 333 135 #c0c0c0 1 dashdotdot"}},
+      {1, 1, {"polygon 27 135 333 137 333 133 #000000 #000000"}},  // wedge up: black
+      {1, 6, {"polygon 27 135 333 137 333 133 #c0c0c0 #c0c0c0"}},  // wedge down: silver
+      {1, 4, {"polygon 27 135 333 137 333 133 #000000 #ffffff"}},  // open wedge
+  };
+  for (const Case& C : Cases) {
+    Dir.Write("two.sdf", Record("two", {{0, 0, "C"}, {1.5, 0, "C"}}, {{1, 2, C.Type, C.Stereo}}));
+    const TToolResult R = Run({"--sdf", "two.sdf", "--draw", "1", "--ops", "--size", "400x300"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(BondOps(R), C.Want) << "type " << C.Type << " stereo " << C.Stereo;
+  }
+}
+
+TEST_F(ReportTool, OpsOfTheExampleRingsAndTheFormulaLine) {
+  Dir.CopyExamples();
+  // Pyridine is written with aromatic bonds: each ring bond, then its dotted inner line.
+  TToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", "2", "--ops"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  Lines B = BondOps(R);
+  ASSERT_EQ(B.size(), 12u);
+  for (std::size_t K = 0; K < 12; ++K)
+    EXPECT_NE(B[K].find(K % 2 ? " #000000 1 dot" : " #000000 1 solid"), std::string::npos) << B[K];
+  // Toluene in Kekulé form: 7 bonds and 3 inner lines, all solid.
+  R = Run({"--sdf", "examples/demo.sdf", "--draw", "1", "--ops"});
+  B = BondOps(R);
+  EXPECT_EQ(B.size(), 10u);
+  EXPECT_EQ(std::count_if(B.begin(), B.end(), [](const std::string& L) { return L.find(" 1 solid") != std::string::npos; }), 10);
+
+  // The formula line closes the drawing: symbols, counts half a text height lower, then the
+  // weight, in dark red at 9 points along the bottom of the 422 x 288 area.
+  Lines Text;
+  int Y1 = -1, Y2 = -1;
+  for (const auto& L : R.OutLines()) {
+    int X = 0, Y = 0, Size = 0;
+    char Colour[8] = {}, Str[32] = {};
+    if (std::sscanf(L.c_str(), "text %d %d #%7s %d \"%31[^\"]\"", &X, &Y, Colour, &Size, Str) != 5) continue;
+    if (std::string(Colour) != "800000") continue;
+    EXPECT_EQ(Size, 9);
+    Text.push_back(Str);
+    (std::isdigit(static_cast<unsigned char>(Str[0])) ? Y2 : Y1) = Y;
+  }
+  EXPECT_EQ(Text, (Lines{"C", "7", "H", "8", "MW 92.140"}));
+  const int H = 288 - Y2;  // the counts stand one text height above the bottom
+  EXPECT_GT(H, 0);
+  EXPECT_EQ(Y1, 288 - H - H / 2);
+}
+
+TEST_F(ReportTool, DrawWritesPngAndSvgOfTheRequestedSize) {
+  Dir.CopyExamples();
+  TToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", "6", "--image", "alanine.png", "--size", "300x200"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(R.Out, "");
+  QImage Img(QString::fromStdString((Dir.Path() / "alanine.png").string()));
+  ASSERT_FALSE(Img.isNull());
+  EXPECT_EQ(Img.size(), QSize(300, 200));
+  EXPECT_EQ(Img.pixelColor(0, 0), QColor(Qt::white));
+  int Black = 0, Red = 0;
+  for (int Y = 0; Y < Img.height(); ++Y)
+    for (int X = 0; X < Img.width(); ++X) {
+      const QColor C = Img.pixelColor(X, Y);
+      Black += C == QColor(Qt::black);
+      Red += C.red() > 200 && C.green() < 60 && C.blue() < 60;  // the oxygen labels
+    }
+  EXPECT_GT(Black, 100);
+  EXPECT_GT(Red, 5);
+
+  R = Run({"--sdf", "examples/demo.sdf", "--draw", "6", "--image", "alanine.SVG"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  const std::string Svg = Dir.Read("alanine.SVG");
+  EXPECT_NE(Svg.find("<svg"), std::string::npos);
+  EXPECT_NE(Svg.find("viewBox=\"0 0 422 288\""), std::string::npos);
+  EXPECT_NE(Svg.find("MW 89.094"), std::string::npos);
+}
+
+TEST_F(ReportTool, DrawErrors) {
+  Dir.Write("set.sdf", Ethane + Unreadable);
+  Dir.Write("old.png", "an older image");
+  struct Case {
+    Lines Args;
+    int Status;
+    std::string Err;
+  } Cases[] = {
+      {{"--draw", "3", "--ops"}, 2, "--draw 3: the SD file has 2 records"},
+      {{"--draw", "2", "--ops"}, 1, "Read quantity; error: Mol. no. 2\n"},
+      {{"--draw", "2", "--image", "old.png"}, 1, "Read quantity; error: Mol. no. 2\n"},
+      {{"--draw", "1", "--image", "no-such-folder/x.png"}, 1, "Unable to create file \"no-such-folder/x.png\""},
+  };
+  for (const Case& C : Cases) {
+    Lines Args{"--sdf", "set.sdf"};
+    Args.insert(Args.end(), C.Args.begin(), C.Args.end());
+    const TToolResult R = Run(Args);
+    EXPECT_EQ(R.Status, C.Status) << C.Err;
+    EXPECT_EQ(R.Out, "");
+    EXPECT_NE(R.Err.find(C.Err), std::string::npos) << R.Err;
+  }
+  EXPECT_EQ(Dir.Read("old.png"), "an older image");
+}
+
+#endif  // QM_REPORT_DRAW
 
 }  // namespace
