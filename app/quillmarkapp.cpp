@@ -12,12 +12,15 @@ TMessageHook& Hook() {
 
 void SetMessageHook(TMessageHook hook) { Hook() = std::move(hook); }
 
-void ShowMessage(const QString& text) {
+void ShowMessage(const QString& text, TMessageKind kind) {
   if (Hook()) {
     Hook()(text);
     return;
   }
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+  const QMessageBox::Icon icon = kind == TMessageKind::Warning       ? QMessageBox::Warning
+                                 : kind == TMessageKind::Information ? QMessageBox::Information
+                                                                     : QMessageBox::NoIcon;
+  QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
 }

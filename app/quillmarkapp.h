@@ -7,7 +7,8 @@
 
 // A modal box with one text and an OK button. Tests install a hook that collects the texts
 // instead, so that no box blocks an offscreen run.
-void ShowMessage(const QString& text);
+enum class TMessageKind { Plain, Information, Warning };
+void ShowMessage(const QString& text, TMessageKind kind = TMessageKind::Plain);
 using TMessageHook = std::function<void(const QString&)>;
 void SetMessageHook(TMessageHook hook);
 

@@ -234,11 +234,16 @@ void TConfMaFrm::BuildControls() {
 void TConfMaFrm::FormCreate(QObject*) {
   ClsTbl = new TClsTbl();
   // A sibling of PanelMOL on the window, laid exactly over it.
-  Mol2DViewC = new TMol2DView(this);
+  Mol2DViewC = new molview::TMol2DView(this);
   Mol2DViewC->setGeometry(PanelMOL->geometry());
   Mol2DViewC->raise();
   Mol2DViewC->SetDoubleBoundSpace(3);
   Mol2DViewC->SetStereoBoundWidth(2);
+  Mol2DViewC->SetMessageSink([](molview::TMsgBoxKind kind, const QString& text) {
+    ShowMessage(text, kind == molview::TMsgBoxKind::Warning       ? TMessageKind::Warning
+                      : kind == molview::TMsgBoxKind::Information ? TMessageKind::Information
+                                                                  : TMessageKind::Plain);
+  });
 }
 
 void TConfMaFrm::FormDestroy(QObject*) {

@@ -13,8 +13,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRect;
-class TClsTbl;
+namespace molview {
 class TMol2DView;
+}
+class TClsTbl;
 class TStringGrid;
 struct TGridCellCanvas;
 struct TClsData;
@@ -51,7 +53,7 @@ public:
   TOpenDialog OpenDialogSDF1;
   QFrame* PanelMOL;
   QFrame* PanelMatrix;
-  TMol2DView* Mol2DViewC = nullptr;
+  molview::TMol2DView* Mol2DViewC = nullptr;
   TStringGrid* StringGridFragCmp;
 
   void FormCreate(QObject* Sender);

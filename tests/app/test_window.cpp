@@ -35,16 +35,22 @@ QString ReadText(const QString& path) {
   return QString::fromUtf8(f.readAll());
 }
 
-// n one-atom records; record k is named "rec k".
+// n records; record k holds k carbon atoms in a row, so the viewer's atom count names the record.
 QString SdFile(int n) {
   QString s;
   for (int k = 1; k <= n; ++k) {
     s += QStringLiteral("rec %1\n  test\n\n").arg(k);
-    s += QStringLiteral("  1  0  0  0  0  0  0  0  0  0999 V2000\n");
-    s += QStringLiteral("    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n");
+    s += QStringLiteral("%1  0  0  0  0  0  0  0  0  0999 V2000\n").arg(k, 3);
+    for (int a = 0; a < k; ++a)
+      s += QStringLiteral("%1    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n").arg(a * 1.5, 10, 'f', 4);
     s += QStringLiteral("M  END\n$$$$\n");
   }
   return s;
+}
+
+// The record the viewer shows, 0 for none.
+int Shown(const molview::TMol2DView* v) {
+  return v->Display_Something() ? v->Core().Model().NAtom : 0;
 }
 
 // The two-class example: class 0 predicted 0 / 1 / nothing for 50 / 5 / 2 compounds, class 1
@@ -189,6 +195,9 @@ private slots:
     QCOMPARE(Frm->Mol2DViewC->parentWidget(), Frm.get());
     QCOMPARE(Frm->Mol2DViewC->geometry(), QRect(8, 293, 422, 288));
     QCOMPARE(Frm->PanelMOL->geometry(), Frm->Mol2DViewC->geometry());
+    QCOMPARE(Frm->Mol2DViewC->DoubleBoundSpace(), 3);
+    QCOMPARE(Frm->Mol2DViewC->StereoBoundWidth(), 2);
+    QCOMPARE(Shown(Frm->Mol2DViewC), 0);
 
     // The reports align numbers in columns.
     QVERIFY(QFontInfo(Frm->MemoC->font()).fixedPitch());
@@ -198,6 +207,9 @@ private slots:
     QTest::keyClick(Frm->EdtSDF, Qt::Key_Return);
     QCOMPARE(Memo(), BannerLines());
     QVERIFY(Messages.isEmpty());
+
+    Click(Frm->BtQuit);
+    QVERIFY(!Frm->isVisible());
   }
 
   void glyphs() {
@@ -294,6 +306,8 @@ private slots:
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|50|3|53", "1|5|42|47",
                                       "No Pred|2|0|", "exp. TOTAL|55|45|"}));
     QCOMPARE(Frm->EdtSDF1->text(), Path("set.sdf"));
+    QCOMPARE(Frm->Mol2DViewC->TotalMols(), 102);
+    QCOMPARE(Shown(Frm->Mol2DViewC), 1);
     QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(Frm->MaskEditGoto->text(), QStringLiteral("1"));
     for (QWidget* w : QList<QWidget*>{Frm->PanelMatrix, Frm->StringGridFragCmp, Frm->LabelCell, Frm->MaskEditGoto,
@@ -340,6 +354,8 @@ private slots:
     for (QWidget* w : QList<QWidget*>{Frm->PanelMatrix, Frm->LabelCell, Frm->MaskEditGoto, Frm->BitBtnFirst,
                                       Frm->BitBtnGoTo, Frm->BitBtnLast, Frm->BtnLaunch})
       QVERIFY(!w->isVisible());
+    QCOMPARE(Shown(Frm->Mol2DViewC), 0);
+    QCOMPARE(Frm->Mol2DViewC->TotalMols(), 0);
     QVERIFY(Frm->CLBMdls->isVisible());
   }
 
@@ -440,6 +456,7 @@ private slots:
     ClickCell(1, 2);
     QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
     QCOMPARE(Frm->MaskEditGoto->text(), QStringLiteral("52"));
+    QCOMPARE(Shown(Frm->Mol2DViewC), 52);
     QCOMPARE(SelCol, 1);
     QCOMPARE(SelRow, 2);
     QVERIFY(CellHas(1, 2, QColor(255, 0, 0)));
@@ -450,6 +467,7 @@ private slots:
     ClickCell(2, 2, Qt::RightButton);
     ClickCell(1, 4);  // the total row
     QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
+    QCOMPARE(Shown(Frm->Mol2DViewC), 52);
     QCOMPARE(SelCol, 1);
     QCOMPARE(SelRow, 2);
     QCOMPARE(Memo().size(), memoLines);
@@ -517,6 +535,7 @@ private slots:
     Click(Frm->BitBtnRight);
     QCOMPARE(Frm->LabelCell->text(), rec.arg(54).arg(2).arg(0.6));
     QCOMPARE(Frm->MaskEditGoto->text(), QStringLiteral("54"));
+    QCOMPARE(Shown(Frm->Mol2DViewC), 54);
     Click(Frm->BitBtnLast);
     QCOMPARE(Frm->LabelCell->text(), rec.arg(51).arg(5).arg(0.9));
     Click(Frm->BitBtnRight);  // the next list position is in the "No Pred" cell
@@ -531,6 +550,7 @@ private slots:
     Frm->MaskEditGoto->setText("53");
     Click(Frm->BitBtnGoTo);
     QCOMPARE(Frm->LabelCell->text(), rec.arg(53).arg(3).arg(0.7));
+    QCOMPARE(Shown(Frm->Mol2DViewC), 53);
     QCOMPARE(SelCol, 1);
     QCOMPARE(SelRow, 2);
     Click(Frm->BitBtnLeft);
@@ -541,6 +561,7 @@ private slots:
       Frm->MaskEditGoto->setText(typed);
       Click(Frm->BitBtnGoTo);
       QCOMPARE(Frm->LabelCell->text(), rec.arg(54).arg(2).arg(0.6));
+      QCOMPARE(Shown(Frm->Mol2DViewC), 54);
       QCOMPARE(Frm->MaskEditGoto->text(), typed);
       Click(Frm->BitBtnRight);
       QCOMPARE(Frm->LabelCell->text(), rec.arg(53).arg(3).arg(0.7));
@@ -586,6 +607,7 @@ private slots:
     // Sorted on model 2 the list starts with record 5 (class 0, predicted 0, 0.5).
     QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
     QCOMPARE(Frm->MaskEditGoto->text(), QStringLiteral("5"));
+    QCOMPARE(Shown(Frm->Mol2DViewC), 5);
     QCOMPARE(GridRows()[1], QStringLiteral("0|2|0|2"));
 
     // The class report prints again after a switch, once.
