@@ -203,6 +203,15 @@ private slots:
     QVERIFY(QFontInfo(Frm->MemoC->font()).fixedPitch());
     QCOMPARE(Frm->focusWidget(), Frm->EdtSDF);
 
+    for (const TOpenDialog* d : {&Frm->OpenDialogSDF, &Frm->OpenDialogSDF1}) {
+      QCOMPARE(d->Title, QStringLiteral("Select TXT or SDF file"));
+      QCOMPARE(d->DefaultExt, QStringLiteral(".txt"));
+      QCOMPARE(d->FileName, QString());
+    }
+    QCOMPARE(Frm->OpenDialogSDF.NameFilters(),
+             (QStringList{"txt Files (*.txt *.TXT)", "Weka output (*.out *.OUT)", "All (*)"}));
+    QCOMPARE(Frm->OpenDialogSDF1.NameFilters(), (QStringList{"SDF Files (*.sdf *.SDF)", "All (*)"}));
+
     // Return with BtnLaunch hidden does nothing.
     QTest::keyClick(Frm->EdtSDF, Qt::Key_Return);
     QCOMPARE(Memo(), BannerLines());
