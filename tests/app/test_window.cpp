@@ -217,8 +217,47 @@ private slots:
     QCOMPARE(Memo(), BannerLines());
     QVERIFY(Messages.isEmpty());
 
+    // Tab order, read along the focus chain.
+    const QList<QWidget*> order = {
+        Frm->StringGridFragCmp, Frm->BtnLaunch, Frm->BitBtnFirst, Frm->BitBtnLeft, Frm->BitBtnGoTo,
+        Frm->BitBtnRight, Frm->BitBtnLast, Frm->MemoC, Frm->MaskEditGoto, Frm->EdtSDF, Frm->BtSDFSel,
+        Frm->BtQuit, Frm->BtMClear, Frm->EdtSDF1, Frm->BtSDFSel1, Frm->CLBMdls, Frm->BtPrevMod,
+        Frm->BtNextMod, Frm->BtVote};
+    QList<QWidget*> chain;
+    QWidget* w = Frm->StringGridFragCmp;
+    do {
+      if (order.contains(w) && !chain.contains(w)) chain << w;
+      w = w->nextInFocusChain();
+    } while (w != Frm->StringGridFragCmp && chain.size() < order.size());
+    QCOMPARE(chain, order);
+
     Click(Frm->BtQuit);
     QVERIFY(!Frm->isVisible());
+  }
+
+  void gridShape_data() {
+    QTest::addColumn<QStringList>("tables");  // read one after the other
+    QTest::addColumn<QStringList>("grid");
+    QTest::newRow("one class") << QStringList{"#Classes 1\n1 0 0\n2 0 ?\n"}
+                               << QStringList{"v pred\\exp >|0|pred. TOTAL", "0|1|1", "No Pred|1|", "exp. TOTAL|1|"};
+    // No cell of the larger grid survives.
+    QTest::newRow("three classes, then two")
+        << QStringList{"#Classes 3\n1 0 0\n2 1 2\n3 2 1\n", "#Classes 2\n1 0 1\n2 1 1\n"}
+        << QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|0|0|0", "1|1|1|2", "No Pred|0|0|", "exp. TOTAL|1|1|"};
+  }
+  void gridShape() {
+    QFETCH(QStringList, tables);
+    QFETCH(QStringList, grid);
+    for (int i = 0; i < tables.size(); ++i) {
+      const QString name = Path(QStringLiteral("t%1.txt").arg(i));
+      WriteText(name, tables[i]);
+      ChooseAndStart(name);
+    }
+    QVERIFY(Messages.isEmpty());
+    QCOMPARE(GridRows(), grid);
+    const TStringGrid* g = Frm->StringGridFragCmp;
+    for (int c = 0; c < g->ColCount(); ++c) QCOMPARE(g->columnWidth(c), c == 0 ? 96 : 64);
+    for (int r = 0; r < g->RowCount(); ++r) QCOMPARE(g->rowHeight(r), 18);
   }
 
   void glyphs() {
