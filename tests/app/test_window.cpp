@@ -201,6 +201,26 @@ private slots:
 
     // The reports align numbers in columns.
     QVERIFY(QFontInfo(Frm->MemoC->font()).fixedPitch());
+    // The named fonts, or their Liberation twins where the system lacks them.
+    struct {
+      QWidget* W;
+      QStringList Families;
+      int Pixels;
+      bool Bold;
+    } fonts[] = {
+        {Frm->MemoC, {"Courier New", "Liberation Mono"}, 11, false},
+        {Frm->StringGridFragCmp, {"MS Sans Serif", "Liberation Sans"}, 11, false},
+        {Frm->LabelTitleM, {"MS Sans Serif", "Liberation Sans"}, 16, true},
+        {Frm->LabelCell, {"Arial", "Liberation Sans"}, 12, false},
+        {Frm->BtnLaunch, {"Liberation Sans"}, 13, true},
+        {Frm->BtQuit, {"Liberation Sans"}, 13, true},
+    };
+    for (const auto& f : fonts) {
+      const QFontInfo info(f.W->font());
+      QVERIFY2(f.Families.contains(info.family()), qPrintable(info.family()));
+      QCOMPARE(info.pixelSize(), f.Pixels);
+      QCOMPARE(info.bold(), f.Bold);
+    }
     QCOMPARE(Frm->focusWidget(), Frm->EdtSDF);
 
     for (const TOpenDialog* d : {&Frm->OpenDialogSDF, &Frm->OpenDialogSDF1}) {
@@ -376,6 +396,12 @@ private slots:
     const QStringList before = Memo();
     QTest::keyClick(Frm->EdtSDF, Qt::Key_Return);
     QCOMPARE(Memo(), before);
+
+    // Clear Memo empties it, banner included; the next run starts at its first line.
+    Click(Frm->BtMClear);
+    QCOMPARE(Frm->MemoC->toPlainText(), QString());
+    ChooseAndStart(Path("set.TXT"));
+    QCOMPARE(Memo(), expected.mid(8));
   }
 
   void startWithoutStructures_data() {
