@@ -356,6 +356,9 @@ void TConfMaFrm::BtnLaunchClick(QObject*) {
     // No reader takes the file and no earlier run left records to show again.
     ShowMessage(NotTxtMessage(Name));
     return;
+  } else {
+    // The earlier table is shown again from its first record, where a read leaves the cursor.
+    ClsTbl->GotoPred(ClsTbl->PredID());
   }
 
   if (EdtSDF1->text() == SdfPlaceholder) {

@@ -417,7 +417,12 @@ private slots:
       Frm->EdtSDF1->clear();
     else if (!sdfBox.isEmpty())
       Frm->EdtSDF1->setText(Path(sdfBox));
-    ChooseAndStart(Path("set.txt"));
+    Choose(Path("set.txt"));
+    // Return starts the run, except in the memo, which takes it as a line break.
+    QTest::keyClick(Frm->MemoC, Qt::Key_Return);
+    QVERIFY(Frm->BtnLaunch->isVisible());
+    QTest::keyClick(Frm->EdtSDF1, Qt::Key_Return);
+    QVERIFY(!Frm->BtnLaunch->isVisible());
     QVERIFY(Messages.isEmpty());
     QCOMPARE(Frm->EdtSDF1->text(), sdfBox.isEmpty() ? QStringLiteral("Select an SDF file...")
                                    : sdfBox == "<empty>" ? QString() : Path(sdfBox));
@@ -506,6 +511,7 @@ private slots:
   void noReaderShowsTheEarlierTableAgain() {
     WriteText(Path("a.txt"), ThreeModelTable);
     WriteText(Path("b.Txt"), OneModelTable);
+    WriteText(Path("a.sdf"), SdFile(6));
     ChooseAndStart(Path("a.txt"));
     Choose(Path("b.Txt"));
     Messages.clear();
@@ -514,9 +520,15 @@ private slots:
     Choose(Path("a.txt"));
     Choose(Path("b.Txt"));
     Messages.clear();
+    Click(Frm->BtNextMod);
+    Frm->MaskEditGoto->setText("3");
+    Click(Frm->BitBtnGoTo);  // browsing moved the cursor away from the first record
+    QCOMPARE(Shown(Frm->Mol2DViewC), 3);
     Start();
     QVERIFY(Messages.isEmpty());
     QCOMPARE(Frm->CLBMdls->count(), 3);
+    QCOMPARE(Frm->CLBMdls->currentRow(), 1);
+    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
     QCOMPARE(Memo().mid(Memo().size() - 11, 2), (QStringList{QString(47, '_'), "File: " + Path("b.Txt")}));
   }
 
