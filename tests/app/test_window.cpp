@@ -404,6 +404,17 @@ private slots:
     QCOMPARE(Memo(), expected.mid(8));
   }
 
+  void unreadableStructure() {
+    // The viewer's own message reaches the window's message box; the run completes.
+    WriteText(Path("u.txt"), "#Classes 1\n1 0 0\n");
+    WriteText(Path("u.sdf"), "rec\n  test\n\n  a  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n");
+    ChooseAndStart(Path("u.txt"));
+    QCOMPARE(Messages.size(), 1);
+    QVERIFY2(Messages[0].endsWith(QLatin1Char('1')), qPrintable(Messages[0]));
+    QCOMPARE(Shown(Frm->Mol2DViewC), 0);
+    QVERIFY(Frm->PanelMatrix->isVisible() && !Frm->BtnLaunch->isVisible());
+  }
+
   void startWithoutStructures_data() {
     QTest::addColumn<QString>("sdfBox");  // typed into EdtSDF1; empty = left at its placeholder
     QTest::newRow("no SD file") << QString();
