@@ -1,0 +1,116 @@
+#include "toolrunner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> SplitLines(const std::string& Text) {
+  std::vector<std::string> L;
+  std::size_t Start = 0;
+  while (Start < Text.size()) {
+    const auto Nl = Text.find('\n', Start);
+    if (Nl == std::string::npos) {
+      L.push_back(Text.substr(Start));
+      break;
+    }
+    L.push_back(Text.substr(Start, Nl - Start));
+    Start = Nl + 1;
+  }
+  return L;
+}
+
+std::vector<std::string> TToolResult::OutLines() const { return SplitLines(Out); }
+
+TScratchDir::TScratchDir() {
+  static std::atomic<int> Counter{0};
+  const fs::path Base = fs::temp_directory_path();
+  for (int Try = 0; Try < 1000; ++Try) {
+    fs::path P = Base / ("qmreport-test-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
+    if (fs::create_directory(P)) {
+      FPath = P;
+      return;
+    }
+  }
+  throw std::runtime_error("no scratch folder");
+}
+
+TScratchDir::~TScratchDir() {
+  std::error_code Ec;
+  fs::remove_all(FPath, Ec);
+}
+
+void TScratchDir::Write(const std::string& Name, const std::string& Text) const {
+  const fs::path P = FPath / Name;
+  fs::create_directories(P.parent_path());
+  std::ofstream F(P, std::ios::binary);
+  F << Text;
+}
+
+std::string TScratchDir::Read(const std::string& Name) const {
+  std::ifstream F(FPath / Name, std::ios::binary);
+  if (!F) return "<missing>";
+  std::ostringstream S;
+  S << F.rdbuf();
+  return S.str();
+}
+
+bool TScratchDir::Exists(const std::string& Name) const { return fs::exists(FPath / Name); }
+
+void TScratchDir::CopyExamples() const {
+  fs::copy(QM_EXAMPLES_DIR, FPath / "examples", fs::copy_options::recursive);
+}
+
+namespace {
+std::string Slurp(const fs::path& P) {
+  std::ifstream F(P, std::ios::binary);
+  std::ostringstream S;
+  S << F.rdbuf();
+  return S.str();
+}
+}  // namespace
+
+TToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd) {
+  // Captured output lives beside the scratch folder, not in it, so listings of the folder
+  // see only what the tool wrote.
+  const fs::path OutFile = fs::path(Cwd.string() + ".stdout");
+  const fs::path ErrFile = fs::path(Cwd.string() + ".stderr");
+  std::vector<std::string> Argv{QM_REPORT_EXE};
+  Argv.insert(Argv.end(), Args.begin(), Args.end());
+  std::vector<char*> CArgs;
+  for (auto& A : Argv) CArgs.push_back(A.data());
+  CArgs.push_back(nullptr);
+
+  posix_spawn_file_actions_t Fa;
+  posix_spawn_file_actions_init(&Fa);
+  posix_spawn_file_actions_addopen(&Fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&Fa, 1, OutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&Fa, 2, ErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&Fa, Cwd.c_str());
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  pid_t Pid = 0;
+  const int Rc = posix_spawn(&Pid, CArgs[0], &Fa, nullptr, CArgs.data(), environ);
+  posix_spawn_file_actions_destroy(&Fa);
+  if (Rc != 0) throw std::runtime_error("cannot start " + Argv[0]);
+  int WStatus = 0;
+  waitpid(Pid, &WStatus, 0);
+
+  TToolResult R;
+  R.Status = WIFEXITED(WStatus) ? WEXITSTATUS(WStatus) : -1;
+  R.Out = Slurp(OutFile);
+  R.Err = Slurp(ErrFile);
+  std::error_code Ec;
+  fs::remove(OutFile, Ec);
+  fs::remove(ErrFile, Ec);
+  return R;
+}

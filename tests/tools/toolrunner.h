@@ -1,0 +1,39 @@
+// Runs the built quillmark-report in a scratch folder and captures what it prints.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct TToolResult {
+  int Status = -1;  // exit status; -1 when the tool did not exit normally
+  std::string Out;
+  std::string Err;
+  std::vector<std::string> OutLines() const;
+};
+
+// A fresh folder under the test temp dir, removed with the object.
+class TScratchDir {
+public:
+  TScratchDir();
+  ~TScratchDir();
+  TScratchDir(const TScratchDir&) = delete;
+  TScratchDir& operator=(const TScratchDir&) = delete;
+
+  const std::filesystem::path& Path() const { return FPath; }
+  // Writes Text to the file Name (relative to the folder), creating folders on the way.
+  void Write(const std::string& Name, const std::string& Text) const;
+  // The whole file, or "<missing>" when it does not exist.
+  std::string Read(const std::string& Name) const;
+  bool Exists(const std::string& Name) const;
+  // Copies the project's examples folder to <folder>/examples.
+  void CopyExamples() const;
+
+private:
+  std::filesystem::path FPath;
+};
+
+// Runs the tool with Args, its working folder Cwd, standard input empty.
+TToolResult RunTool(const std::vector<std::string>& Args, const std::filesystem::path& Cwd);
+
+std::vector<std::string> SplitLines(const std::string& Text);

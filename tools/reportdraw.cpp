@@ -1,0 +1,172 @@
+// --draw: one record through the viewer's paint pipeline, onto an image or as a list of
+// drawing operations. Text is measured with the same fonts either way, so the listed
+// positions are those of the image.
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <cstdio>
+#include <memory>
+
+#include "drawsteps.h"
+#include "qpaintercanvas.h"
+#include "reccanvas.h"
+#include "reportmol.h"
+#include "reportrun.h"
+
+namespace qmreport {
+
+namespace {
+
+// Fonts need a GUI application; the tool never shows a window, so it runs offscreen unless
+// the user chose a platform.
+void EnsureGuiApp() {
+  if (QGuiApplication::instance()) return;
+  // Standard error carries the viewer's messages only, not Qt's notes about its environment.
+  qInstallMessageHandler([](QtMsgType T, const QMessageLogContext&, const QString& M) {
+    if (T == QtCriticalMsg || T == QtFatalMsg) std::fprintf(stderr, "%s\n", M.toLocal8Bit().constData());
+  });
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int Argc = 1;
+  static char Name[] = "quillmark-report";
+  static char* Argv[] = {Name, nullptr};
+  static QGuiApplication App(Argc, Argv);
+}
+
+// Records the drawing, but measures text like the image canvas it stands in for.
+class TMeasuredRecCanvas : public molview::TRecCanvas {
+public:
+  explicit TMeasuredRecCanvas(molview::TMolCanvas& Metrics) : FMetrics(Metrics) {}
+  std::int32_t TextWidth(const std::string& Text) override {
+    FMetrics.Font = Font;
+    return FMetrics.TextWidth(Text);
+  }
+  std::int32_t TextHeight(const std::string& Text) override {
+    FMetrics.Font = Font;
+    return FMetrics.TextHeight(Text);
+  }
+
+private:
+  molview::TMolCanvas& FMetrics;
+};
+
+std::string HexColor(molview::TColor C) {
+  char B[8];
+  std::snprintf(B, sizeof B, "#%02x%02x%02x", C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+  return B;
+}
+
+const char* StyleName(molview::TPenStyle S) {
+  switch (S) {
+    case molview::TPenStyle::psSolid: return "solid";
+    case molview::TPenStyle::psDot: return "dot";
+    case molview::TPenStyle::psDashDot: return "dashdot";
+    case molview::TPenStyle::psDashDotDot: return "dashdotdot";
+  }
+  return "solid";
+}
+
+std::string Quoted(const std::string& T) {
+  std::string S = "\"";
+  for (char C : T) {
+    if (C == '"' || C == '\\') S += '\\';
+    S += C;
+  }
+  return S + '"';
+}
+
+void PrintOp(const molview::TPrimitive& P, std::ostream& Out) {
+  const auto& Pt = P.Pts;
+  switch (P.Kind) {
+    case molview::TPrimKind::Line:
+      Out << "line " << Pt[0].X << ' ' << Pt[0].Y << ' ' << Pt[1].X << ' ' << Pt[1].Y << ' '
+          << HexColor(P.Pen.Color) << ' ' << P.Pen.Width << ' ' << StyleName(P.Pen.Style) << '\n';
+      break;
+    case molview::TPrimKind::Polygon:
+      Out << "polygon";
+      for (const auto& Q : Pt) Out << ' ' << Q.X << ' ' << Q.Y;
+      Out << ' ' << HexColor(P.Pen.Color) << ' ' << HexColor(P.Brush.Color) << '\n';
+      break;
+    case molview::TPrimKind::FillRect:
+      // The pipeline fills nothing today; listed rather than hidden should that change.
+      Out << "rect " << Pt[0].X << ' ' << Pt[0].Y << ' ' << Pt[1].X << ' ' << Pt[1].Y << ' '
+          << HexColor(P.Brush.Color) << '\n';
+      break;
+    case molview::TPrimKind::Text:
+      Out << "text " << Pt[0].X << ' ' << Pt[0].Y << ' ' << HexColor(P.Font.Color) << ' ' << P.Font.Size << ' '
+          << Quoted(P.Text) << '\n';
+      break;
+  }
+}
+
+// Draws the current record of Sd on Canvas over a Width x Height client area.
+void Paint(TStructureFile& Sd, molview::TMolCanvas& Canvas, int Width, int Height, std::ostream& Err) {
+  const molview::TRect Client{0, 0, Width, Height};
+  molview::MoleculeDraw(Sd.Core.Model(), Canvas, Client,
+                        [&Err](molview::TDrawMsgKind, const std::string& M) { Err << M << '\n'; });
+}
+
+int FileCreateError(const std::string& Path, const QString& Why, std::ostream& Err) {
+  Err << "Unable to create file \"" << Path << "\": " << Why.toStdString() << '\n';
+  return ExitFileError;
+}
+
+}  // namespace
+
+int RunDraw(TStructureFile& Sd, const TReportOptions& O, std::ostream& Out, std::ostream& Err) {
+  const std::int32_t Id = *O.DrawId;
+  if (Id > Sd.Core.TotalMols())
+    throw TUsageError("--draw " + std::to_string(Id) + ": the SD file has " + std::to_string(Sd.Core.TotalMols()) +
+                      (Sd.Core.TotalMols() == 1 ? " record" : " records"));
+  std::string Msg;
+  if (!Sd.Show(Id, Msg)) {
+    Out.flush();
+    Err << Msg << '\n';
+    return ExitFileError;
+  }
+  EnsureGuiApp();
+  QImage Img(O.Width, O.Height, QImage::Format_RGB32);
+  Img.fill(Qt::white);
+
+  if (O.Ops) {
+    QPainter P(&Img);
+    molview::TQPainterCanvas Metrics(P);
+    TMeasuredRecCanvas Rec(Metrics);
+    Paint(Sd, Rec, O.Width, O.Height, Err);
+    for (const auto& Prim : Rec.Prims) PrintOp(Prim, Out);
+    return ExitOk;
+  }
+
+  // Written completely or not at all: a failed export leaves an older file of that name intact.
+  QSaveFile File(QString::fromStdString(*O.Image));
+  if (!File.open(QIODevice::WriteOnly)) return FileCreateError(*O.Image, File.errorString(), Err);
+  if (O.ImageSvg) {
+    QSvgGenerator Svg;
+    Svg.setOutputDevice(&File);
+    Svg.setSize(QSize(O.Width, O.Height));
+    Svg.setViewBox(QRect(0, 0, O.Width, O.Height));
+    // Text measured at the image's resolution, so the SVG matches the PNG and the viewer.
+    Svg.setResolution(Img.logicalDpiX());
+    Svg.setTitle(QStringLiteral("Record %1").arg(Id));
+    QPainter P;
+    if (!P.begin(&Svg)) return FileCreateError(*O.Image, File.errorString(), Err);
+    P.fillRect(QRect(0, 0, O.Width, O.Height), Qt::white);
+    molview::TQPainterCanvas Canvas(P);
+    Paint(Sd, Canvas, O.Width, O.Height, Err);
+    P.end();
+  } else {
+    {
+      QPainter P(&Img);
+      molview::TQPainterCanvas Canvas(P);
+      Paint(Sd, Canvas, O.Width, O.Height, Err);
+    }
+    if (!Img.save(&File, "PNG")) return FileCreateError(*O.Image, File.errorString(), Err);
+  }
+  if (!File.commit()) return FileCreateError(*O.Image, File.errorString(), Err);
+  return ExitOk;
+}
+
+}  // namespace qmreport
