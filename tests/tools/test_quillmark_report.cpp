@@ -424,6 +424,20 @@ TEST_F(ReportTool, FormulasOfTheExampleStructures) {
   }
 }
 
+TEST_F(ReportTool, FormulasShowProgressOnlyOnATerminal) {
+  std::string Many;
+  for (int I = 0; I < 250; ++I) Many += Ethane;
+  Dir.Write("many.sdf", Many);
+  const TToolResult Plain = Run({"--sdf", "many.sdf", "--formulas"});
+  EXPECT_EQ(Plain.Err, "");
+  const TToolResult Term = RunTool({"--sdf", "many.sdf", "--formulas"}, Dir.Path(), true);
+  EXPECT_EQ(Term.Status, 0);
+  EXPECT_EQ(Term.Out, Plain.Out);  // the report itself is the same
+  EXPECT_NE(Term.Err.find("record 250 of 250"), std::string::npos) << Term.Err;
+  ASSERT_FALSE(Term.Err.empty());
+  EXPECT_EQ(Term.Err.back(), '\n');  // the shell prompt starts on a line of its own
+}
+
 TEST_F(ReportTool, FormulasReportAnUnreadableRecordWithTheViewerMessage) {
   Dir.Write("set.sdf", Ethane + Unreadable + Water);
   const TToolResult R = Run({"--sdf", "set.sdf", "--formulas"});
