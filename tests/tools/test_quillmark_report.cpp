@@ -575,6 +575,7 @@ TEST_F(ReportTool, DrawErrors) {
       {{"--draw", "2", "--ops"}, 1, "Read quantity; error: Mol. no. 2\n"},
       {{"--draw", "2", "--image", "old.png"}, 1, "Read quantity; error: Mol. no. 2\n"},
       {{"--draw", "1", "--image", "no-such-folder/x.png"}, 1, "Unable to create file \"no-such-folder/x.png\""},
+      {{"--draw", "1", "--image", "no-such-folder/x.svg"}, 1, "Unable to create file \"no-such-folder/x.svg\""},
   };
   for (const Case& C : Cases) {
     Lines Args{"--sdf", "set.sdf"};
@@ -585,6 +586,11 @@ TEST_F(ReportTool, DrawErrors) {
     EXPECT_NE(R.Err.find(C.Err), std::string::npos) << R.Err;
   }
   EXPECT_EQ(Dir.Read("old.png"), "an older image");
+  // Nothing half-written is left behind.
+  std::vector<std::string> Left;
+  for (const auto& E : std::filesystem::directory_iterator(Dir.Path())) Left.push_back(E.path().filename().string());
+  std::sort(Left.begin(), Left.end());
+  EXPECT_EQ(Left, (Lines{"old.png", "set.sdf"}));
 }
 
 #endif  // QM_REPORT_DRAW
