@@ -6,11 +6,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
-#include <QSvgGenerator>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
+#include "MolDraw.h"
 #include "drawsteps.h"
 #include "qpaintercanvas.h"
 #include "reccanvas.h"
@@ -102,12 +105,7 @@ void PrintOp(const molview::TPrimitive& P, std::ostream& Out) {
   }
 }
 
-// Draws the current record of Sd on Canvas over a Width x Height client area.
-void Paint(TStructureFile& Sd, molview::TMolCanvas& Canvas, int Width, int Height, std::ostream& Err) {
-  const molview::TRect Client{0, 0, Width, Height};
-  molview::MoleculeDraw(Sd.Core.Model(), Canvas, Client,
-                        [&Err](molview::TDrawMsgKind, const std::string& M) { Err << M << '\n'; });
-}
+std::string SystemReason() { return std::strerror(errno); }
 
 int FileCreateError(const std::string& Path, const QString& Why, std::ostream& Err) {
   Err << "Unable to create file \"" << Path << "\": " << Why.toStdString() << '\n';
@@ -128,44 +126,43 @@ int RunDraw(TStructureFile& Sd, const TReportOptions& O, std::ostream& Out, std:
     return ExitFileError;
   }
   EnsureGuiApp();
-  QImage Img(O.Width, O.Height, QImage::Format_RGB32);
-  Img.fill(Qt::white);
+  molview::TMolModel& M = Sd.Core.Model();
+  const QSize Size(O.Width, O.Height);
+  const molview::TDrawMessageFn ToErr = [&Err](molview::TDrawMsgKind, const std::string& T) { Err << T << '\n'; };
+  const std::string& Path = *O.Image;
 
   if (O.Ops) {
+    // The exported image is the canvas whose text metrics the listing takes.
+    QImage Img = molview::RenderMolImage(M, Size);
     QPainter P(&Img);
     molview::TQPainterCanvas Metrics(P);
     TMeasuredRecCanvas Rec(Metrics);
-    Paint(Sd, Rec, O.Width, O.Height, Err);
+    molview::MoleculeDraw(M, Rec, molview::TRect{0, 0, O.Width, O.Height}, ToErr);
     for (const auto& Prim : Rec.Prims) PrintOp(Prim, Out);
     return ExitOk;
   }
 
-  // Written completely or not at all: a failed export leaves an older file of that name intact.
-  QSaveFile File(QString::fromStdString(*O.Image));
-  if (!File.open(QIODevice::WriteOnly)) return FileCreateError(*O.Image, File.errorString(), Err);
-  if (O.ImageSvg) {
-    QSvgGenerator Svg;
-    Svg.setOutputDevice(&File);
-    Svg.setSize(QSize(O.Width, O.Height));
-    Svg.setViewBox(QRect(0, 0, O.Width, O.Height));
-    // Text measured at the image's resolution, so the SVG matches the PNG and the viewer.
-    Svg.setResolution(Img.logicalDpiX());
-    Svg.setTitle(QStringLiteral("Record %1").arg(Id));
-    QPainter P;
-    if (!P.begin(&Svg)) return FileCreateError(*O.Image, File.errorString(), Err);
-    P.fillRect(QRect(0, 0, O.Width, O.Height), Qt::white);
-    molview::TQPainterCanvas Canvas(P);
-    Paint(Sd, Canvas, O.Width, O.Height, Err);
-    P.end();
-  } else {
-    {
-      QPainter P(&Img);
-      molview::TQPainterCanvas Canvas(P);
-      Paint(Sd, Canvas, O.Width, O.Height, Err);
-    }
-    if (!Img.save(&File, "PNG")) return FileCreateError(*O.Image, File.errorString(), Err);
+  if (!O.ImageSvg) {
+    // Written completely or not at all: a failed export leaves an older file of that name intact.
+    const QImage Img = molview::RenderMolImage(M, Size, ToErr);
+    QSaveFile File(QString::fromStdString(Path));
+    if (!File.open(QIODevice::WriteOnly) || !Img.save(&File, "PNG") || !File.commit())
+      return FileCreateError(Path, File.errorString(), Err);
+    return ExitOk;
   }
-  if (!File.commit()) return FileCreateError(*O.Image, File.errorString(), Err);
+  // The SVG export writes to a path of its own; it goes to a temporary name beside the target
+  // first, for the same reason.
+  const std::string Temp = Path + ".part" + std::to_string(getpid());
+  if (!molview::SaveMolSvg(M, QString::fromStdString(Temp), Size)) {
+    const std::string Why = SystemReason();
+    std::remove(Temp.c_str());
+    return FileCreateError(Path, QString::fromStdString(Why), Err);
+  }
+  if (std::rename(Temp.c_str(), Path.c_str()) != 0) {
+    const std::string Why = SystemReason();
+    std::remove(Temp.c_str());
+    return FileCreateError(Path, QString::fromStdString(Why), Err);
+  }
   return ExitOk;
 }
 

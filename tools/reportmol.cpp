@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "chemistry.h"
-#include "reportrun.h"
 
 namespace qmreport {
 
@@ -26,7 +25,7 @@ bool TStructureFile::Show(std::int32_t MolNo, std::string& Message) {
   return false;
 }
 
-int RunFormulas(TStructureFile& Sd, std::ostream& Out, std::ostream& Err, bool ShowProgress) {
+void RunFormulas(TStructureFile& Sd, std::ostream& Out, std::ostream& Err, bool ShowProgress) {
   const std::int32_t N = Sd.Core.TotalMols();
   const std::int32_t Step = N >= 100 ? N / 100 : 1;
   std::string Msg;
@@ -41,7 +40,6 @@ int RunFormulas(TStructureFile& Sd, std::ostream& Out, std::ostream& Err, bool S
     if (ShowProgress && (Id % Step == 0 || Id == N)) Err << "\rrecord " << Id << " of " << N << std::flush;
   }
   if (ShowProgress && N > 0) Err << '\n';
-  return ExitOk;
 }
 
 #ifndef QM_REPORT_DRAW

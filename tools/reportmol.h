@@ -25,8 +25,9 @@ private:
   std::string FLastMessage;
 };
 
-// One line per record 1..count: ID<TAB>FORMULA<TAB>MW, or ID<TAB>error<TAB>MESSAGE.
-int RunFormulas(TStructureFile& Sd, std::ostream& Out, std::ostream& Err, bool ShowProgress);
+// One line per record 1..count: ID<TAB>FORMULA<TAB>MW, or ID<TAB>error<TAB>MESSAGE. A record
+// that cannot be read is part of the listing, not a failure of the run.
+void RunFormulas(TStructureFile& Sd, std::ostream& Out, std::ostream& Err, bool ShowProgress);
 
 // --draw: the record drawn into --image, or its drawing operations printed with --ops.
 int RunDraw(TStructureFile& Sd, const TReportOptions& O, std::ostream& Out, std::ostream& Err);

@@ -1,5 +1,6 @@
 #include "reportrun.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,10 +118,9 @@ int RunReport(const TReportOptions& O, std::ostream& OutS, std::ostream& Err, bo
     Err << "Warning: File " << SdfName << " does not exist." << '\n';
     return ExitFileError;
   }
+  OutS.flush();  // the report so far stands before any message of the viewer
   TStructureFile Sd(Path, Err);
-  if (O.Formulas) {
-    if (int Rc = RunFormulas(Sd, OutS, Err, ShowProgress); Rc != ExitOk) return Rc;
-  }
+  if (O.Formulas) RunFormulas(Sd, OutS, Err, ShowProgress);
   if (O.DrawId) return RunDraw(Sd, O, OutS, Err);
   return ExitOk;
 }

@@ -43,9 +43,13 @@ const fs::path& BenchDir() {
   return Dir;
 }
 
-// Runs the tool in the bench folder with its report going to /dev/null; returns the child's
-// peak resident set in MB.
-double RunTool(const std::vector<std::string>& Args) {
+struct TChildUse {
+  double PeakMb = 0;  // peak resident set
+  double CpuS = 0;    // user + system time: on a busy machine a steadier figure than wall time
+};
+
+// Runs the tool in the bench folder with its report going to /dev/null.
+TChildUse RunTool(const std::vector<std::string>& Args) {
   std::vector<std::string> Argv{QM_REPORT_EXE};
   Argv.insert(Argv.end(), Args.begin(), Args.end());
   std::vector<char*> C;
@@ -62,14 +66,20 @@ double RunTool(const std::vector<std::string>& Args) {
   rusage Use{};
   wait4(Pid, &Status, 0, &Use);
   if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) throw std::runtime_error("quillmark-report failed");
-  return static_cast<double>(Use.ru_maxrss) / 1024.0;
+  auto Secs = [](const timeval& T) { return static_cast<double>(T.tv_sec) + T.tv_usec / 1e6; };
+  return {static_cast<double>(Use.ru_maxrss) / 1024.0, Secs(Use.ru_utime) + Secs(Use.ru_stime)};
 }
 
 void RunBench(benchmark::State& State, const std::vector<std::string>& Args) {
   BenchDir();
-  double PeakMb = 0;
-  for (auto _ : State) PeakMb = RunTool(Args);
-  State.counters["peak_MB"] = PeakMb;
+  TChildUse Last;
+  double Cpu = 0;
+  for (auto _ : State) {
+    Last = RunTool(Args);
+    Cpu += Last.CpuS;
+  }
+  State.counters["peak_MB"] = Last.PeakMb;
+  State.counters["child_cpu_s"] = benchmark::Counter(Cpu, benchmark::Counter::kAvgIterations);
 }
 
 // Target: under 1.5 s.

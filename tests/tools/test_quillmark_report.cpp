@@ -424,6 +424,20 @@ TEST_F(ReportTool, FormulasOfTheExampleStructures) {
   }
 }
 
+TEST_F(ReportTool, FormulasShowProgressOnlyOnATerminal) {
+  std::string Many;
+  for (int I = 0; I < 250; ++I) Many += Ethane;
+  Dir.Write("many.sdf", Many);
+  const TToolResult Plain = Run({"--sdf", "many.sdf", "--formulas"});
+  EXPECT_EQ(Plain.Err, "");
+  const TToolResult Term = RunTool({"--sdf", "many.sdf", "--formulas"}, Dir.Path(), true);
+  EXPECT_EQ(Term.Status, 0);
+  EXPECT_EQ(Term.Out, Plain.Out);  // the report itself is the same
+  EXPECT_NE(Term.Err.find("record 250 of 250"), std::string::npos) << Term.Err;
+  ASSERT_FALSE(Term.Err.empty());
+  EXPECT_EQ(Term.Err.back(), '\n');  // the shell prompt starts on a line of its own
+}
+
 TEST_F(ReportTool, FormulasReportAnUnreadableRecordWithTheViewerMessage) {
   Dir.Write("set.sdf", Ethane + Unreadable + Water);
   const TToolResult R = Run({"--sdf", "set.sdf", "--formulas"});
@@ -561,6 +575,7 @@ TEST_F(ReportTool, DrawErrors) {
       {{"--draw", "2", "--ops"}, 1, "Read quantity; error: Mol. no. 2\n"},
       {{"--draw", "2", "--image", "old.png"}, 1, "Read quantity; error: Mol. no. 2\n"},
       {{"--draw", "1", "--image", "no-such-folder/x.png"}, 1, "Unable to create file \"no-such-folder/x.png\""},
+      {{"--draw", "1", "--image", "no-such-folder/x.svg"}, 1, "Unable to create file \"no-such-folder/x.svg\""},
   };
   for (const Case& C : Cases) {
     Lines Args{"--sdf", "set.sdf"};
@@ -571,6 +586,11 @@ TEST_F(ReportTool, DrawErrors) {
     EXPECT_NE(R.Err.find(C.Err), std::string::npos) << R.Err;
   }
   EXPECT_EQ(Dir.Read("old.png"), "an older image");
+  // Nothing half-written is left behind.
+  std::vector<std::string> Left;
+  for (const auto& E : std::filesystem::directory_iterator(Dir.Path())) Left.push_back(E.path().filename().string());
+  std::sort(Left.begin(), Left.end());
+  EXPECT_EQ(Left, (Lines{"old.png", "set.sdf"}));
 }
 
 #endif  // QM_REPORT_DRAW

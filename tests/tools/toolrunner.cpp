@@ -1,6 +1,7 @@
 #include "toolrunner.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +81,7 @@ std::string Slurp(const fs::path& P) {
 }
 }  // namespace
 
-TToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd) {
+TToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bool ErrOnTerminal) {
   // Captured output lives beside the scratch folder, not in it, so listings of the folder
   // see only what the tool wrote.
   const fs::path OutFile = fs::path(Cwd.string() + ".stdout");
@@ -95,20 +96,35 @@ TToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd) {
   posix_spawn_file_actions_init(&Fa);
   posix_spawn_file_actions_addopen(&Fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&Fa, 1, OutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&Fa, 2, ErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int Master = -1, Slave = -1;
+  if (ErrOnTerminal) {
+    if (openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("no pseudo-terminal");
+    posix_spawn_file_actions_adddup2(&Fa, Slave, 2);
+    posix_spawn_file_actions_addclose(&Fa, Master);
+  } else {
+    posix_spawn_file_actions_addopen(&Fa, 2, ErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addchdir_np(&Fa, Cwd.c_str());
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   pid_t Pid = 0;
   const int Rc = posix_spawn(&Pid, CArgs[0], &Fa, nullptr, CArgs.data(), environ);
   posix_spawn_file_actions_destroy(&Fa);
   if (Rc != 0) throw std::runtime_error("cannot start " + Argv[0]);
+  std::string TermErr;
+  if (ErrOnTerminal) {
+    close(Slave);
+    // Read until the tool has closed its end; a terminal answers EIO then.
+    char Buf[4096];
+    for (ssize_t N; (N = read(Master, Buf, sizeof Buf)) > 0;) TermErr.append(Buf, static_cast<std::size_t>(N));
+    close(Master);
+  }
   int WStatus = 0;
   waitpid(Pid, &WStatus, 0);
 
   TToolResult R;
   R.Status = WIFEXITED(WStatus) ? WEXITSTATUS(WStatus) : -1;
   R.Out = Slurp(OutFile);
-  R.Err = Slurp(ErrFile);
+  R.Err = ErrOnTerminal ? TermErr : Slurp(ErrFile);
   std::error_code Ec;
   fs::remove(OutFile, Ec);
   fs::remove(ErrFile, Ec);

@@ -33,7 +33,9 @@ private:
   std::filesystem::path FPath;
 };
 
-// Runs the tool with Args, its working folder Cwd, standard input empty.
-TToolResult RunTool(const std::vector<std::string>& Args, const std::filesystem::path& Cwd);
+// Runs the tool with Args, its working folder Cwd, standard input empty. With ErrOnTerminal its
+// standard error is a pseudo-terminal, as in an interactive shell.
+TToolResult RunTool(const std::vector<std::string>& Args, const std::filesystem::path& Cwd,
+                    bool ErrOnTerminal = false);
 
 std::vector<std::string> SplitLines(const std::string& Text);
