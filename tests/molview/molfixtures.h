@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -74,8 +75,10 @@ struct TViewer {
   molview::TMol2DCore Core{[this](const std::string& M) { Messages.push_back(M); }};
 };
 
+// ctest runs test cases side by side, each in its own process: the pid keeps their files apart.
 inline std::string WriteTemp(const std::string& Name, const std::string& Content) {
-  const std::string Path = ::testing::TempDir() + "molview_" + Name;
+  const std::string Path =
+      ::testing::TempDir() + "molview_" + std::to_string(::getpid()) + "_" + Name;
   std::ofstream(Path, std::ios::binary) << Content;
   return Path;
 }
