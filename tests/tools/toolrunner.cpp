@@ -68,8 +68,12 @@ std::string TScratchDir::Read(const std::string& Name) const {
 
 bool TScratchDir::Exists(const std::string& Name) const { return fs::exists(FPath / Name); }
 
+// Only the data set itself: a walkthrough run in the source tree leaves ROC and vote files there.
 void TScratchDir::CopyExamples() const {
-  fs::copy(QM_EXAMPLES_DIR, FPath / "examples", fs::copy_options::recursive);
+  fs::create_directories(FPath / "examples");
+  for (const fs::directory_entry& E : fs::directory_iterator(QM_EXAMPLES_DIR))
+    if (E.path().filename().string().rfind("demo", 0) == 0)
+      fs::copy(E.path(), FPath / "examples" / E.path().filename());
 }
 
 namespace {
