@@ -17,8 +17,8 @@ std::int32_t LabelNumber(std::string_view Field, TFieldSplitter& Scratch, const 
 
 void TClsTbl::ReadOut(const std::string& Nme) {
   Clear();
-  const std::string Text = LoadTextFile(Nme);
-  ReadOutBuf(Nme, Text);
+  const TTextFile File(Nme);
+  ReadOutBuf(Nme, File.Text());
 }
 
 void TClsTbl::ReadOutBuf(const std::string& Nme, std::string_view Text) {

@@ -9,8 +9,8 @@
 
 void TClsTbl::ReadTxt(const std::string& Nme) {
   Clear();
-  const std::string Text = LoadTextFile(Nme);
-  ReadTxtBuf(Nme, Text);
+  const TTextFile File(Nme);
+  ReadTxtBuf(Nme, File.Text());
 }
 
 void TClsTbl::ReadTxtBuf(const std::string& Nme, std::string_view Text) {

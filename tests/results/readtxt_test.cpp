@@ -180,6 +180,10 @@ TEST(ReadTxt, MissingFileNamesThePath) {
   EXPECT_NE(Msg.find("\"" + Path + "\""), std::string::npos) << Msg;
   ExpectEmptyAndConsistent(T);
   EXPECT_NE(MessageOf<EFOpenError>([&] { T.ReadTxt(D.Path().string()); }), "") << "a folder is no table";
+  WriteFile(D / "empty.txt", "");
+  EXPECT_EQ(MessageOf<EListError>([&] { T.ReadTxt(D / "empty.txt"); }), "List index (0) out of bounds");
+  EXPECT_EQ(MessageOf<EListError>([&] { T.ReadTxt("/dev/null"); }), "List index (0) out of bounds")
+      << "a file that is not a regular file is read, not mapped";
 }
 
 }  // namespace
