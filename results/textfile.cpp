@@ -1,7 +1,6 @@
 #include "textfile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,17 +41,9 @@ TTextFile::TTextFile(const std::string& Path) {
   struct stat St {};
   if (::fstat(Fd.Get(), &St) != 0) throw EFOpenError(Path, ErrnoText(errno));
   if (S_ISDIR(St.st_mode)) throw EFOpenError(Path, ErrnoText(EISDIR));
-  if (S_ISREG(St.st_mode) && St.st_size > 0) {
-    // Mapping a large table costs neither a copy nor zero-filled pages.
-    void* P = ::mmap(nullptr, static_cast<std::size_t>(St.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
-                     Fd.Get(), 0);
-    if (P != MAP_FAILED) {
-      FMap = P;
-      FMapSize = static_cast<std::size_t>(St.st_size);
-      FText = std::string_view(static_cast<const char*>(P), FMapSize);
-      return;
-    }
-  }
+  // Read, not mapped: a table rewritten or truncated by another program while we parse it
+  // must not bring the process down with SIGBUS.
+  if (S_ISREG(St.st_mode)) FRead.reserve(static_cast<std::size_t>(St.st_size) + 1);
   char Chunk[1 << 16];
   for (;;) {
     ssize_t N = ::read(Fd.Get(), Chunk, sizeof Chunk);
@@ -66,9 +57,6 @@ TTextFile::TTextFile(const std::string& Path) {
   FText = FRead;
 }
 
-TTextFile::~TTextFile() {
-  if (FMap) ::munmap(FMap, FMapSize);
-}
 
 void SaveLinesAtomic(const std::string& Path, const std::vector<std::string>& Lines) {
   static std::atomic<unsigned> Counter{0};
