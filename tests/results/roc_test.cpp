@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "errors.h"
 #include "numtext.h"
 #include "tblcheck.h"
@@ -123,6 +125,66 @@ TEST(ROC, UsesTheCurrentModelAndLeavesTheTableAsItWas) {
   EXPECT_EQ(MessageOf<EListError>([&] { T.ROC(2, Dummy); }), "List index (2) out of bounds");
   TClsTbl Empty;
   EXPECT_EQ(MessageOf<EListError>([&] { Empty.ROC(0, Dummy); }), "List index (0) out of bounds");
+}
+
+// Over many small generated tables (few distinct confidences, so ties between the class and the
+// rest are common; some "?"), for every model and class: the area is the share of (class, other)
+// pairs in which the class compound scores strictly higher, and the curve climbs from (0, 0) to
+// (1, 1) without ever leaving the unit square.
+TEST(ROC, AreaIsTheShareOfStrictlyWinningPairs) {
+  std::mt19937 Gen(20261212);
+  auto Pick = [&](int N) { return static_cast<int>(Gen() % static_cast<unsigned>(N)); };
+  for (int Round = 0; Round < 300; ++Round) {
+    const int NCls = 2 + Pick(3), NPred = 1 + Pick(3), Count = 1 + Pick(12);
+    std::string Text = "#Classes " + std::to_string(NCls) + "\n#Predictions " + std::to_string(NPred) + "\n";
+    for (int I = 0; I < Count; ++I) {
+      Text += std::to_string(I + 1) + " " + std::to_string(Pick(NCls));
+      for (int J = 0; J < NPred; ++J) {
+        const int P = Pick(NCls + 1);
+        Text += P == NCls ? " ?" : " " + std::to_string(P);
+      }
+      for (int J = 0; J < NPred; ++J) Text += " 0." + std::to_string(1 + Pick(4));
+      Text += "\n";
+    }
+    TClsTbl T;
+    T.ReadTxtBuf("x.txt", Text);
+    for (int M = 0; M < NPred; ++M) {
+      ASSERT_TRUE(T.GotoPred(M));
+      for (int Cls = 0; Cls < NCls; ++Cls) {
+        std::vector<std::pair<double, bool>> Scored;  // (score, in class) of predicted compounds
+        for (int I = 0; I < T.Count(); ++I) {
+          const TClsData& R = *T.Items(I);
+          if (R.Preds[M] == NCls) continue;
+          Scored.push_back({R.Preds[M] == Cls ? R.Confidence[M] : -R.Confidence[M], R.Exp == Cls});
+        }
+        double Pos = 0, Neg = 0, Wins = 0;
+        for (const auto& A : Scored) {
+          (A.second ? Pos : Neg) += 1;
+          for (const auto& B : Scored)
+            if (A.second && !B.second && A.first > B.first) Wins += 1;
+        }
+        const double Expected = Pos > 0 && Neg > 0 ? Wins / (Pos * Neg) : 0;
+        double Auc = -1;
+        const auto Lines = Curve(T, Cls, Auc);
+        SCOPED_TRACE(Text + "model " + std::to_string(M) + ", class " + std::to_string(Cls));
+        EXPECT_NEAR(Auc, Expected, 1e-12);
+        ASSERT_GE(Lines.size(), 3u);
+        EXPECT_EQ(Lines[1].rfind("0;0;", 0), 0u);
+        EXPECT_EQ(Lines.back().rfind("1;1;", 0), 0u);
+        double X0 = 0, Y0 = 0;
+        for (std::size_t L = 2; L + 1 < Lines.size(); ++L) {
+          const std::size_t S1 = Lines[L].find(';'), S2 = Lines[L].find(';', S1 + 1);
+          const double X = StrToFloat(Lines[L].substr(0, S1)), Y = StrToFloat(Lines[L].substr(S1 + 1, S2 - S1 - 1));
+          EXPECT_GE(X, X0) << Lines[L];
+          EXPECT_GE(Y, Y0) << Lines[L];
+          EXPECT_LE(X, 1.0) << Lines[L];
+          EXPECT_LE(Y, 1.0) << Lines[L];
+          X0 = X;
+          Y0 = Y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
