@@ -201,6 +201,8 @@ void TConfMaFrm::BuildControls() {
   mono.setFixedPitch(true);
   MemoC->setFont(mono);
   MemoC->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves on along the tab order; a tab character would break the report's columns.
+  MemoC->setTabChangesFocus(true);
   MemoC->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoC->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoC->setPlainText(BannerLines().join(QLatin1Char('\n')));

@@ -478,6 +478,27 @@ private slots:
     QVERIFY(Messages.isEmpty());
   }
 
+  void tabLeavesTheGridAndTheMemo() {
+    WriteText(Path("set.txt"), TwoClassTable());
+    WriteText(Path("set.sdf"), SdFile(102));
+    ChooseAndStart(Path("set.txt"));
+    const QString memo = Frm->MemoC->toPlainText();
+    struct {
+      QWidget* From;
+      QWidget* Next;
+    } steps[] = {
+        {Frm->StringGridFragCmp, Frm->BitBtnFirst},  // Start is hidden after the run
+        {Frm->MemoC, Frm->MaskEditGoto},
+    };
+    for (const auto& s : steps) {
+      s.From->setFocus();
+      QCOMPARE(QApplication::focusWidget(), s.From);
+      QTest::keyClick(s.From, Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), s.Next);
+    }
+    QCOMPARE(Frm->MemoC->toPlainText(), memo);
+  }
+
   void modelList_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("rows");
