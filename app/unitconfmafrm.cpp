@@ -201,6 +201,8 @@ void TConfMaFrm::BuildControls() {
   mono.setFixedPitch(true);
   MemoC->setFont(mono);
   MemoC->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves on along the tab order; a tab character would break the report's columns.
+  MemoC->setTabChangesFocus(true);
   MemoC->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoC->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoC->setPlainText(BannerLines().join(QLatin1Char('\n')));
@@ -274,6 +276,7 @@ void TConfMaFrm::BindEvents() {
     connect(btn, &QPushButton::clicked, this, [this, btn = btn, handler = handler] {
       Fenced([&] { (this->*handler)(btn); });
     });
+    if (btn != BtnLaunch) btn->installEventFilter(this);
   }
   StringGridFragCmp->OnDrawCell = [this](int c, int r, const QRect& rect, TGridCellCanvas& canvas) {
     StringGridFragCmpDrawCell(StringGridFragCmp, c, r, rect, canvas);
@@ -289,6 +292,16 @@ void TConfMaFrm::BindEvents() {
 }
 
 bool TConfMaFrm::eventFilter(QObject* watched, QEvent* event) {
+  // A focused button takes Return itself, as on any desktop, instead of passing it on to the
+  // default button.
+  if (event->type() == QEvent::KeyPress && watched != BtnLaunch) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      button->click();
+      return true;
+    }
+  }
   // The list's own handling runs after these, so a key-down sees the row selected before the
   // key and a key-up the row selected after it.
   if (watched == CLBMdls && event->type() == QEvent::KeyPress)
@@ -302,7 +315,8 @@ bool TConfMaFrm::eventFilter(QObject* watched, QEvent* event) {
 
 void TConfMaFrm::keyPressEvent(QKeyEvent* e) {
   // BtnLaunch is the default button: Return reaches the window when the focused control does
-  // not take it (the memo does), and starts the run only while the button is there.
+  // not take it (the memo and the other buttons do), and starts the run only while the button
+  // is there.
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && BtnLaunch->isVisibleTo(this) &&
       BtnLaunch->isEnabled()) {
     BtnLaunch->click();

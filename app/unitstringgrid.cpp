@@ -46,6 +46,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
   verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
   verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control, not from cell to cell.
+  setTabKeyNavigation(false);
   setSelectionMode(QAbstractItemView::NoSelection);
   setShowGrid(true);
   setWordWrap(false);

@@ -449,6 +449,56 @@ private slots:
     QVERIFY(Frm->CLBMdls->isVisible());
   }
 
+  void returnOnAFocusedButton() {
+    // A focused button takes Return itself; Start runs only for controls that let Return through.
+    WriteText(Path("set.txt"), TwoClassTable());
+    WriteText(Path("set.sdf"), SdFile(102));
+    ChooseAndStart(Path("set.txt"));
+    ClickCell(1, 2);
+    Frm->BitBtnRight->setFocus();
+    QTest::keyClick(Frm->BitBtnRight, Qt::Key_Return);
+    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
+
+    Choose(Path("set.txt"));  // Start is shown again
+    const int memoLines = Memo().size();
+    Frm->BitBtnLast->setFocus();
+    QTest::keyClick(Frm->BitBtnLast, Qt::Key_Enter);
+    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
+    QCOMPARE(Memo().size(), memoLines);
+    QVERIFY(Frm->BtnLaunch->isVisible());
+    Frm->BtMClear->setFocus();
+    QTest::keyClick(Frm->BtMClear, Qt::Key_Return);
+    QCOMPARE(Frm->MemoC->toPlainText(), QString());
+    QVERIFY(Frm->BtnLaunch->isVisible());
+    // Start itself, focused, still runs.
+    Frm->BtnLaunch->setFocus();
+    QTest::keyClick(Frm->BtnLaunch, Qt::Key_Return);
+    QVERIFY(!Frm->BtnLaunch->isVisible());
+    QCOMPARE(Memo().first(), QString(47, '_'));
+    QVERIFY(Messages.isEmpty());
+  }
+
+  void tabLeavesTheGridAndTheMemo() {
+    WriteText(Path("set.txt"), TwoClassTable());
+    WriteText(Path("set.sdf"), SdFile(102));
+    ChooseAndStart(Path("set.txt"));
+    const QString memo = Frm->MemoC->toPlainText();
+    struct {
+      QWidget* From;
+      QWidget* Next;
+    } steps[] = {
+        {Frm->StringGridFragCmp, Frm->BitBtnFirst},  // Start is hidden after the run
+        {Frm->MemoC, Frm->MaskEditGoto},
+    };
+    for (const auto& s : steps) {
+      s.From->setFocus();
+      QCOMPARE(QApplication::focusWidget(), s.From);
+      QTest::keyClick(s.From, Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), s.Next);
+    }
+    QCOMPARE(Frm->MemoC->toPlainText(), memo);
+  }
+
   void modelList_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("rows");
