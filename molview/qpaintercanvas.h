@@ -1,0 +1,47 @@
+// The drawing canvas on a QPainter: the viewer widget, PNG and SVG export.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPoint>
+#include <QString>
+
+#include "molcanvas.h"
+
+class QPainter;
+
+namespace molview {
+
+QColor ToQColor(TColor C);
+
+// "Times New Roman" falls back to its metric twin Liberation Serif where it is not installed.
+QString ResolveFontFamily(const std::string& Name);
+
+class TQPainterCanvas : public TMolCanvas {
+public:
+  explicit TQPainterCanvas(QPainter& P);
+
+  void MoveTo(std::int32_t X, std::int32_t Y) override;
+  void LineTo(std::int32_t X, std::int32_t Y) override;
+  void Polygon(const TPixPoint (&P)[3]) override;
+  void FillRect(const TPixRect& R) override;
+  void TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) override;
+  std::int32_t TextWidth(const std::string& Text) override;
+  std::int32_t TextHeight(const std::string& Text) override;
+
+private:
+  void ApplyPen();
+  void ApplyBrush();
+  const QFontMetrics& Metrics();  // also selects the current font on the painter
+
+  QPainter& FP;
+  QPoint FPos;
+  // Labels switch between a few fonts many times per paint; building a QFont and its
+  // metrics each time would dominate the paint.
+  std::string FFontName;
+  std::int32_t FFontSize = -1;
+  QFont FFont;
+  QFontMetrics FMetrics;
+};
+
+}  // namespace molview

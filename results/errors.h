@@ -1,0 +1,71 @@
+// Failures of the results library. Each carries the exact message the user sees; the
+// window's general error display and the batch tool print what().
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Root of every error this library raises.
+class EQuillmarkError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Number text that is not a number: "\"abc\" is an invalid integer" / "... invalid float".
+class EConvertError : public EQuillmarkError {
+public:
+  using EQuillmarkError::EQuillmarkError;
+  static EConvertError InvalidInteger(std::string_view Text) {
+    return EConvertError("\"" + std::string(Text) + "\" is an invalid integer");
+  }
+  static EConvertError InvalidFloat(std::string_view Text) {
+    return EConvertError("\"" + std::string(Text) + "\" is an invalid float");
+  }
+};
+
+// A list position that does not exist: "List index (3) out of bounds".
+class EListError : public EQuillmarkError {
+public:
+  explicit EListError(long long Index)
+      : EQuillmarkError("List index (" + std::to_string(Index) + ") out of bounds"), FIndex(Index) {}
+  long long Index() const noexcept { return FIndex; }
+
+private:
+  long long FIndex;
+};
+
+// A file that cannot be opened for reading: "Unable to open file \"<path>\": <reason>".
+class EFOpenError : public EQuillmarkError {
+public:
+  EFOpenError(const std::string& Path, const std::string& Reason)
+      : EQuillmarkError("Unable to open file \"" + Path + "\": " + Reason), FPath(Path) {}
+  const std::string& Path() const noexcept { return FPath; }
+
+private:
+  std::string FPath;
+};
+
+// A file that cannot be written: "Unable to create file \"<path>\": <reason>".
+class EFCreateError : public EQuillmarkError {
+public:
+  EFCreateError(const std::string& Path, const std::string& Reason)
+      : EQuillmarkError("Unable to create file \"" + Path + "\": " + Reason), FPath(Path) {}
+  const std::string& Path() const noexcept { return FPath; }
+
+private:
+  std::string FPath;
+};
+
+// A table that breaks the rules of its format in a way that would put a value outside the
+// table's index ranges (class out of range, data before "#Classes", ...). The message names
+// the line number and the offending value: "Line 7: experimental class \"5\" is not in 0..2".
+class ETableFormatError : public EQuillmarkError {
+public:
+  ETableFormatError(long long Line, const std::string& What)
+      : EQuillmarkError("Line " + std::to_string(Line) + ": " + What), FLine(Line) {}
+  long long Line() const noexcept { return FLine; }
+
+private:
+  long long FLine;
+};

@@ -1,0 +1,111 @@
+// Reader of the tagged prediction table.
+#include <algorithm>
+#include <filesystem>
+
+#include "errors.h"
+#include "numtext.h"
+#include "readers.h"
+#include "textfile.h"
+#include "unitclstbl.h"
+
+std::string DefaultSdfFile(const std::string& Nme) {
+  const std::size_t Slash = Nme.find_last_of('/');
+  const std::size_t Dot = Nme.find_last_of('.');
+  std::string Sdf = (Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash))
+                        ? Nme.substr(0, Dot) + ".sdf"
+                        : Nme + ".sdf";
+  std::error_code Ec;
+  return std::filesystem::is_regular_file(Sdf, Ec) ? Sdf : std::string();
+}
+
+namespace {
+std::string Quoted(std::string_view S) { return "\"" + std::string(S) + "\""; }
+
+// Counts 1..Max read from a tag line.
+std::int32_t ReadCount(std::string_view Text, int Max, const char* What, long long LineNo) {
+  const std::int32_t N = StrToInt(Text);
+  if (N < 1 || N > Max)
+    throw ETableFormatError(LineNo, std::string(What) + " " + Quoted(Text) + " is not in 1.." +
+                                        std::to_string(Max));
+  return N;
+}
+}  // namespace
+
+void TClsTbl::ReadTxt(const std::string& Nme) {
+  Clear();
+  const std::string Text = LoadTextFile(Nme);
+  ReadTxtBuf(Nme, Text);
+}
+
+void TClsTbl::ReadTxtBuf(const std::string& Nme, std::string_view Text) {
+  Clear();
+  try {
+    FSDFFlenme = DefaultSdfFile(Nme);
+    FRecs.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1);
+    bool HaveClasses = false, HaveData = false;
+    TLineReader Lines(Text);
+    TFieldSplitter F;
+    std::string_view Line;
+    while (Lines.Next(Line)) {
+      F.Split(Line);
+      if (F.Count() == 0) continue;
+      const long long LineNo = Lines.LineNo();
+      const std::string_view Tag = F[0];
+      if (Tag == "#SDF") {
+        FSDFFlenme = std::string(F[1]);
+      } else if (Tag == "#Classes") {
+        const std::int32_t N = ReadCount(F[1], kMaxClasses, "number of classes", LineNo);
+        // Records already read were checked and translated with the old count.
+        if (HaveData) throw ETableFormatError(LineNo, "\"#Classes\" after the first data line");
+        FNCls = N;
+        SetLngthClsPrds();
+        HaveClasses = true;
+      } else if (Tag == "#Predictions") {
+        const std::int32_t N = ReadCount(F[1], kMaxModels, "number of models", LineNo);
+        if (HaveData) throw ETableFormatError(LineNo, "\"#Predictions\" after the first data line");
+        FNPred = N;
+        SetLengthWeight(N);
+      } else if (Tag == "#Weights") {
+        for (std::size_t I = 1; I < F.Count() && I - 1 < FWeights.size(); ++I)
+          FWeights[I - 1] = StrToFloat(F[I]);
+      } else {
+        TClsData R;
+        R.ID = StrToInt(F[0]);
+        if (!HaveClasses) throw ETableFormatError(LineNo, "data line before \"#Classes\"");
+        const std::string_view ExpText = F[1];
+        R.Exp = StrToInt(ExpText);
+        if (R.Exp < 0 || R.Exp >= FNCls)
+          throw ETableFormatError(LineNo, "experimental class " + Quoted(ExpText) + " is not in 0.." +
+                                              std::to_string(FNCls - 1));
+        const std::size_t M = static_cast<std::size_t>(FNPred);
+        R.Preds.resize(M);
+        for (std::size_t J = 0; J < M; ++J) {
+          const std::string_view P = F[J + 2];
+          if (P == "?") {
+            R.Preds[J] = FNCls;
+          } else {
+            R.Preds[J] = StrToInt(P);
+            if (R.Preds[J] < 0 || R.Preds[J] > FNCls)
+              throw ETableFormatError(LineNo, "prediction " + Quoted(P) + " of model " +
+                                                  std::to_string(J + 1) + " is not in 0.." +
+                                                  std::to_string(FNCls) + " or \"?\"");
+          }
+        }
+        R.Confidence.assign(M, 1.0);
+        if (F.Count() >= 2 * M + 2)
+          for (std::size_t J = 0; J < M; ++J) R.Confidence[J] = StrToFloat(F[J + 2 + M]);
+        for (std::size_t J = 0; J < M; ++J)
+          if (R.Preds[J] == FNCls) R.Confidence[J] = 0.0;
+        FRecs.push_back(std::move(R));
+        FOrder.push_back(static_cast<std::int32_t>(FRecs.size() - 1));
+        HaveData = true;
+      }
+    }
+    SortOn(0);
+    FillClsPrds();
+  } catch (...) {
+    // Never leave a half-read table behind: a later click must find it empty and consistent.
+    Clear();
+    throw;
+  }
+}

@@ -1,0 +1,155 @@
+// Implicit hydrogens, formula text and molecular weight, worked out on a model built in code.
+#include <gtest/gtest.h>
+
+#include "chemistry.h"
+#include "elements.h"
+#include "molfixtures.h"
+
+namespace molview {
+namespace {
+
+using test::TMol;
+
+TMolModel Build(const TMol& Mol) {
+  TMolModel M;
+  M.NAtom = static_cast<int>(Mol.Atoms.size());
+  M.NBond = static_cast<int>(Mol.Bonds.size());
+  M.SizeArrays();
+  for (int I = 1; I <= M.NAtom; ++I) {
+    M.AtomSym[I] = Mol.Atoms[I - 1].Sym;
+    M.Charge[I] = static_cast<std::int8_t>(Mol.Atoms[I - 1].Charge);
+    LookUpElement(M, I);
+  }
+  for (int J = 1; J <= M.NBond; ++J) {
+    M.At1[J] = Mol.Bonds[J - 1].A1;
+    M.At2[J] = Mol.Bonds[J - 1].A2;
+    M.BondTyp[J] = static_cast<std::uint8_t>(Mol.Bonds[J - 1].Type);
+  }
+  PrepEmpiFormula(M);
+  return M;
+}
+
+TMol Ring(std::vector<std::string> Syms, int Type) {
+  TMol M;
+  const int N = static_cast<int>(Syms.size());
+  for (auto& S : Syms) M.Atoms.push_back({S});
+  for (int I = 1; I <= N; ++I) M.Bonds.push_back({I, I % N + 1, Type});
+  return M;
+}
+
+TMol With(TMol M, std::vector<test::TAtom> Atoms, std::vector<test::TBond> Bonds) {
+  for (auto& A : Atoms) M.Atoms.push_back(A);
+  for (auto& B : Bonds) M.Bonds.push_back(B);
+  return M;
+}
+
+struct TCase {
+  const char* What;
+  TMol Mol;
+  std::vector<int> Hydrogens; // per atom, in atom order
+  const char* Formula;
+  const char* Weight;
+};
+
+void PrintTo(const TCase& C, std::ostream* Os) { *Os << C.What; }
+
+class FormulaTable : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(FormulaTable, HydrogensFormulaAndWeight) {
+  const TCase& C = GetParam();
+  const TMolModel M = Build(C.Mol);
+  std::vector<int> H;
+  for (int I = 1; I <= M.NAtom; ++I) H.push_back(M.Hydrog[I]);
+  EXPECT_EQ(H, C.Hydrogens) << C.What;
+  EXPECT_EQ(FormulaText(M), C.Formula) << C.What;
+  EXPECT_EQ(WeightText(M.MW), C.Weight) << C.What;
+}
+
+const TCase Cases[] = {
+    {"ethanol: C first, H second, the rest after", {{{"C"}, {"C"}, {"O"}}, {{1, 2, 1}, {2, 3, 1}}},
+     {3, 2, 1}, "C2H6O", "MW 46.069"},
+    {"ethanol with the oxygen listed first", {{{"O"}, {"C"}, {"C"}}, {{1, 2, 1}, {2, 3, 1}}},
+     {1, 2, 3}, "C2H6O", "MW 46.069"},
+    {"benzene: two aromatic bonds count three", Ring({"C", "C", "C", "C", "C", "C"}, 4),
+     {1, 1, 1, 1, 1, 1}, "C6H6", "MW 78.113"},
+    {"pyridine nitrogen gets no hydrogen", Ring({"N", "C", "C", "C", "C", "C"}, 4),
+     {0, 1, 1, 1, 1, 1}, "C5H5N", "MW 79.101"},
+    {"aromatic N with a third, single bond: sum 4 corrected to 3",
+     With(Ring({"N", "C", "C", "C", "C"}, 4), {{"C"}}, {{1, 6, 1}}), {0, 1, 1, 1, 1, 3}, "C5H7N",
+     "MW 81.117"},
+    {"thiophene sulfur gets no hydrogen", Ring({"S", "C", "C", "C", "C"}, 4), {0, 1, 1, 1, 1},
+     "C4H4S", "MW 84.142"},
+    {"isolated sulfur takes its first valence", {{{"S"}}, {}}, {2}, "SH2", "MW 34.082"},
+    {"bromine never gets hydrogens", {{{"C"}, {"Br"}}, {{1, 2, 1}}}, {3, 0}, "CH3Br", "MW 94.939"},
+    {"isolated bromine neither", {{{"Br"}}, {}}, {0}, "Br", "MW 79.904"},
+    {"chlorine with one bond", {{{"C"}, {"Cl"}}, {{1, 2, 1}}}, {3, 0}, "CH3Cl", "MW 50.488"},
+    {"upper-case CL is no element", {{{"C"}, {"CL"}}, {{1, 2, 1}}}, {3, 0}, "CH3CL", "MW 15.035"},
+    {"isolated chlorine gets one", {{{"Cl"}}, {}}, {1}, "ClH", "MW 36.461"},
+    {"water: without carbon, H sorts with the rest", {{{"O"}}, {}}, {2}, "OH2", "MW 18.015"},
+    {"ammonium, code 3 (+1)", {{{"N", 3}}, {}}, {4}, "NH4", "MW 18.038"},
+    {"hydroxide, code 5 (-1)", {{{"O", 5}}, {}}, {1}, "OH", "MW 17.007"},
+    {"sodium chloride as ions Na+ Cl-", {{{"Na", 3}, {"Cl", 5}}, {}}, {0, 0}, "ClNa", "MW 58.443"},
+    {"uncharged Na and Cl atoms without bonds get their first valence", {{{"Na"}, {"Cl"}}, {}},
+     {1, 1}, "NaClH2", "MW 60.459"},
+    {"explicit H first, then S, C, O, N: print order C H N O S",
+     {{{"H"}, {"S"}, {"C"}, {"O"}, {"N"}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}}},
+     {0, 0, 0, 0, 2}, "CH3NOS", "MW 77.107"},
+    {"a D atom is listed alphabetically and weighs nothing", {{{"C"}, {"D"}}, {{1, 2, 1}}}, {3, 0},
+     "CH3D", "MW 15.035"},
+    {"hydrogen alone has no second entry to swap with", {{{"H"}, {"H"}}, {{1, 2, 1}}}, {0, 0}, "H2",
+     "MW 2.016"},
+    {"calcium is the last element with hydrogens", {{{"Ca"}}, {}}, {2}, "CaH2", "MW 42.094"},
+    {"iron gets none", {{{"Fe"}}, {}}, {0}, "Fe", "MW 55.847"},
+    {"no atoms: no entries", {{}, {}}, {}, "", "MW 0.000"},
+    {"bond to an atom that does not exist is left out", {{{"C"}}, {{1, 5, 1}, {0, 1, 2}}}, {4}, "CH4",
+     "MW 16.043"},
+    {"three-character symbols group by the whole symbol", {{{"Abc"}, {"Abd"}, {"Abc"}}, {}},
+     {0, 0, 0}, "Abc2Abd", "MW 0.000"},
+    {"a bond from an atom to itself counts once", {{{"C"}}, {{1, 1, 1}}}, {3}, "CH3", "MW 15.035"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Molecules, FormulaTable, ::testing::ValuesIn(Cases));
+
+TEST(Elements, TableRowsAsListed) {
+  EXPECT_EQ(ELEM[1].ES, "H");
+  EXPECT_EQ(ELEM[103].ES, "Lr");
+  EXPECT_EQ(ELEM[103].EN, "Lawrencium");
+  const ELEMENT* Cl = FindElement("Cl");
+  ASSERT_NE(Cl, nullptr);
+  EXPECT_EQ(Cl - &ELEM[0], 17);
+  EXPECT_EQ((std::array<std::uint8_t, 6>{0, 0, 1, 3, 5, 7}), Cl->V);
+  EXPECT_EQ(Cl->P, 7);
+  EXPECT_DOUBLE_EQ(Cl->AW, 35.453);
+  EXPECT_EQ(FindElement("CL"), nullptr);
+  EXPECT_EQ(FindElement("cl"), nullptr);
+  EXPECT_DOUBLE_EQ(FindElement("Pa")->AW, 231.03559);
+  // Every row: V[1] is 0 and the valences that follow rise, then zeros.
+  for (int R = 1; R <= SUMELEM; ++R) {
+    EXPECT_EQ(ELEM[R].V[1], 0) << ELEM[R].ES;
+    for (int K = 3; K <= MAXVALE; ++K)
+      if (ELEM[R].V[K] != 0) {
+        EXPECT_GT(ELEM[R].V[K], ELEM[R].V[K - 1]) << ELEM[R].ES;
+      }
+  }
+}
+
+TEST(Formula, CountsOfTwoDigitsAndSumOfExplicitAndImplicitH) {
+  // Dodecane: C12H26; the explicit H atom on the end merges with the implicit ones.
+  TMol Chain;
+  for (int I = 0; I < 12; ++I) Chain.Atoms.push_back({"C"});
+  for (int I = 1; I < 12; ++I) Chain.Bonds.push_back({I, I + 1, 1});
+  Chain.Atoms.push_back({"H"});
+  Chain.Bonds.push_back({12, 13, 1});
+  const TMolModel M = Build(Chain);
+  EXPECT_EQ(FormulaText(M), "C12H26");
+  EXPECT_EQ(M.SumEmpi, 2);
+}
+
+TEST(Formula, WeightRoundsTheDoubleToThreeDecimals) {
+  EXPECT_EQ(WeightText(18.99951), "MW 19.000");
+  EXPECT_EQ(WeightText(0), "MW 0.000");
+  EXPECT_EQ(WeightText(1234.5), "MW 1234.500");
+}
+
+} // namespace
+} // namespace molview
