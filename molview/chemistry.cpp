@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <utility>
+#include <vector>
 
 #include "elements.h"
 
@@ -56,19 +57,26 @@ int PickValence(const TValeRow& V, int Sum, bool Largest) {
 } // namespace
 
 void NumAttaHydr(TMolModel& M) {
-  for (int I = 1; I <= M.NAtom; ++I) {
-    int Sum = 0;
-    int Aromatic = 0;
-    for (int J = 1; J <= M.NBond; ++J) {
-      const int A = M.At1[J], B = M.At2[J];
-      if (A < 1 || A > M.NAtom || B < 1 || B > M.NAtom) continue;
-      if (A != I && B != I) continue;
-      Sum += BondValence(M.BondTyp[J]);
-      if (M.BondTyp[J] == 4) ++Aromatic;
+  // One pass over the bonds gives every atom its bond-order sum and aromatic tally; a bond from
+  // an atom to itself counts once.
+  std::vector<int> Sums(static_cast<std::size_t>(M.NAtom) + 1, 0), Aromatic(Sums.size(), 0);
+  for (int J = 1; J <= M.NBond; ++J) {
+    const int A = M.At1[J], B = M.At2[J];
+    if (A < 1 || A > M.NAtom || B < 1 || B > M.NAtom) continue;
+    const int V = BondValence(M.BondTyp[J]);
+    const int Ar = M.BondTyp[J] == 4 ? 1 : 0;
+    Sums[A] += V;
+    Aromatic[A] += Ar;
+    if (B != A) {
+      Sums[B] += V;
+      Aromatic[B] += Ar;
     }
+  }
+  for (int I = 1; I <= M.NAtom; ++I) {
+    int Sum = Sums[I];
     const int Code = M.Charge[I];
     int H = 0;
-    if (Aromatic == 2) {
+    if (Aromatic[I] == 2) {
       // Two aromatic bonds make three, not four; a neutral pyrrole-type N or thiophene-type S
       // already has its full valence from the ring.
       --Sum;

@@ -18,6 +18,7 @@ target_link_libraries(molview_draw PUBLIC molview_core)
 if(QM_GUI)
   add_library(molview_widget STATIC
     ${MOLDRAW_DIR}/qpaintercanvas.h ${MOLDRAW_DIR}/qpaintercanvas.cpp
+    ${MOLDRAW_DIR}/MolDraw.h ${MOLDRAW_DIR}/MolDraw.cpp
   )
   target_include_directories(molview_widget PUBLIC ${MOLDRAW_DIR})
   target_link_libraries(molview_widget PUBLIC molview_draw Qt6::Widgets Qt6::Svg)

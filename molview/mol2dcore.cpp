@@ -37,12 +37,9 @@ TViewAction TMol2DCore::LoadSDFile(const std::string& FileName) {
 }
 
 void TMol2DCore::GetSumOfMols() {
-  static constexpr std::string_view Separator = "$$$$";
   FSumMols = 0;
   FMolStartLine[1] = 0;
-  const std::int32_t Count = FListMol.Count();
-  for (std::int32_t I = FListMol.FindLineContaining(Separator, 0); I < Count;
-       I = FListMol.FindLineContaining(Separator, I + 1)) {
+  for (const std::int32_t I : FListMol.SeparatorLines()) {
     ++FSumMols;
     if (FSumMols > MAXSUMMOL) {
       Message("User can load up to " + std::to_string(MAXSUMMOL) + " mols.");

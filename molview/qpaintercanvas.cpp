@@ -4,15 +4,21 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <map>
 
 namespace molview {
 
 QColor ToQColor(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
 
 QString ResolveFontFamily(const std::string& Name) {
+  // Asking the font database costs a fontconfig query; the answer does not change while we run.
+  thread_local std::map<std::string, QString> Known;
+  auto It = Known.find(Name);
+  if (It != Known.end()) return It->second;
   QString N = QString::fromStdString(Name);
   if (N == QLatin1String("Times New Roman") && !QFontDatabase::hasFamily(N))
-    return QStringLiteral("Liberation Serif");
+    N = QStringLiteral("Liberation Serif");
+  Known.emplace(Name, N);
   return N;
 }
 
@@ -26,7 +32,7 @@ static Qt::PenStyle ToQt(TPenStyle S) {
   return Qt::SolidLine;
 }
 
-TQPainterCanvas::TQPainterCanvas(QPainter& P) : FP(P), FMetrics(QFont()) {
+TQPainterCanvas::TQPainterCanvas(QPainter& P) : FP(P) {
   FP.setRenderHint(QPainter::Antialiasing, false);
   FP.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -72,16 +78,19 @@ void TQPainterCanvas::FillRect(const TPixRect& R) {
 }
 
 const QFontMetrics& TQPainterCanvas::Metrics() {
-  if (Font.Name != FFontName || Font.Size != FFontSize) {
-    FFontName = Font.Name;
-    FFontSize = Font.Size;
-    FFont = QFont(ResolveFontFamily(Font.Name));
-    FFont.setPointSize(Font.Size > 0 ? Font.Size : 1);
-    FFont.setBold(false);
-    FFont.setItalic(false);
-    FMetrics = QFontMetrics(FFont, FP.device());
-  }
-  return FMetrics;
+  if (FCurrent && FCurrent->Name == Font.Name && FCurrent->Size == Font.Size) return FCurrent->Metrics;
+  for (auto& E : FFonts)
+    if (E.Name == Font.Name && E.Size == Font.Size) {
+      FCurrent = &E;
+      return E.Metrics;
+    }
+  QFont F(ResolveFontFamily(Font.Name));
+  F.setPointSize(Font.Size > 0 ? Font.Size : 1);
+  F.setBold(false);
+  F.setItalic(false);
+  FFonts.push_back({Font.Name, Font.Size, F, QFontMetrics(F, FP.device())});
+  FCurrent = &FFonts.back();
+  return FCurrent->Metrics;
 }
 
 void TQPainterCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) {
@@ -90,7 +99,7 @@ void TQPainterCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string&
   // Opaque text: the cell under the text takes the brush colour, blanking bond ends.
   if (Brush.Style == TBrushStyle::bsSolid)
     FP.fillRect(QRect(X, Y, M.horizontalAdvance(S), M.height()), ToQColor(Brush.Color));
-  FP.setFont(FFont);
+  FP.setFont(FCurrent->Font);
   FP.setPen(ToQColor(Font.Color));
   FP.drawText(QPoint(X, Y + M.ascent()), S);
 }

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPoint>
 #include <QString>
+#include <deque>
+#include <string>
 
 #include "molcanvas.h"
 
@@ -36,12 +38,16 @@ private:
 
   QPainter& FP;
   QPoint FPos;
-  // Labels switch between a few fonts many times per paint; building a QFont and its
-  // metrics each time would dominate the paint.
-  std::string FFontName;
-  std::int32_t FFontSize = -1;
-  QFont FFont;
-  QFontMetrics FMetrics;
+  // Labels switch between two or three fonts many times per paint; building a QFont and its
+  // metrics at each switch would dominate the paint.
+  struct TFontEntry {
+    std::string Name;
+    std::int32_t Size;
+    QFont Font;
+    QFontMetrics Metrics;
+  };
+  std::deque<TFontEntry> FFonts;  // stable addresses for FCurrent
+  TFontEntry* FCurrent = nullptr;
 };
 
 }  // namespace molview

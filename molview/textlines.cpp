@@ -1,137 +1,229 @@
 #include "textlines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace molview {
 
 namespace {
 
-[[noreturn]] void ThrowRead(const std::string& Path) {
-  throw EFileReadError("Unable to read file \"" + Path + "\": " + std::strerror(errno));
+// Zeroed bytes after the text: the 64-byte block scan and the separator test may look past the
+// last byte without a bounds check, and zeros match nothing they look for.
+constexpr std::size_t Slack = 128;
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+constexpr std::size_t ReadChunk = std::size_t{1} << 20;
+
+struct TMasks {
+  std::uint64_t Lf, Cr, Dollar;
+};
+
+// One bit per byte of the 64 bytes at P.
+inline TMasks Classify(const char* P) {
+#if defined(__SSE2__)
+  const __m128i Lf = _mm_set1_epi8('\n'), Cr = _mm_set1_epi8('\r'), Dl = _mm_set1_epi8('$');
+  TMasks M{0, 0, 0};
+  for (int K = 0; K < 4; ++K) {
+    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * K));
+    const int Sh = 16 * K;
+    M.Lf |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(X, Lf)))) << Sh;
+    M.Cr |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(X, Cr)))) << Sh;
+    M.Dollar |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(X, Dl)))) << Sh;
+  }
+  return M;
+#else
+  TMasks M{0, 0, 0};
+  for (int I = 0; I < 64; ++I) {
+    M.Lf |= std::uint64_t(P[I] == '\n') << I;
+    M.Cr |= std::uint64_t(P[I] == '\r') << I;
+    M.Dollar |= std::uint64_t(P[I] == '$') << I;
+  }
+  return M;
+#endif
+}
+
+[[noreturn]] void ThrowRead(const std::string& Path, int Err) {
+  throw EFileReadError("Unable to read file \"" + Path + "\": " + std::strerror(Err));
 }
 
 } // namespace
 
-void TTextLines::LoadFromFile(const std::string& Path) {
-  // One read into a buffer of the file's size: no growth, no second copy, no zero-filling.
-  const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Fd < 0) ThrowRead(Path);
-  struct Closer {
-    int Fd;
-    ~Closer() { ::close(Fd); }
-  } Close{Fd};
-  struct stat St {};
-  if (::fstat(Fd, &St) != 0) ThrowRead(Path);
-  if (!S_ISREG(St.st_mode)) {
-    errno = EISDIR;
-    ThrowRead(Path);
+TTextLines::TBuffer::TBuffer(std::size_t Size) {
+  Cap = Size + Slack;
+  if (Cap >= 2 * HugePage) {
+    // Large files go into huge pages: far fewer page faults while the file is read in.
+    Cap = (Cap + HugePage - 1) / HugePage * HugePage;
+    Data = static_cast<char*>(std::aligned_alloc(HugePage, Cap));
+    if (Data) ::madvise(Data, Cap, MADV_HUGEPAGE);
+  } else {
+    Data = static_cast<char*>(std::malloc(Cap));
   }
-  auto Cap = static_cast<std::size_t>(St.st_size);
-  std::unique_ptr<char[]> Buf(new char[Cap + 1]);
-  std::size_t Got = 0;
-  for (;;) {
-    if (Got == Cap) {
-      // The file grew since fstat: keep reading into a larger buffer.
-      char Probe;
-      const ssize_t N = ::read(Fd, &Probe, 1);
-      if (N < 0) {
-        if (errno == EINTR) continue;
-        ThrowRead(Path);
+  if (!Data) throw std::bad_alloc();
+}
+
+TTextLines::TBuffer::TBuffer(TBuffer&& O) noexcept : Data(O.Data), Cap(O.Cap) {
+  O.Data = nullptr;
+  O.Cap = 0;
+}
+
+TTextLines::TBuffer& TTextLines::TBuffer::operator=(TBuffer&& O) noexcept {
+  std::swap(Data, O.Data);
+  std::swap(Cap, O.Cap);
+  return *this;
+}
+
+TTextLines::TBuffer::~TBuffer() { std::free(Data); }
+
+// Finds line ends, every 64th line start and the separator lines, 64 bytes at a time, as the
+// text arrives.
+class TTextLines::TIndexer {
+public:
+  explicit TIndexer(const char* B) : FB(B) { Checkpoints.push_back(0); }
+
+  // Classifies the blocks that lie wholly before Avail with four bytes to spare (the look-ahead
+  // of CR LF and of the separator); with Final, everything up to Avail, whose slack is zeroed.
+  void Process(std::size_t Avail, bool Final) {
+    while (Final ? FDone < Avail : FDone + 64 + 4 <= Avail) {
+      const char* P = FB + FDone;
+      const TMasks M = Classify(P);
+      // A CR followed by LF ends its line at the LF.
+      const std::uint64_t NextIsLf = (M.Lf >> 1) | (std::uint64_t(P[64] == '\n') << 63);
+      const std::uint64_t Ends = M.Lf | (M.Cr & ~NextIsLf);
+      for (std::uint64_t D = M.Dollar; D != 0; D &= D - 1) {
+        const int Bit = std::countr_zero(D);
+        if (FDone + static_cast<std::size_t>(Bit) + 4 <= Avail && std::memcmp(P + Bit, "$$$$", 4) == 0) {
+          const auto Line = static_cast<std::int32_t>(
+              FEnds + std::popcount(Ends & ((std::uint64_t{1} << Bit) - 1)));
+          if (Separators.empty() || Separators.back() != Line) Separators.push_back(Line);
+        }
       }
-      if (N == 0) break;
-      const std::size_t NewCap = Cap * 2 + 4096;
-      std::unique_ptr<char[]> Bigger(new char[NewCap + 1]);
-      std::memcpy(Bigger.get(), Buf.get(), Got);
-      Bigger[Got++] = Probe;
-      Buf = std::move(Bigger);
-      Cap = NewCap;
-      continue;
+      const int N = std::popcount(Ends);
+      if ((FEnds & 63) + static_cast<std::uint64_t>(N) >= 64) {
+        for (std::uint64_t E = Ends; E != 0; E &= E - 1)
+          if ((++FEnds & 63) == 0) Checkpoints.push_back(FDone + static_cast<std::size_t>(std::countr_zero(E)) + 1);
+      } else {
+        FEnds += static_cast<std::uint64_t>(N);
+      }
+      FDone += 64;
     }
-    const ssize_t N = ::read(Fd, Buf.get() + Got, Cap - Got);
+  }
+
+  // Number of lines of a text of Size bytes, all processed.
+  std::int32_t Lines(std::size_t Size) const {
+    const bool OpenLast = Size > 0 && FB[Size - 1] != '\n' && FB[Size - 1] != '\r';
+    return static_cast<std::int32_t>(FEnds + (OpenLast ? 1 : 0));
+  }
+
+  std::vector<std::size_t> Checkpoints;
+  std::vector<std::int32_t> Separators;
+
+private:
+  const char* FB;
+  std::size_t FDone = 0;
+  std::uint64_t FEnds = 0;
+};
+
+TTextLines::TTextLines() = default;
+TTextLines::~TTextLines() = default;
+
+void TTextLines::LoadFromFile(const std::string& Path) {
+  const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) ThrowRead(Path, errno);
+  struct TCloser {
+    int Fd;
+    ~TCloser() { ::close(Fd); }
+  } Closer{Fd};
+  struct stat St {};
+  if (::fstat(Fd, &St) != 0) ThrowRead(Path, errno);
+  if (!S_ISREG(St.st_mode)) ThrowRead(Path, EISDIR);
+  const auto Size = static_cast<std::size_t>(St.st_size);
+
+  // Read in chunks and index each chunk while it is still in the cache.
+  TBuffer Buf(Size);
+  TIndexer Ix(Buf.Data);
+  std::size_t Got = 0;
+  while (Got < Size) {
+    const ssize_t N = ::read(Fd, Buf.Data + Got, std::min(ReadChunk, Size - Got));
     if (N < 0) {
       if (errno == EINTR) continue;
-      ThrowRead(Path);
+      ThrowRead(Path, errno);
     }
-    if (N == 0) break;
+    if (N == 0) break; // the file shrank while being read
     Got += static_cast<std::size_t>(N);
+    Ix.Process(Got, false);
   }
-  FBuf = std::move(Buf);
-  FSize = Got;
-  IndexLines();
+  std::memset(Buf.Data + Got, 0, Slack);
+  Ix.Process(Got, true);
+
+  Adopt(std::move(Buf), Got, Ix);
 }
 
 void TTextLines::SetText(std::string_view Text) {
-  std::unique_ptr<char[]> Buf(new char[Text.size() + 1]);
-  if (!Text.empty()) std::memcpy(Buf.get(), Text.data(), Text.size());
+  TBuffer Buf(Text.size());
+  if (!Text.empty()) std::memcpy(Buf.Data, Text.data(), Text.size());
+  std::memset(Buf.Data + Text.size(), 0, Slack);
+  TIndexer Ix(Buf.Data);
+  Ix.Process(Text.size(), true);
+  Adopt(std::move(Buf), Text.size(), Ix);
+}
+
+void TTextLines::Adopt(TBuffer&& Buf, std::size_t Size, TIndexer& Ix) {
   FBuf = std::move(Buf);
-  FSize = Text.size();
-  IndexLines();
+  FSize = Size;
+  FCount = Ix.Lines(Size);
+  FCheckpoints = std::move(Ix.Checkpoints);
+  FSeparators = std::move(Ix.Separators);
+  FCacheLine = -2;
 }
 
-void TTextLines::Clear() {
-  FBuf.reset();
-  FSize = 0;
-  FStarts.clear();
+std::size_t TTextLines::FindEol(std::size_t From) const {
+  const char* B = FBuf.Data;
+#if defined(__SSE2__)
+  const __m128i Lf = _mm_set1_epi8('\n'), Cr = _mm_set1_epi8('\r');
+  for (std::size_t P = From; P < FSize; P += 16) {
+    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + P));
+    const int M = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(X, Lf), _mm_cmpeq_epi8(X, Cr)));
+    if (M != 0) return std::min(FSize, P + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(M))));
+  }
+  return FSize;
+#else
+  std::size_t P = From;
+  while (P < FSize && B[P] != '\n' && B[P] != '\r') ++P;
+  return P;
+#endif
 }
 
-void TTextLines::IndexLines() {
-  FStarts.clear();
-  const char* B = FBuf.get();
-  const std::size_t N = FSize;
-  if (N == 0) {
-    FStarts.shrink_to_fit();
-    return;
-  }
-  // memchr finds LF fast; CR is looked for only inside the current line, and the next LF is
-  // remembered so that a file with CR line ends alone stays linear.
-  const char* NextLf = nullptr;
-  std::size_t Pos = 0;
-  while (Pos < N) {
-    FStarts.push_back(Pos);
-    if (NextLf == nullptr || NextLf < B + Pos) {
-      NextLf = static_cast<const char*>(std::memchr(B + Pos, '\n', N - Pos));
-      if (NextLf == nullptr) NextLf = B + N;
-    }
-    const std::size_t Lf = static_cast<std::size_t>(NextLf - B);
-    const void* Cr = std::memchr(B + Pos, '\r', Lf - Pos);
-    if (Cr != nullptr) {
-      const std::size_t C = static_cast<std::size_t>(static_cast<const char*>(Cr) - B);
-      Pos = (C + 1 < N && B[C + 1] == '\n') ? C + 2 : C + 1;
-    } else {
-      Pos = Lf < N ? Lf + 1 : N;
-    }
-  }
-  FStarts.push_back(N);
-  FStarts.shrink_to_fit();
+std::size_t TTextLines::AfterEol(std::size_t Eol) const {
+  if (Eol >= FSize) return FSize;
+  return (FBuf.Data[Eol] == '\r' && Eol + 1 < FSize && FBuf.Data[Eol + 1] == '\n') ? Eol + 2 : Eol + 1;
 }
 
 std::string_view TTextLines::operator[](std::int32_t I) const {
-  const std::size_t Begin = FStarts[static_cast<std::size_t>(I)];
-  std::size_t End = FStarts[static_cast<std::size_t>(I) + 1];
-  // Drop the terminator: LF, CR, or CR LF.
-  if (End > Begin && FBuf[End - 1] == '\n') --End;
-  if (End > Begin && FBuf[End - 1] == '\r') --End;
-  return {FBuf.get() + Begin, End - Begin};
-}
-
-std::int32_t TTextLines::FindLineContaining(std::string_view Needle, std::int32_t From) const {
-  const std::int32_t Cnt = Count();
-  if (From >= Cnt) return Cnt;
-  // Search the buffer as a whole: a match cannot straddle a line end, since terminators are not
-  // part of the needle.
-  const char* B = FBuf.get();
-  const std::size_t Start = FStarts[static_cast<std::size_t>(From)];
-  const void* Hit = ::memmem(B + Start, FSize - Start, Needle.data(), Needle.size());
-  if (Hit == nullptr) return Cnt;
-  const std::size_t Off = static_cast<std::size_t>(static_cast<const char*>(Hit) - B);
-  const auto It = std::upper_bound(FStarts.begin() + From, FStarts.end() - 1, Off);
-  return static_cast<std::int32_t>(It - FStarts.begin() - 1);
+  std::size_t Start;
+  if (I == FCacheLine) {
+    Start = FCacheStart;
+  } else if (I == FCacheLine + 1) {
+    Start = FCacheNext;
+  } else {
+    Start = FCheckpoints[static_cast<std::size_t>(I) >> 6];
+    for (std::int32_t K = I & ~63; K < I; ++K) Start = AfterEol(FindEol(Start));
+  }
+  const std::size_t End = FindEol(Start);
+  FCacheLine = I;
+  FCacheStart = Start;
+  FCacheNext = AfterEol(End);
+  return {FBuf.Data + Start, End - Start};
 }
 
 } // namespace molview

@@ -41,18 +41,28 @@ std::string LoadTextFile(const std::string& Path) {
   struct stat St {};
   if (::fstat(Fd.Get(), &St) != 0) throw EFOpenError(Path, ErrnoText(errno));
   if (S_ISDIR(St.st_mode)) throw EFOpenError(Path, ErrnoText(EISDIR));
+  // Read straight into the buffer: no chunk copies for the usual regular file; anything else
+  // (a pipe, a file that grew) goes on in steps.
   std::string Buf;
-  if (S_ISREG(St.st_mode) && St.st_size > 0) Buf.reserve(static_cast<std::size_t>(St.st_size));
+  std::size_t Size = 0;
+  Buf.resize(S_ISREG(St.st_mode) && St.st_size > 0 ? static_cast<std::size_t>(St.st_size) : 0);
   char Chunk[1 << 16];
   for (;;) {
-    ssize_t N = ::read(Fd.Get(), Chunk, sizeof Chunk);
+    const bool Room = Size < Buf.size();
+    ssize_t N = Room ? ::read(Fd.Get(), Buf.data() + Size, Buf.size() - Size)
+                     : ::read(Fd.Get(), Chunk, sizeof Chunk);
     if (N < 0) {
       if (errno == EINTR) continue;
       throw EFOpenError(Path, ErrnoText(errno));
     }
     if (N == 0) break;
-    Buf.append(Chunk, static_cast<std::size_t>(N));
+    if (!Room) {
+      Buf.resize(Size);
+      Buf.append(Chunk, static_cast<std::size_t>(N));
+    }
+    Size += static_cast<std::size_t>(N);
   }
+  Buf.resize(Size);
   return Buf;
 }
 

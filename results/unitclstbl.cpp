@@ -64,25 +64,39 @@ void TClsTbl::SortOn(int ID) {
   if (ID < 0 || ID >= FNPred) throw EListError(ID);
   FPredID = ID;
   SetPredID(ID);
-  // Sort compact keys rather than chasing record pointers; equal keys keep file order, so the
-  // list order depends only on the file and the model, never on earlier switches.
+  // The cell (Exp, prediction) is a small integer: bucket the records by cell in file order,
+  // then sort each bucket by confidence. Compact keys instead of record pointers, and equal
+  // keys keep file order, so the list order depends only on the file and the model, never on
+  // earlier switches.
   struct TKey {
-    std::int32_t Exp, Pred;
     double Conf;
     std::int32_t Idx;
   };
-  std::vector<TKey> Keys(FRecs.size());
+  const std::size_t N = FRecs.size();
   const std::size_t M = static_cast<std::size_t>(ID);
-  for (std::size_t I = 0; I < FRecs.size(); ++I)
-    Keys[I] = {FRecs[I].Exp, FRecs[I].Preds[M], FRecs[I].Confidence[M], static_cast<std::int32_t>(I)};
-  std::sort(Keys.begin(), Keys.end(), [](const TKey& A, const TKey& B) {
-    if (A.Exp != B.Exp) return A.Exp < B.Exp;
-    if (A.Pred != B.Pred) return A.Pred < B.Pred;
-    if (A.Conf != B.Conf) return A.Conf < B.Conf;
-    return A.Idx < B.Idx;
-  });
-  FOrder.resize(Keys.size());
-  for (std::size_t I = 0; I < Keys.size(); ++I) FOrder[I] = Keys[I].Idx;
+  const std::size_t Side = static_cast<std::size_t>(FNCls) + 1;
+  std::vector<std::int32_t> Cell(N);
+  std::vector<std::int32_t> Start(Side * Side + 1, 0);
+  for (std::size_t I = 0; I < N; ++I) {
+    Cell[I] = static_cast<std::int32_t>(static_cast<std::size_t>(FRecs[I].Exp) * Side +
+                                        static_cast<std::size_t>(FRecs[I].Preds[M]));
+    ++Start[static_cast<std::size_t>(Cell[I]) + 1];
+  }
+  for (std::size_t C = 1; C < Start.size(); ++C) Start[C] += Start[C - 1];
+  std::vector<TKey> Keys(N);
+  {
+    std::vector<std::int32_t> Next(Start.begin(), Start.end() - 1);
+    for (std::size_t I = 0; I < N; ++I)
+      Keys[static_cast<std::size_t>(Next[static_cast<std::size_t>(Cell[I])]++)] = {
+          FRecs[I].Confidence[M], static_cast<std::int32_t>(I)};
+  }
+  for (std::size_t C = 0; C + 1 < Start.size(); ++C)
+    if (Start[C + 1] - Start[C] > 1)
+      std::sort(Keys.begin() + Start[C], Keys.begin() + Start[C + 1], [](const TKey& A, const TKey& B) {
+        return A.Conf < B.Conf || (A.Conf == B.Conf && A.Idx < B.Idx);
+      });
+  FOrder.resize(N);
+  for (std::size_t I = 0; I < N; ++I) FOrder[I] = Keys[I].Idx;
 }
 
 void TClsTbl::FillClsPrds() {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "mol2dcore.h"
+
 namespace molview::test {
 
 struct TAtom {
@@ -65,6 +67,12 @@ inline std::string SdText(const std::vector<std::vector<std::string>>& Records, 
   for (const auto& R : Records) S += Join(R, Eol) + "$$$$" + Eol;
   return S;
 }
+
+// A viewer core whose messages are collected.
+struct TViewer {
+  std::vector<std::string> Messages;
+  molview::TMol2DCore Core{[this](const std::string& M) { Messages.push_back(M); }};
+};
 
 inline std::string WriteTemp(const std::string& Name, const std::string& Content) {
   const std::string Path = ::testing::TempDir() + "molview_" + Name;

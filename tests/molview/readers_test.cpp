@@ -10,14 +10,10 @@ namespace molview {
 namespace {
 
 using test::MolLines;
+using test::TViewer;
 using test::TMol;
 
 const TMol Ethanol{{{"C"}, {"C"}, {"O"}}, {{1, 2, 1}, {2, 3, 1}}};
-
-struct TViewer {
-  std::vector<std::string> Messages;
-  TMol2DCore Core{[this](const std::string& M) { Messages.push_back(M); }};
-};
 
 // Loads an SD file whose records are the given line lists.
 void LoadSd(TViewer& V, const std::vector<std::vector<std::string>>& Records, const std::string& Name) {

@@ -9,11 +9,7 @@ namespace molview {
 namespace {
 
 using test::MolLines;
-
-struct TViewer {
-  std::vector<std::string> Messages;
-  TMol2DCore Core{[this](const std::string& M) { Messages.push_back(M); }};
-};
+using test::TViewer;
 
 const auto Water = MolLines({{{"O"}}, {}}, "water");
 const auto Methane = MolLines({{{"C"}}, {}}, "methane");

@@ -1,0 +1,82 @@
+// Loading and indexing a large SD file, and reading one record with its chemistry.
+//
+// The 100,000-record file (about 250 MB) is generated on first use into /tmp (or the path in
+// QM_BENCH_SDF) and reused afterwards. Compare BM_LoadSDFile with BM_ReadFileOnce, which reads the
+// same file the way `cat file > /dev/null` does.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+#include "mol2dcore.h"
+#include "sdgen.h"
+
+namespace {
+
+using namespace molview;
+
+const std::string& BigFile() {
+  static const std::string Path = [] {
+    const char* Env = std::getenv("QM_BENCH_SDF");
+    std::string P = Env ? Env : "/tmp/quillmark_bench_100k.sdf";
+    bench::EnsureSdFile(P, 100000);
+    return P;
+  }();
+  return Path;
+}
+
+void BM_ReadFileOnce(benchmark::State& State) {
+  const std::string& Path = BigFile();
+  std::unique_ptr<char[]> Buf(new char[128 * 1024]);
+  std::int64_t Bytes = 0;
+  for (auto _ : State) {
+    const int Fd = ::open(Path.c_str(), O_RDONLY);
+    ssize_t N;
+    while ((N = ::read(Fd, Buf.get(), 128 * 1024)) > 0) Bytes += N;
+    ::close(Fd);
+    benchmark::DoNotOptimize(Buf.get());
+  }
+  State.SetBytesProcessed(Bytes);
+}
+BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LoadSDFile(benchmark::State& State) {
+  const std::string& Path = BigFile();
+  std::int64_t Records = 0;
+  for (auto _ : State) {
+    auto Core = std::make_unique<TMol2DCore>();
+    Core->LoadSDFile(Path);
+    Records = Core->TotalMols();
+    State.PauseTiming();
+    Core.reset();
+    State.ResumeTiming();
+  }
+  State.counters["records"] = static_cast<double>(Records);
+  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) *
+                          static_cast<std::int64_t>(std::filesystem::file_size(Path)));
+}
+BENCHMARK(BM_LoadSDFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ShowMol50Atoms(benchmark::State& State) {
+  const std::string Path = "/tmp/quillmark_bench_50atoms.sdf";
+  {
+    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+    Out << bench::RecordText(50, 1) << "$$$$\n" << bench::RecordText(50, 2) << "$$$$\n";
+  }
+  TMol2DCore Core;
+  Core.LoadSDFile(Path);
+  for (auto _ : State) {
+    Core.ShowMol(2);
+    benchmark::DoNotOptimize(Core.Model().MW);
+  }
+  if (!Core.Display_Something() || Core.Model().NAtom != 50) State.SkipWithError("record not read");
+}
+BENCHMARK(BM_ShowMol50Atoms)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

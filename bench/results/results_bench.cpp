@@ -1,0 +1,60 @@
+// Figures of the results library on large tables: reading, model switching, ROC.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tablegen.h"
+#include "unitclstbl.h"
+
+namespace {
+
+// The table written once per size into a temporary file, so reading includes the file.
+std::string TableFile(int Compounds, int Models) {
+  const std::string Path = "/tmp/qm-bench-" + std::to_string(::getpid()) + "-" + std::to_string(Compounds) +
+                           "x" + std::to_string(Models) + ".txt";
+  std::ifstream Probe(Path);
+  if (!Probe) std::ofstream(Path, std::ios::binary) << MakeTable(Compounds, Models);
+  return Path;
+}
+
+// Read + sort + cell index + confusion matrix: everything ReadTxt does.
+void BM_ReadTxt(benchmark::State& St) {
+  const std::string Path = TableFile(static_cast<int>(St.range(0)), static_cast<int>(St.range(1)));
+  TClsTbl T;
+  for (auto _ : St) {
+    T.ReadTxt(Path);
+    benchmark::DoNotOptimize(T.ClsStat.Confusion.data());
+  }
+  St.counters["compounds"] = static_cast<double>(T.Count());
+  std::remove(Path.c_str());
+}
+BENCHMARK(BM_ReadTxt)->Args({100000, 10})->Args({1000000, 3})->Unit(benchmark::kMillisecond);
+
+void BM_ModelSwitch(benchmark::State& St) {
+  TClsTbl T;
+  T.ReadTxtBuf("bench.txt", MakeTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1))));
+  int M = 0;
+  for (auto _ : St) {
+    M = (M + 1) % T.NPred();
+    T.GotoPred(M);
+    benchmark::DoNotOptimize(T.ClsStat.Confusion.data());
+  }
+}
+BENCHMARK(BM_ModelSwitch)->Args({100000, 10})->Unit(benchmark::kMillisecond);
+
+void BM_ROC(benchmark::State& St) {
+  TClsTbl T;
+  T.ReadTxtBuf("bench.txt", MakeTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1))));
+  for (auto _ : St) {
+    std::vector<std::string> Lines;
+    benchmark::DoNotOptimize(T.ROC(1, Lines));
+  }
+}
+BENCHMARK(BM_ROC)->Args({100000, 10})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,288 @@
+// The viewer widget, offscreen: properties, loading, painting, messages and image export.
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+#include <cmath>
+#include <fstream>
+
+#include "MolDraw.h"
+#include "qpaintercanvas.h"
+#include "reccanvas.h"
+#include "sdtext.h"
+
+using namespace molview;
+using namespace molview::testing;
+
+namespace {
+
+struct TBoxMsg {
+  TMsgBoxKind Kind;
+  QString Text;
+};
+
+std::vector<TSdAtom> Ring(double CX, double CY, double R = 1.4) {
+  std::vector<TSdAtom> A;
+  for (int K = 0; K < 6; ++K) {
+    const double Rad = (90 - 60 * K) * M_PI / 180;
+    A.push_back({CX + R * std::cos(Rad), CY + R * std::sin(Rad), "C"});
+  }
+  return A;
+}
+
+std::vector<TSdBond> RingBonds(std::vector<int> Types) {
+  std::vector<TSdBond> B;
+  for (int K = 0; K < 6; ++K) B.push_back({K + 1, K == 5 ? 1 : K + 2, Types[K]});
+  return B;
+}
+
+// Phenol: a benzene ring with alternating bonds and an OH.
+std::vector<std::string> Phenol() {
+  auto A = Ring(0, 0);
+  A.push_back({0, 2.8, "O"});
+  auto B = RingBonds({2, 1, 2, 1, 2, 1});
+  B.push_back({1, 7, 1});
+  return SdRecord("phenol", A, B);
+}
+
+// Glycine zwitterion: NH3+ and a carboxylate O-.
+std::vector<std::string> Charged() {
+  return SdRecord("glycine zwitterion",
+                  {{0, 0, "N", 3}, {1.3, 0.75, "C"}, {2.6, 0, "C"}, {2.6, -1.5, "O"}, {3.9, 0.75, "O", 5}},
+                  {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}});
+}
+
+// A stereocentre with an up, a down and an open wedge, and a marked parity.
+std::vector<std::string> Wedges() {
+  return SdRecord("wedges",
+                  {{0, 0, "C", 0, 7}, {1.5, 0, "Cl"}, {-0.75, 1.3, "C"}, {-0.75, -1.3, "Br"}, {0, -1.5, "F"}},
+                  {{1, 2, 1, 1}, {1, 3, 1, 6}, {1, 4, 1, 4}, {1, 5, 1, 0}});
+}
+
+// A chain of reacting bonds: made, broken, made triple, broken triple and the dashed codes.
+std::vector<std::string> Reaction() {
+  std::vector<TSdAtom> A;
+  for (int K = 0; K < 9; ++K) A.push_back({1.3 * K, K % 2 ? 0.75 : 0.0, "C"});
+  return SdRecord("reaction marks", A,
+                  {{1, 2, 12}, {2, 3, 81}, {3, 4, 21}, {4, 5, 18}, {5, 6, 13}, {6, 7, 31}, {7, 8, 8}, {8, 9, 9}});
+}
+
+// Pyridine as aromatic code 4 and a nitrile.
+std::vector<std::string> AromaticNitrile() {
+  auto A = Ring(0, 0);
+  A[3].Sym = "N";
+  A.push_back({0, 2.8, "C"});
+  A.push_back({0, 4.2, "N"});
+  auto B = RingBonds({4, 4, 4, 4, 4, 4});
+  B.push_back({1, 7, 1});
+  B.push_back({7, 8, 3});
+  return SdRecord("pyridine nitrile", A, B);
+}
+
+std::vector<std::string> Coincident() {
+  return SdRecord("coincident", {{0, 0, "C"}, {1.5, 0, "C"}, {1.5, 0, "O"}, {0, 1.5, "C"}},
+                  {{1, 2, 1}, {2, 3, 2}, {1, 4, 1}});
+}
+
+QString WriteSd(const QTemporaryDir& Dir, const std::vector<std::vector<std::string>>& Records) {
+  const QString Path = Dir.filePath("set.sdf");
+  std::ofstream F(Path.toStdString(), std::ios::binary);
+  for (const auto& R : Records)
+    for (const auto& L : R) F << L << "\n";
+  return Path;
+}
+
+int CountPixels(const QImage& Img, const std::function<bool(QColor)>& Pred) {
+  int N = 0;
+  for (int Y = 0; Y < Img.height(); ++Y)
+    for (int X = 0; X < Img.width(); ++X)
+      if (Pred(Img.pixelColor(X, Y))) ++N;
+  return N;
+}
+
+bool IsWhite(QColor C) { return C.red() == 255 && C.green() == 255 && C.blue() == 255; }
+
+}  // namespace
+
+class TestMolDrawWidget : public QObject {
+  Q_OBJECT
+
+private:
+  QTemporaryDir FDir;
+  std::vector<TBoxMsg> FMsgs;
+
+  void Collect(TMol2DView& V) {
+    V.SetMessageSink([this](TMsgBoxKind K, const QString& T) { FMsgs.push_back({K, T}); });
+  }
+
+private slots:
+  void init() { FMsgs.clear(); }
+
+  void defaultsAndProperties() {
+    TMol2DView V;
+    QCOMPARE(V.ColorAtoms(), true);
+    QCOMPARE(V.Get_Terminal_Groups(), true);
+    QCOMPARE(V.DoubleBoundSpace(), 3);
+    QCOMPARE(V.StereoBoundWidth(), 2);
+    QCOMPARE(V.Display_Something(), false);
+    V.setProperty("TerminalGroups", false);
+    QCOMPARE(V.Core().Model().DrawStyle, std::uint8_t(2));
+    QCOMPARE(V.property("TerminalGroups").toBool(), false);
+    V.setProperty("TerminalGroups", true);
+    QCOMPARE(V.Core().Model().DrawStyle, std::uint8_t(1));
+    // Held so the offsets cannot overflow.
+    V.setProperty("DoubleBoundSpace", 200);
+    QCOMPARE(V.DoubleBoundSpace(), 126);
+    V.setProperty("StereoBoundWidth", 250);
+    QCOMPARE(V.StereoBoundWidth(), 127);
+    V.setProperty("CurrentMol", 5);
+    QCOMPARE(V.property("CurrentMol").toInt(), 5);
+  }
+
+  void loadShowAndPaint() {
+    const QString Path = WriteSd(FDir, {Phenol(), Charged()});
+    TMol2DView V;
+    Collect(V);
+    V.resize(422, 288);
+    V.LoadSDFile(Path);
+    QCOMPARE(V.TotalMols(), 2);
+    QCOMPARE(V.property("FileName").toString(), Path);
+    QCOMPARE(V.Lines().size(), qsizetype(Phenol().size() + Charged().size()));
+    V.ShowMol(1);
+    QVERIFY(V.Display_Something());
+    QImage Img = V.grab().toImage();
+    // Black bonds, a red O label and the dark-red formula line at the bottom.
+    QVERIFY(CountPixels(Img, [](QColor C) { return C.red() < 60 && C.green() < 60 && C.blue() < 60; }) > 100);
+    QVERIFY(CountPixels(Img, [](QColor C) { return C.red() > 180 && C.green() < 80 && C.blue() < 80; }) > 5);
+    QVERIFY(CountPixels(Img.copy(0, 250, 200, 38), [](QColor C) { return !IsWhite(C); }) > 20);
+    QVERIFY(FMsgs.empty());
+
+    V.ShowMol(3);  // out of range: cleared, nothing displayed, no message
+    QVERIFY(!V.Display_Something());
+    QCOMPARE(CountPixels(V.grab().toImage(), [](QColor C) { return !IsWhite(C); }), 0);
+    QVERIFY(FMsgs.empty());
+  }
+
+  void readerMessagesBecomeBoxes() {
+    auto Bad = Phenol();
+    Bad[3][1] = 'x';  // letters in the atom count
+    const QString Path = WriteSd(FDir, {Bad});
+    TMol2DView V;
+    Collect(V);
+    V.LoadSDFile(Path);
+    V.ShowMol(1);
+    QVERIFY(!V.Display_Something());
+    QCOMPARE(FMsgs.size(), std::size_t(1));
+    QCOMPARE(FMsgs[0].Kind, TMsgBoxKind::Plain);
+    QCOMPARE(FMsgs[0].Text, QString("Read quantity; error: Mol. no. 1"));
+  }
+
+  void coincidenceWarnedOncePerRecord() {
+    const QString Path = WriteSd(FDir, {Coincident(), Phenol()});
+    TMol2DView V;
+    Collect(V);
+    V.resize(300, 200);
+    V.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&V));
+    V.LoadSDFile(Path);
+    V.ShowMol(1);
+    for (int K = 0; K < 5; ++K) {  // repeated repaints, as after closing the box
+      V.repaint();
+      QCoreApplication::processEvents();
+    }
+    QTest::qWait(20);
+    QCOMPARE(FMsgs.size(), std::size_t(1));
+    QCOMPARE(FMsgs[0].Kind, TMsgBoxKind::Warning);
+    QCOMPARE(FMsgs[0].Text, QString("Two atoms C(no. 2) and O(no. 3) occupy equal position"));
+    V.ShowMol(2);
+    V.repaint();
+    V.ShowMol(1);  // shown again: warned again, once
+    V.repaint();
+    V.repaint();
+    QTest::qWait(20);
+    QCOMPARE(FMsgs.size(), std::size_t(2));
+  }
+
+  void clearAreaIsWhiteAtOnceThenRedraws() {
+    const QString Path = WriteSd(FDir, {Phenol()});
+    TMol2DView V;
+    V.resize(300, 200);
+    V.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&V));
+    V.LoadSDFile(Path);
+    V.ShowMol(1);
+    V.ClearArea();
+    QVERIFY(V.Display_Something());  // not remembered: the next paint draws again
+    QVERIFY(CountPixels(V.grab().toImage(), [](QColor C) { return !IsWhite(C); }) > 0);
+    V.LoadSDFile(FDir.filePath("missing.sdf"));
+    QVERIFY(!V.Display_Something());
+    QCOMPARE(V.TotalMols(), 1);  // the previous file stays indexed
+    V.ShowMol(1);
+    QVERIFY(V.Display_Something());
+  }
+
+  void loadFromList() {
+    TMol2DView V;
+    Collect(V);
+    V.LoadFromList({"a", "b", "c"});
+    QVERIFY(!V.Display_Something());
+    QStringList L;
+    for (const auto& S : Phenol()) L << QString::fromStdString(S);
+    V.LoadFromList(L);
+    QVERIFY(V.Display_Something());
+    QCOMPARE(V.TotalMols(), 1);
+  }
+
+  void moleculeDrawNeedsAViewer() {
+    QObject NotAViewer;
+    TRecCanvas C;
+    QVERIFY_THROWS_EXCEPTION(std::bad_cast, TMol2DView::MoleculeDraw(&NotAViewer, C));
+  }
+
+  void labelFontIsAvailable() {
+    const QString F = ResolveFontFamily("Times New Roman");
+    QVERIFY(F == "Times New Roman" || F == "Liberation Serif");
+    QVERIFY(QFontDatabase::hasFamily(F));
+  }
+
+  // Writes sample pictures next to the test binary for a person to look at; checks the
+  // colours that must be there.
+  void renderSamples() {
+    const QString Out = QStringLiteral(MOLDRAW_RENDER_DIR);
+    QDir().mkpath(Out);
+    const QString Path = WriteSd(FDir, {Phenol(), Charged(), Wedges(), Reaction(), AromaticNitrile()});
+    TMol2DView V;
+    Collect(V);
+    V.LoadSDFile(Path);
+    const char* Names[] = {"phenol", "charged", "wedges", "reaction", "aromatic"};
+    for (int K = 1; K <= 5; ++K) {
+      V.ShowMol(K);
+      QVERIFY(V.Display_Something());
+      const QString File = Out + "/" + Names[K - 1] + ".png";
+      QVERIFY(V.SavePng(File, QSize(422, 288)));
+      QVERIFY(QImage(File).size() == QSize(422, 288));
+    }
+    V.ShowMol(4);
+    QImage R = V.RenderImage(QSize(422, 288));
+    auto Green = [](QColor C) { return C.green() > 100 && C.red() < 60 && C.blue() < 60; };
+    auto Red = [](QColor C) { return C.red() > 200 && C.green() < 60 && C.blue() < 60; };
+    auto Silver = [](QColor C) { return C.red() == 192 && C.green() == 192 && C.blue() == 192; };
+    QVERIFY(CountPixels(R, Green) > 10);
+    QVERIFY(CountPixels(R, Red) > 4);
+    QVERIFY(CountPixels(R, Silver) > 10);
+    V.ShowMol(3);
+    const QString Svg = Out + "/wedges.svg";
+    QVERIFY(V.SaveSvg(Svg, QSize(422, 288)));
+    QFile F(Svg);
+    QVERIFY(F.open(QIODevice::ReadOnly));
+    const QByteArray Text = F.readAll();
+    QVERIFY(Text.contains("<svg"));
+    QVERIFY(Text.contains("Cl"));
+    QVERIFY(FMsgs.empty());
+  }
+};
+
+QTEST_MAIN(TestMolDrawWidget)
+#include "test_widget.moc"

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "tblcheck.h"
+#include "testutil.h"
+#include "unitclstbl.h"
+
+namespace {
+
+const char* const kExample =
+    "#SDF set1.sdf\n"
+    "#Classes 2\n"
+    "#Predictions 3\n"
+    "#Weights 1 1 0.5\n"
+    "1 0 0 1 ? 0.9 0.6 0.2\n"
+    "2 1 1 1 0\n";
+
+TEST(ReadTxt, ReadsTheExampleTable) {
+  TClsTbl T;
+  T.ReadTxtBuf("none.txt", kExample);
+  EXPECT_EQ(T.FSDFFlenme, "set1.sdf");
+  EXPECT_EQ(T.NCls(), 2);
+  EXPECT_EQ(T.NPred(), 3);
+  EXPECT_EQ(T.Weights(), (TAofD{1, 1, 0.5}));
+  ASSERT_EQ(T.Count(), 2);
+  const TClsData* R1 = FindID(T, 1);
+  ASSERT_NE(R1, nullptr);
+  EXPECT_EQ(R1->Exp, 0);
+  EXPECT_EQ(R1->Preds, (TAofI{0, 1, 2}));
+  EXPECT_EQ(R1->Confidence, (TAofD{0.9, 0.6, 0.0})) << "\"?\" ends with confidence 0 whatever the file says";
+  const TClsData* R2 = FindID(T, 2);
+  ASSERT_NE(R2, nullptr);
+  EXPECT_EQ(R2->Preds, (TAofI{1, 1, 0}));
+  EXPECT_EQ(R2->Confidence, (TAofD{1, 1, 1})) << "too few fields: every confidence 1.0";
+  EXPECT_EQ(T.PredID(), 0);
+  EXPECT_EQ(T.FCurrM, 0);
+  ExpectInvariants(T);
+}
+
+TEST(ReadTxt, SeparatorsLineEndsAndByteOrderMarkReadTheSame) {
+  const std::string Plain = "#Classes 2\n#Predictions 2\n1 0 0 1 0.25 0.75\n2 1 ? 1\n";
+  const struct {
+    std::string Text;
+    const char* Catches;
+  } Variants[] = {
+      {"\n\n#Classes 2\n  \n#Predictions\t2\n1  0\t0 1   0.25 0.75  \n\n2 1 ? 1\n\n\n",
+       "blank lines, tabs, runs of blanks, trailing blanks"},
+      {"#Classes 2\r\n#Predictions 2\r\n1 0 0 1 0.25 0.75\r\n2 1 ? 1\r\n", "CR LF line ends"},
+      {"#Classes 2\r#Predictions 2\r1 0 0 1 0.25 0.75\r2 1 ? 1", "CR line ends, no final line end"},
+      {"\xEF\xBB\xBF" + Plain, "a UTF-8 byte-order mark before \"#Classes\""},
+      {"#Classes 2\n#Predictions 2\n\"1\" 0 0 \"1\" 0.25 \"0.75\"\n2 1 \"?\" 1\n", "quoted fields"},
+  };
+  TClsTbl Ref;
+  Ref.ReadTxtBuf("x.txt", Plain);
+  for (const auto& V : Variants) {
+    TClsTbl T;
+    ASSERT_NO_THROW(T.ReadTxtBuf("x.txt", V.Text)) << V.Catches;
+    ASSERT_EQ(T.Count(), Ref.Count()) << V.Catches;
+    for (int I = 0; I < T.Count(); ++I) {
+      EXPECT_EQ(T.Items(I)->ID, Ref.Items(I)->ID) << V.Catches;
+      EXPECT_EQ(T.Items(I)->Preds, Ref.Items(I)->Preds) << V.Catches;
+      EXPECT_EQ(T.Items(I)->Confidence, Ref.Items(I)->Confidence) << V.Catches;
+    }
+  }
+}
+
+TEST(ReadTxt, FieldAndTagRules) {
+  TClsTbl T;
+  // The path with blanks and a doubled quote; a later #SDF wins; "#Weights" with more values
+  // than models; a prediction written as the class count; 2m+1 fields read no confidence.
+  T.ReadTxtBuf("x.txt",
+               "#SDF first.sdf\n"
+               "#SDF \"my \"\"data\"\" dir/set 1.sdf\"\n"
+               "#Classes 3\n#Classes 2\n"
+               "#Predictions 2\n"
+               "#Weights 0.25 0.5 0.75 9\n"
+               "1 0 2 1 0.3 0.4\n"
+               "2 1 0 1 0.9\n");
+  EXPECT_EQ(T.FSDFFlenme, "my \"data\" dir/set 1.sdf");
+  EXPECT_EQ(T.NCls(), 2) << "the last #Classes wins";
+  EXPECT_EQ(T.Weights(), (TAofD{0.25, 0.5}));
+  EXPECT_EQ(FindID(T, 1)->Preds, (TAofI{2, 1}));
+  EXPECT_EQ(FindID(T, 1)->Confidence, (TAofD{0.0, 0.4})) << "class count as prediction means no prediction";
+  EXPECT_EQ(FindID(T, 2)->Confidence, (TAofD{1, 1})) << "confidences are read all or none";
+
+  // A later #Predictions resets the weights; fewer weights than models keep the rest.
+  T.ReadTxtBuf("x.txt", "#Classes 2\n#Predictions 3\n#Weights 5 6 7\n#Predictions 3\n#Weights 0\n1 0 0 0 0\n");
+  EXPECT_EQ(T.Weights(), (TAofD{0, 1, 1}));
+
+  // Without #Predictions: one model and no weights.
+  T.ReadTxtBuf("x.txt", "#Classes 2\n1 0 1\n");
+  EXPECT_EQ(T.NPred(), 1);
+  EXPECT_TRUE(T.Weights().empty());
+}
+
+TEST(ReadTxt, SortsOnModelZeroAfterReading) {
+  TClsTbl T;
+  T.ReadTxtBuf("x.txt",
+               "#Classes 2\n#Predictions 2\n"
+               "1 1 0 0 0.1 0.1\n2 0 1 0 0.2 0.1\n3 0 0 1 0.9 0.1\n4 0 0 1 0.4 0.1\n5 0 ? 0 0.5 0.1\n");
+  std::vector<int> Ids;
+  for (int I = 0; I < T.Count(); ++I) Ids.push_back(T.Items(I)->ID);
+  EXPECT_EQ(Ids, (std::vector<int>{4, 3, 2, 5, 1})) << "exp, then prediction (\"?\" last), then confidence";
+  ExpectInvariants(T);
+}
+
+TEST(ReadTxt, DefaultStructureFileBesideTheTable) {
+  TTempDir D;
+  WriteFile(D / "set.txt", "#Classes 2\n1 0 1\n");
+  WriteFile(D / "set.sdf", "");
+  WriteFile(D / "other.txt", "#SDF given.sdf\n#Classes 2\n1 0 1\n");
+  WriteFile(D / "other.sdf", "");
+  WriteFile(D / "lonely.txt", "#Classes 2\n1 0 1\n");
+  WriteFile(D / "noext", "#Classes 2\n1 0 1\n");
+  WriteFile(D / "noext.sdf", "");
+  TClsTbl T;
+  T.ReadTxt(D / "set.txt");
+  EXPECT_EQ(T.FSDFFlenme, D / "set.sdf");
+  T.ReadTxt(D / "other.txt");
+  EXPECT_EQ(T.FSDFFlenme, "given.sdf") << "#SDF overrides the default";
+  T.ReadTxt(D / "lonely.txt");
+  EXPECT_EQ(T.FSDFFlenme, "");
+  T.ReadTxt(D / "noext");
+  EXPECT_EQ(T.FSDFFlenme, D / "noext.sdf") << "appended when the name has no extension";
+}
+
+// Every way a table can fail, each after a good table was loaded: the error and its message,
+// and a table left empty and consistent.
+TEST(ReadTxt, FailuresLeaveTheTableEmpty) {
+  enum TKind { kList, kConvert, kFormat };
+  const struct {
+    const char* Text;
+    TKind Kind;
+    const char* Message;
+  } Cases[] = {
+      {"#SDF\n#Classes 2\n1 0 0\n", kList, "List index (1) out of bounds"},
+      {"#Classes\n1 0 0\n", kList, "List index (1) out of bounds"},
+      {"#Classes 2\n#Predictions\n1 0 0\n", kList, "List index (1) out of bounds"},
+      {"#Classes 2\n#Predictions 2\n1 0 1\n", kList, "List index (3) out of bounds"},
+      {"#Classes 2\n1\n", kList, "List index (1) out of bounds"},
+      {"#Classes 2\n", kList, "List index (0) out of bounds"},
+      {"", kList, "List index (0) out of bounds"},
+      {"#Classes 2\n1 0 x\n", kConvert, "\"x\" is an invalid integer"},
+      {"#Classes 2\n1.5 0 1\n", kConvert, "\"1.5\" is an invalid integer"},
+      {"#Classes 2\n#Comment 0 1\n", kConvert, "\"#Comment\" is an invalid integer"},
+      {"#classes 2\n1 0 1\n", kConvert, "\"#classes\" is an invalid integer"},
+      {"#Classes two\n", kConvert, "\"two\" is an invalid integer"},
+      {"#Classes 2\n1 0 1 abc\n", kConvert, "\"abc\" is an invalid float"},
+      {"#Classes 2\n1 0 1 0,5\n", kConvert, "\"0,5\" is an invalid float"},
+      {"#Classes 2\n1 0 1 nan\n", kConvert, "\"nan\" is an invalid float"},
+      {"#Classes 2\n#Predictions 2\n#Weights 1 x\n", kConvert, "\"x\" is an invalid float"},
+      {"1 0 1\n#Classes 2\n", kFormat, "Line 1: data line before \"#Classes\""},
+      {"#Predictions 1\n\n1 0 1\n", kFormat, "Line 3: data line before \"#Classes\""},
+      {"#Classes 2\n1 2 1\n", kFormat, "Line 2: experimental class \"2\" is not in 0..1"},
+      {"#Classes 2\n1 -1 1\n", kFormat, "Line 2: experimental class \"-1\" is not in 0..1"},
+      {"#Classes 2\n1 0 3\n", kFormat, "Line 2: prediction \"3\" of model 1 is not in 0..2 or \"?\""},
+      {"#Classes 2\n#Predictions 2\n1 0 1 -1\n", kFormat,
+       "Line 3: prediction \"-1\" of model 2 is not in 0..2 or \"?\""},
+      {"#Classes 0\n", kFormat, "Line 1: number of classes \"0\" is not in 1..1000"},
+      {"#Classes 1000000\n", kFormat, "Line 1: number of classes \"1000000\" is not in 1..1000"},
+      {"#Classes 2\n#Predictions -1\n", kFormat, "Line 2: number of models \"-1\" is not in 1..1000000"},
+      {"#Classes 2\n1 0 1\n#Classes 3\n", kFormat, "Line 3: \"#Classes\" after the first data line"},
+      {"#Classes 2\n1 0 1\n#Predictions 2\n", kFormat, "Line 3: \"#Predictions\" after the first data line"},
+  };
+  for (const auto& C : Cases) {
+    TClsTbl T;
+    T.ReadTxtBuf("x.txt", kExample);
+    ASSERT_EQ(T.Count(), 2);
+    std::string Msg;
+    switch (C.Kind) {
+      case kList: Msg = MessageOf<EListError>([&] { T.ReadTxtBuf("x.txt", C.Text); }); break;
+      case kConvert: Msg = MessageOf<EConvertError>([&] { T.ReadTxtBuf("x.txt", C.Text); }); break;
+      case kFormat: Msg = MessageOf<ETableFormatError>([&] { T.ReadTxtBuf("x.txt", C.Text); }); break;
+    }
+    EXPECT_EQ(Msg, C.Message) << "input:\n" << C.Text;
+    ExpectEmptyAndConsistent(T);
+  }
+}
+
+TEST(ReadTxt, MissingFileNamesThePath) {
+  TTempDir D;
+  TClsTbl T;
+  T.ReadTxtBuf("x.txt", kExample);
+  const std::string Path = D / "absent.txt";
+  const std::string Msg = MessageOf<EFOpenError>([&] { T.ReadTxt(Path); });
+  EXPECT_NE(Msg.find("\"" + Path + "\""), std::string::npos) << Msg;
+  ExpectEmptyAndConsistent(T);
+  EXPECT_NE(MessageOf<EFOpenError>([&] { T.ReadTxt(D.Path().string()); }), "") << "a folder is no table";
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Small helpers shared by the results tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TTempDir {
+public:
+  TTempDir() {
+    std::string Tmpl = (std::filesystem::temp_directory_path() / "qmresXXXXXX").string();
+    if (!::mkdtemp(Tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    FPath = Tmpl;
+  }
+  ~TTempDir() {
+    std::error_code Ec;
+    std::filesystem::remove_all(FPath, Ec);
+  }
+  std::string operator/(const std::string& Name) const { return (FPath / Name).string(); }
+  const std::filesystem::path& Path() const { return FPath; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> N;
+    for (const auto& E : std::filesystem::directory_iterator(FPath)) N.push_back(E.path().filename().string());
+    std::sort(N.begin(), N.end());
+    return N;
+  }
+
+private:
+  std::filesystem::path FPath;
+};
+
+inline void WriteFile(const std::string& Path, const std::string& Text) {
+  std::ofstream F(Path, std::ios::binary);
+  F << Text;
+}
+
+inline std::string ReadFile(const std::string& Path) {
+  std::ifstream F(Path, std::ios::binary);
+  std::ostringstream S;
+  S << F.rdbuf();
+  return S.str();
+}
+
+// Lines joined with LF after each, as the written files hold them.
+inline std::string JoinLf(const std::vector<std::string>& Lines) {
+  std::string S;
+  for (const auto& L : Lines) S += L + "\n";
+  return S;
+}
+
+// Runs F and returns the message of the exception of type E it throws ("" when none).
+template <class E, class Fn>
+std::string MessageOf(Fn&& F) {
+  try {
+    F();
+  } catch (const E& Ex) {
+    return Ex.what();
+  }
+  return "";
+}
