@@ -47,7 +47,9 @@ void TClsTbl::ReadTxtBuf(const std::string& Nme, std::string_view Text) {
     TFieldSplitter F;
     std::string_view Line;
     while (Lines.Next(Line)) {
-      F.Split(Line);
+      // Nothing beyond the confidences or the weights is ever read.
+      F.Split(Line, 0,
+              std::max<std::size_t>(2 * static_cast<std::size_t>(FNPred) + 2, FWeights.size() + 1));
       if (F.Count() == 0) continue;
       const long long LineNo = Lines.LineNo();
       const std::string_view Tag = F[0];

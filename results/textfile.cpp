@@ -133,7 +133,7 @@ bool TLineReader::Next(std::string_view& Line) {
   return true;
 }
 
-void TFieldSplitter::Split(std::string_view Line, char Delim) {
+void TFieldSplitter::Split(std::string_view Line, char Delim, std::size_t MaxFields) {
   FFields.clear();
   FUnquoted.clear();
   const std::size_t N = Line.size();
@@ -143,6 +143,7 @@ void TFieldSplitter::Split(std::string_view Line, char Delim) {
   };
   SkipBlanks();
   if (I == N) return;
+  if (MaxFields == 0) return;
   for (;;) {
     // One field starting at I.
     if (Line[I] == '"') {
@@ -178,7 +179,7 @@ void TFieldSplitter::Split(std::string_view Line, char Delim) {
       FFields.push_back(Line.substr(Start, I - Start));
     }
     SkipBlanks();
-    if (I == N) return;
+    if (I == N || FFields.size() == MaxFields) return;
     if (Delim != 0 && Line[I] == Delim) {
       ++I;
       SkipBlanks();
@@ -196,6 +197,6 @@ std::string_view TFieldSplitter::operator[](std::size_t Index) const {
 }
 
 std::string_view FirstPart(std::string_view Text, char Delim, TFieldSplitter& Scratch) {
-  Scratch.Split(Text, Delim);
+  Scratch.Split(Text, Delim, 1);
   return Scratch.Count() == 0 ? std::string_view() : Scratch[0];
 }
