@@ -41,7 +41,10 @@ void TClsTbl::ReadTxtBuf(const std::string& Nme, std::string_view Text) {
   Clear();
   try {
     FSDFFlenme = DefaultSdfFile(Nme);
-    FRecs.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1);
+    // Sized from the line count, but a file of blank lines must not reserve gigabytes: beyond
+    // the cap the list grows as records come.
+    FRecs.reserve(std::min<std::size_t>(
+        static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1, std::size_t{1} << 20));
     bool HaveClasses = false, HaveData = false;
     TLineReader Lines(Text);
     TFieldSplitter F;
