@@ -39,13 +39,13 @@ inline void ExerciseTable(TClsTbl& T) {
         while (T.PrevCurrM()) {
         }
       }
+    (void)T.ClsStat.Accuracy();
+    (void)T.ClsStat.BalancedAccuracy();
     for (int C = 0; C < NCls; ++C) {
       (void)T.ClsStat.Recall(C);
       (void)T.ClsStat.Precision(C);
       (void)T.ClsStat.FMeasure(C);
       (void)T.ClsStat.MCC(C);
-      (void)T.ClsStat.Accuracy();
-      (void)T.ClsStat.BalancedAccuracy();
       std::vector<std::string> Curve;
       (void)T.ROC(C, Curve);
     }
