@@ -101,6 +101,9 @@ void SaveLinesAtomic(const std::string& Path, const std::vector<std::string>& Li
     }
     Done += static_cast<std::size_t>(N);
   }
+  // Some file systems report a full disk only when the data is flushed; it must be known before
+  // the rename puts the new file in place of the old one.
+  if (::fsync(Fd) != 0 && errno != EINVAL) Fail(errno);
   if (::close(Guard.Release()) != 0) {
     int Err = errno;
     ::unlink(Tmp.c_str());
