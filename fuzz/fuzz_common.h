@@ -4,23 +4,35 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace fuzzutil {
 
-// One folder per fuzzing process, under /dev/shm when it exists so file output costs no disk.
+// One folder per process, under /dev/shm when it exists so file output costs no disk; removed
+// with its contents when the process ends normally.
 inline const std::string& ScratchDir() {
-  static const std::string Dir = [] {
-    const char* Base = std::getenv("QM_FUZZ_TMP");
-    std::string T = std::string(Base ? Base : "/dev/shm") + "/qmfuzzXXXXXX";
-    if (!mkdtemp(T.data())) {
-      T = "/tmp/qmfuzzXXXXXX";
-      if (!mkdtemp(T.data())) std::abort();
+  struct TDir {
+    std::string Path;
+    TDir() {
+      const char* Base = std::getenv("QM_FUZZ_TMP");
+      for (std::string B : {std::string(Base ? Base : "/dev/shm"), std::string("/tmp")}) {
+        std::string T = B + "/qmfuzzXXXXXX";
+        if (mkdtemp(T.data())) {
+          Path = T;
+          return;
+        }
+      }
+      std::abort();
     }
-    return T;
-  }();
-  return Dir;
+    ~TDir() {
+      std::error_code Ec;
+      std::filesystem::remove_all(Path, Ec);
+    }
+  };
+  static const TDir Dir;
+  return Dir.Path;
 }
 
 inline std::string WriteFile(const std::string& Name, std::string_view Data) {
