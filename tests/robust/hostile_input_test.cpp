@@ -218,7 +218,14 @@ TEST_P(SdDamage, GivesItsMessage) {
     molview::TRecCanvas Cv;
     molview::MoleculeDraw(Core.Model(), Cv, {0, 0, 400, 300},
                           [&](molview::TDrawMsgKind, const std::string& M) { Add(M); });
-    for (const auto& P : Cv.Prims) Lines += P.Kind == molview::TPrimKind::Line;
+    for (const auto& P : Cv.Prims) {
+      Lines += P.Kind == molview::TPrimKind::Line;
+      // Near the 32-bit limits the drawing's own integer offsets would overflow.
+      for (const auto& Pt : P.Pts) {
+        EXPECT_LT(std::abs(static_cast<long long>(Pt.X)), 1LL << 25) << molview::DumpPrimitive(P);
+        EXPECT_LT(std::abs(static_cast<long long>(Pt.Y)), 1LL << 25) << molview::DumpPrimitive(P);
+      }
+    }
   }
   EXPECT_EQ(Msgs, C.Messages);
   if (C.Lines >= 0) EXPECT_EQ(Lines, C.Lines);
@@ -256,6 +263,16 @@ INSTANTIATE_TEST_SUITE_P(
         TSdCase{"huge_coordinate.sdf",
                 Record(Counts("  2", "  1"), {"    -1e308     1e308    0.0000 C   0  0", "     1e308    -1e308    0.0000 C   0  0",
                                               "  1  2  2  0"}),
+                "", true, -1},
+        // Equal y near the double limit: the centre of the y range overflows to infinity.
+        TSdCase{"huge_equal_y.sdf",
+                Record(Counts("  2", "  1"), {"    0.0000     1e308    0.0000 O   0  0", " 1000.0000     1e308    0.0000 N   0  0",
+                                              "  1  2  2  0"}),
+                "", true, -1},
+        // Equal x near the limit: the pixel position is lost in the cancellation of two huge terms.
+        TSdCase{"huge_equal_x.sdf",
+                Record(Counts("  2", "  1"), {"     1e308    0.0000    0.0000 C   0  0", "     1e308 1000.0000    0.0000 C   0  0",
+                                              "  1  2  1  0"}),
                 "", true, -1},
         TSdCase{"cr_only.sdf", "a\rb\rc\r  1  0\r" + Atom(kXYZ0, "N") + "\rM  END\r$$$$\r", "", true, 0},
         TSdCase{"mixed.sdf", "a\r\nb\nc\r  2  1\r\n" + Atom(kXYZ0, "N") + "\n" + Atom(kXYZ1, "O") + "\r  1  2  2  0\r\n$$$$",
