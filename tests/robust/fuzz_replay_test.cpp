@@ -40,6 +40,8 @@ std::vector<fs::path> Inputs(const std::string& Harness) {
   return P;
 }
 
+void PrintTo(const THarness& H, std::ostream* Os) { *Os << H.Name; }
+
 class FuzzReplay : public testing::TestWithParam<THarness> {};
 
 TEST_P(FuzzReplay, EveryKeptInputRunsClean) {

@@ -45,6 +45,9 @@ struct TTableCase {
   int Records;          // after a successful read
 };
 
+// Short names in test listings instead of a byte dump.
+void PrintTo(const TTableCase& C, std::ostream* Os) { *Os << C.Name; }
+
 class TableDamage : public testing::TestWithParam<TTableCase> {};
 
 TEST_P(TableDamage, GivesItsMessage) {
@@ -108,7 +111,10 @@ struct THugeLineCase {
   const char* Name;
   std::string Head, Unit, Tail;
   std::string Message;
+  std::uint64_t Bytes = kHuge;
 };
+
+void PrintTo(const THugeLineCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class HugeLine : public testing::TestWithParam<THugeLineCase> {};
 
@@ -116,7 +122,7 @@ TEST_P(HugeLine, BoundedMemoryAndShortMessage) {
   const THugeLineCase& C = GetParam();
   TScratch D;
   const std::string Path = D / C.Name;
-  const std::uint64_t Size = robust::WriteRepeated(Path, C.Head, C.Unit, kHuge, C.Tail);
+  const std::uint64_t Size = robust::WriteRepeated(Path, C.Head, C.Unit, C.Bytes, C.Tail);
   const std::uint64_t Before = robust::PeakRss();
   TClsTbl T;
   const std::string Msg = ReadTable(T, Path);
@@ -135,7 +141,7 @@ TEST_P(HugeLine, NoHugeReservation) {
   const THugeLineCase& C = GetParam();
   TScratch D;
   const std::string Path = D / C.Name;
-  const std::uint64_t Size = robust::WriteRepeated(Path, C.Head, C.Unit, kHuge, C.Tail);
+  const std::uint64_t Size = robust::WriteRepeated(Path, C.Head, C.Unit, C.Bytes, C.Tail);
   testing::FLAGS_gtest_death_test_style = "fast";
   EXPECT_EXIT(
       {
@@ -162,8 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         THugeLineCase{"digits.txt", "#Classes 2\n", "1", "\n", "\"" + kOnes64 + "...\" is an invalid integer"},
         // A valid data line followed by 32 Mi ignored fields.
         THugeLineCase{"fields.txt", "#Classes 2\n#Predictions 1\n1 0 1 0.5", " 7", "\n", ""},
-        // 64 Mi blank lines: no data line.
-        THugeLineCase{"blank_lines.txt", "", "\n", "", "List index (0) out of bounds"},
+        // 16 Mi blank lines: no data line. (Fewer than 64 Mi: each line costs a loop turn, which
+        // is slow in a sanitized debug build, and 16 Mi records would already reserve 1 GiB.)
+        THugeLineCase{"blank_lines.txt", "", "\n", "", "List index (0) out of bounds", 16u << 20},
         // 64 Mi empty prediction columns.
         THugeLineCase{"commas.out", H, ",", "\n", "\"\" is an invalid integer"},
         // A run-information line of 32 Mi fields before the listing.
@@ -199,6 +206,8 @@ struct TSdCase {
   bool Displayed;        // record 1 is shown
   int Lines;             // bond lines drawn; -1: not checked
 };
+
+void PrintTo(const TSdCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class SdDamage : public testing::TestWithParam<TSdCase> {};
 
@@ -315,6 +324,8 @@ struct TMolCase {
   std::string Message;  // viewer message or conversion error
   bool Displayed;
 };
+
+void PrintTo(const TMolCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class MolfileDamage : public testing::TestWithParam<TMolCase> {};
 

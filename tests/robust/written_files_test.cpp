@@ -75,6 +75,8 @@ struct TWriter {
 
 const TWriter kWriters[] = {{"Roc", "ROC0.csv", WriteRoc}, {"Vote", "Vote.txt", WriteVote}};
 
+void PrintTo(const TWriter& W, std::ostream* Os) { *Os << W.Name; }
+
 class WrittenFile : public testing::TestWithParam<TWriter> {};
 
 std::string CreateErrorOf(const std::function<void()>& F) {
