@@ -4,6 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,21 @@ inline void ExerciseTable(TClsTbl& T) {
   // The vote file must read back as a table.
   TClsTbl Back;
   Back.ReadTxt(VoteFileName(T.FSDFFlenme));
+}
+
+// One harness run: read Data with Reader (ReadTxtBuf or ReadOutBuf), then use the table.
+inline int RunTable(const std::uint8_t* Data, std::size_t Size,
+                    void (TClsTbl::*Reader)(const std::string&, std::string_view), const char* Name) {
+  TClsTbl T;
+  try {
+    (T.*Reader)(ScratchDir() + "/" + Name, std::string_view(reinterpret_cast<const char*>(Data), Size));
+  } catch (const EQuillmarkError&) {
+    // A refused file must leave an empty, usable table.
+    if (T.Count() != 0) __builtin_trap();
+    return 0;
+  }
+  ExerciseTable(T);
+  return 0;
 }
 
 }  // namespace fuzzutil

@@ -49,7 +49,7 @@ TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
   ASSERT_FALSE(Files.empty()) << "no inputs for " << GetParam().Name;
   for (const auto& F : Files) {
     SCOPED_TRACE(F.string());
-    const std::string Data = robust::ReadFile(F.string());
+    const std::string Data = ReadFile(F.string());
     EXPECT_EQ(GetParam().Run(reinterpret_cast<const std::uint8_t*>(Data.data()), Data.size()), 0);
   }
 }

@@ -20,7 +20,7 @@
 #include "robustutil.h"
 #include "unitclstbl.h"
 
-using robust::TScratch;
+using TScratch = TTempDir;
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST_P(TableDamage, GivesItsMessage) {
   const TTableCase& C = GetParam();
   TScratch D;
   const std::string Path = D / C.Name;
-  robust::WriteFile(Path, C.Text);
+  WriteFile(Path, C.Text);
   TClsTbl T;
   EXPECT_EQ(ReadTable(T, Path), C.Message);
   if (C.Message.empty()) EXPECT_EQ(T.Count(), C.Records);
@@ -215,7 +215,7 @@ TEST_P(SdDamage, GivesItsMessage) {
   const TSdCase& C = GetParam();
   TScratch D;
   const std::string Path = D / C.Name;
-  robust::WriteFile(Path, C.Text);
+  WriteFile(Path, C.Text);
   std::string Msgs;
   auto Add = [&Msgs](const std::string& M) { Msgs += (Msgs.empty() ? "" : "|") + M; };
   molview::TMol2DCore Core(Add);

@@ -1,5 +1,8 @@
-// Helpers of the robustness tests: scratch folders, files written in pieces, peak memory.
+// Helpers of the robustness tests: files written in pieces, peak memory, an address-space cap.
+// Scratch folders and whole-file reads and writes come from the results tests' helpers.
 #pragma once
+
+#include "testutil.h"
 
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -15,43 +18,6 @@
 #include <vector>
 
 namespace robust {
-
-// A fresh folder, removed with its contents at the end of the test.
-class TScratch {
-public:
-  TScratch() {
-    std::string T = (std::filesystem::temp_directory_path() / "qmrobustXXXXXX").string();
-    if (!::mkdtemp(T.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = T;
-  }
-  ~TScratch() {
-    std::error_code Ec;
-    std::filesystem::remove_all(FPath, Ec);
-  }
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-  std::string operator/(const std::string& Name) const { return (FPath / Name).string(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> N;
-    for (const auto& E : std::filesystem::directory_iterator(FPath)) N.push_back(E.path().filename().string());
-    std::sort(N.begin(), N.end());
-    return N;
-  }
-
-private:
-  std::filesystem::path FPath;
-};
-
-inline void WriteFile(const std::string& Path, const std::string& Text) {
-  std::ofstream(Path, std::ios::binary) << Text;
-}
-
-inline std::string ReadFile(const std::string& Path) {
-  std::ifstream F(Path, std::ios::binary);
-  std::ostringstream S;
-  S << F.rdbuf();
-  return S.str();
-}
 
 // Head, then Unit repeated until at least Bytes bytes of it, then Tail; written piece by piece
 // so the test itself never holds the big text in memory.

@@ -18,7 +18,7 @@
 #include "robustutil.h"
 #include "unitclstbl.h"
 
-using robust::TScratch;
+using TScratch = TTempDir;
 
 namespace {
 
@@ -102,36 +102,36 @@ TEST_P(WrittenFile, FolderInTheWayStaysAndNoTemporaryIsLeft) {
   TScratch D;
   const std::string Target = D / GetParam().File;
   std::filesystem::create_directory(Target);
-  robust::WriteFile(Target + "/inside", "kept\n");
+  WriteFile(Target + "/inside", "kept\n");
   TClsTbl T;
   LoadTable(T, D / "set.sdf");
   EXPECT_EQ(CreateErrorOf([&] { GetParam().Write(T); }), "Unable to create file \"" + Target + "\": Is a directory");
   EXPECT_EQ(D.Names(), std::vector<std::string>{GetParam().File});
-  EXPECT_EQ(robust::ReadFile(Target + "/inside"), "kept\n");
+  EXPECT_EQ(ReadFile(Target + "/inside"), "kept\n");
 }
 
 TEST_P(WrittenFile, FullDiskKeepsThePreviousFile) {
   TScratch D;
   const std::string Target = D / GetParam().File;
   const std::string Previous = "previous contents, longer than the limit below\n";
-  robust::WriteFile(Target, Previous);
+  WriteFile(Target, Previous);
   TClsTbl T;
   LoadTable(T, D / "set.sdf");
   std::string Msg;
   WithFileSizeLimit(16, [&] { Msg = CreateErrorOf([&] { GetParam().Write(T); }); });
   EXPECT_EQ(Msg, "Unable to create file \"" + Target + "\": File too large");
-  EXPECT_EQ(robust::ReadFile(Target), Previous);
+  EXPECT_EQ(ReadFile(Target), Previous);
   EXPECT_EQ(D.Names(), std::vector<std::string>{GetParam().File});
 }
 
 TEST_P(WrittenFile, SuccessReplacesTheWholeFile) {
   TScratch D;
   const std::string Target = D / GetParam().File;
-  robust::WriteFile(Target, std::string(100000, 'x'));
+  WriteFile(Target, std::string(100000, 'x'));
   TClsTbl T;
   LoadTable(T, D / "set.sdf");
   GetParam().Write(T);
-  const std::string Now = robust::ReadFile(Target);
+  const std::string Now = ReadFile(Target);
   EXPECT_EQ(Now.find('x'), std::string::npos) << "nothing of the longer previous file may remain";
   ASSERT_FALSE(Now.empty());
   EXPECT_EQ(Now.back(), '\n');
