@@ -26,6 +26,15 @@ namespace {
 
 constexpr std::uint64_t kHuge = 64u << 20;
 
+// A test name from the case's file name: "cr_only.txt" -> "cr_only_txt".
+template <class T>
+std::string CaseName(const testing::TestParamInfo<T>& I) {
+  std::string N = I.param.Name;
+  for (char& Ch : N)
+    if (!std::isalnum(static_cast<unsigned char>(Ch))) Ch = '_';
+  return N;
+}
+
 // The message a table read ends with, "" when it succeeds.
 std::string ReadTable(TClsTbl& T, const std::string& Path) {
   try {
@@ -98,12 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         TTableCase{"mixed.txt", "#Classes 2\r\n1 0 1\n2 1 0\r3 1 1\r\n\n", "", 3},
         TTableCase{"cr_only.out", "inst#,actual,predicted,error,prediction\r1,1:a,1:a,,0.5\r2,2:b,1:a,+,0.6\r", "", 2},
         TTableCase{"mixed.out", "Relation: x\r\n" + H + "1,1:a,1:a,,0.5\r2,2:b,1:a,+,\r\n\r\n3,x", "", 2}),
-    [](const testing::TestParamInfo<TTableCase>& I) {
-      std::string N = I.param.Name;
-      for (char& Ch : N)
-        if (!std::isalnum(static_cast<unsigned char>(Ch))) Ch = '_';
-      return N;
-    });
+    CaseName<TTableCase>);
 
 // One line of 64 MiB in each reader: the message quotes only the start of the field, and memory
 // stays in proportion to the file.
@@ -175,12 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         THugeLineCase{"commas.out", H, ",", "\n", "\"\" is an invalid integer"},
         // A run-information line of 32 Mi fields before the listing.
         THugeLineCase{"relation.out", "Relation: a.sdf", " b", "\n" + H + "1,1:a,1:a,,\n", ""}),
-    [](const testing::TestParamInfo<THugeLineCase>& I) {
-      std::string N = I.param.Name;
-      for (char& Ch : N)
-        if (!std::isalnum(static_cast<unsigned char>(Ch))) Ch = '_';
-      return N;
-    });
+    CaseName<THugeLineCase>);
 
 // ---- structure files --------------------------------------------------------------------------
 
@@ -286,12 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSdCase{"cr_only.sdf", "a\rb\rc\r  1  0\r" + Atom(kXYZ0, "N") + "\rM  END\r$$$$\r", "", true, 0},
         TSdCase{"mixed.sdf", "a\r\nb\nc\r  2  1\r\n" + Atom(kXYZ0, "N") + "\n" + Atom(kXYZ1, "O") + "\r  1  2  2  0\r\n$$$$",
                 "", true, 2}),
-    [](const testing::TestParamInfo<TSdCase>& I) {
-      std::string N = I.param.Name;
-      for (char& Ch : N)
-        if (!std::isalnum(static_cast<unsigned char>(Ch))) Ch = '_';
-      return N;
-    });
+    CaseName<TSdCase>);
 
 TEST(SdDamage, MoreRecordsThanTheIndexHolds) {
   TScratch D;
@@ -360,6 +354,6 @@ INSTANTIATE_TEST_SUITE_P(
         TMolCase{"bond_to_1e9", {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "1000000000  1  0"}, "",
                  true},
         TMolCase{"utf8_symbol", {"a", "b", "c", "  1  0", Atom(kXYZ0, "\xE2\x82\xAC")}, "", true}),
-    [](const testing::TestParamInfo<TMolCase>& I) { return std::string(I.param.Name); });
+    CaseName<TMolCase>);
 
 }  // namespace
