@@ -76,7 +76,8 @@ struct TMolModel {
   std::vector<std::uint8_t> Period;
   std::vector<double> AW;
 
-  // Empirical formula, entries 1..SumEmpi in print order.
+  // Empirical formula, entries 1..SumEmpi in print order. An entry holds the atoms' whole symbol,
+  // so the rare three-character symbol keeps an entry of its own.
   std::uint8_t SumEmpi = 0;
   std::array<std::string, SUMELEM + 1> AtomEmp{};
   std::array<std::int32_t, SUMELEM + 1> CoefEmp{};

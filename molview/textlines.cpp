@@ -33,15 +33,20 @@ struct TMasks {
 inline TMasks Classify(const char* P) {
 #if defined(__SSE2__)
   const __m128i Lf = _mm_set1_epi8('\n'), Cr = _mm_set1_epi8('\r'), Dl = _mm_set1_epi8('$');
-  TMasks M{0, 0, 0};
-  for (int K = 0; K < 4; ++K) {
-    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * K));
-    const int Sh = 16 * K;
-    M.Lf |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(X, Lf)))) << Sh;
-    M.Cr |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(X, Cr)))) << Sh;
-    M.Dollar |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(X, Dl)))) << Sh;
-  }
-  return M;
+  const __m128i X0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+  const __m128i X1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16));
+  const __m128i X2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 32));
+  const __m128i X3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 48));
+  auto Bits = [&](auto Cmp) {
+    auto M = [&](__m128i X) { return std::uint64_t(std::uint32_t(_mm_movemask_epi8(Cmp(X)))); };
+    return M(X0) | M(X1) << 16 | M(X2) << 32 | M(X3) << 48;
+  };
+  const std::uint64_t LfBits = Bits([&](__m128i X) { return _mm_cmpeq_epi8(X, Lf); });
+  // CR and "$" are rare in an SD file: one test for both, the two masks only when it hits.
+  const std::uint64_t Rare = Bits([&](__m128i X) { return _mm_or_si128(_mm_cmpeq_epi8(X, Cr), _mm_cmpeq_epi8(X, Dl)); });
+  if (Rare == 0) return {LfBits, 0, 0};
+  return {LfBits, Bits([&](__m128i X) { return _mm_cmpeq_epi8(X, Cr); }),
+          Bits([&](__m128i X) { return _mm_cmpeq_epi8(X, Dl); })};
 #else
   TMasks M{0, 0, 0};
   for (int I = 0; I < 64; ++I) {
@@ -50,6 +55,18 @@ inline TMasks Classify(const char* P) {
     M.Dollar |= std::uint64_t(P[I] == '$') << I;
   }
   return M;
+#endif
+}
+
+// Without a POPCNT target std::popcount becomes a library call per block; this stays inline.
+inline int PopCount(std::uint64_t X) {
+#if defined(__POPCNT__)
+  return std::popcount(X);
+#else
+  X -= (X >> 1) & 0x5555555555555555u;
+  X = (X & 0x3333333333333333u) + ((X >> 2) & 0x3333333333333333u);
+  X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((X * 0x0101010101010101u) >> 56);
 #endif
 }
 
@@ -104,11 +121,11 @@ public:
         const int Bit = std::countr_zero(D);
         if (FDone + static_cast<std::size_t>(Bit) + 4 <= Avail && std::memcmp(P + Bit, "$$$$", 4) == 0) {
           const auto Line = static_cast<std::int32_t>(
-              FEnds + std::popcount(Ends & ((std::uint64_t{1} << Bit) - 1)));
+              FEnds + static_cast<std::uint64_t>(PopCount(Ends & ((std::uint64_t{1} << Bit) - 1))));
           if (Separators.empty() || Separators.back() != Line) Separators.push_back(Line);
         }
       }
-      const int N = std::popcount(Ends);
+      const int N = PopCount(Ends);
       if ((FEnds & 63) + static_cast<std::uint64_t>(N) >= 64) {
         for (std::uint64_t E = Ends; E != 0; E &= E - 1)
           if ((++FEnds & 63) == 0) Checkpoints.push_back(FDone + static_cast<std::size_t>(std::countr_zero(E)) + 1);

@@ -46,26 +46,27 @@ private:
   long long FIndex;
 };
 
-// A file that cannot be opened for reading: "Unable to open file \"<path>\": <reason>".
-class EFOpenError : public EQuillmarkError {
+// A file that cannot be read or written; the message names the path.
+class EFileError : public EQuillmarkError {
 public:
-  EFOpenError(const std::string& Path, const std::string& Reason)
-      : EQuillmarkError("Unable to open file \"" + Path + "\": " + Reason), FPath(Path) {}
+  EFileError(const char* Action, const std::string& Path, const std::string& Reason)
+      : EQuillmarkError(std::string("Unable to ") + Action + " file \"" + Path + "\": " + Reason), FPath(Path) {}
   const std::string& Path() const noexcept { return FPath; }
 
 private:
   std::string FPath;
 };
 
-// A file that cannot be written: "Unable to create file \"<path>\": <reason>".
-class EFCreateError : public EQuillmarkError {
+// "Unable to open file \"<path>\": <reason>".
+class EFOpenError : public EFileError {
 public:
-  EFCreateError(const std::string& Path, const std::string& Reason)
-      : EQuillmarkError("Unable to create file \"" + Path + "\": " + Reason), FPath(Path) {}
-  const std::string& Path() const noexcept { return FPath; }
+  EFOpenError(const std::string& Path, const std::string& Reason) : EFileError("open", Path, Reason) {}
+};
 
-private:
-  std::string FPath;
+// "Unable to create file \"<path>\": <reason>".
+class EFCreateError : public EFileError {
+public:
+  EFCreateError(const std::string& Path, const std::string& Reason) : EFileError("create", Path, Reason) {}
 };
 
 // A table that breaks the rules of its format in a way that would put a value outside the

@@ -11,19 +11,14 @@ constexpr std::string_view kHeader = "inst#,actual,predicted,error,prediction";
 // The 1-based class number k of a "k:name" label.
 std::int32_t LabelNumber(std::string_view Field, TFieldSplitter& Scratch, const char* What,
                          long long LineNo) {
-  const std::string_view Text = FirstPart(Field, ':', Scratch);
-  const std::int32_t K = StrToInt(Text);
-  if (K < 1 || K > kMaxClasses)
-    throw ETableFormatError(LineNo, std::string(What) + " \"" + std::string(Text) +
-                                        "\" is not in 1.." + std::to_string(kMaxClasses));
-  return K;
+  return IntInRange(FirstPart(Field, ':', Scratch), 1, kMaxClasses, What, LineNo);
 }
 }  // namespace
 
 void TClsTbl::ReadOut(const std::string& Nme) {
   Clear();
-  const std::string Text = LoadTextFile(Nme);
-  ReadOutBuf(Nme, Text);
+  const TTextFile File(Nme);
+  ReadOutBuf(Nme, File.Text());
 }
 
 void TClsTbl::ReadOutBuf(const std::string& Nme, std::string_view Text) {

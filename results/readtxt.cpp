@@ -1,6 +1,5 @@
 // Reader of the tagged prediction table.
 #include <algorithm>
-#include <filesystem>
 
 #include "errors.h"
 #include "numtext.h"
@@ -8,33 +7,10 @@
 #include "textfile.h"
 #include "unitclstbl.h"
 
-std::string DefaultSdfFile(const std::string& Nme) {
-  const std::size_t Slash = Nme.find_last_of('/');
-  const std::size_t Dot = Nme.find_last_of('.');
-  std::string Sdf = (Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash))
-                        ? Nme.substr(0, Dot) + ".sdf"
-                        : Nme + ".sdf";
-  std::error_code Ec;
-  return std::filesystem::is_regular_file(Sdf, Ec) ? Sdf : std::string();
-}
-
-namespace {
-std::string Quoted(std::string_view S) { return "\"" + std::string(S) + "\""; }
-
-// Counts 1..Max read from a tag line.
-std::int32_t ReadCount(std::string_view Text, int Max, const char* What, long long LineNo) {
-  const std::int32_t N = StrToInt(Text);
-  if (N < 1 || N > Max)
-    throw ETableFormatError(LineNo, std::string(What) + " " + Quoted(Text) + " is not in 1.." +
-                                        std::to_string(Max));
-  return N;
-}
-}  // namespace
-
 void TClsTbl::ReadTxt(const std::string& Nme) {
   Clear();
-  const std::string Text = LoadTextFile(Nme);
-  ReadTxtBuf(Nme, Text);
+  const TTextFile File(Nme);
+  ReadTxtBuf(Nme, File.Text());
 }
 
 void TClsTbl::ReadTxtBuf(const std::string& Nme, std::string_view Text) {
@@ -59,14 +35,14 @@ void TClsTbl::ReadTxtBuf(const std::string& Nme, std::string_view Text) {
       if (Tag == "#SDF") {
         FSDFFlenme = std::string(F[1]);
       } else if (Tag == "#Classes") {
-        const std::int32_t N = ReadCount(F[1], kMaxClasses, "number of classes", LineNo);
+        const std::int32_t N = IntInRange(F[1], 1, kMaxClasses, "number of classes", LineNo);
         // Records already read were checked and translated with the old count.
         if (HaveData) throw ETableFormatError(LineNo, "\"#Classes\" after the first data line");
         FNCls = N;
         SetLngthClsPrds();
         HaveClasses = true;
       } else if (Tag == "#Predictions") {
-        const std::int32_t N = ReadCount(F[1], kMaxModels, "number of models", LineNo);
+        const std::int32_t N = IntInRange(F[1], 1, kMaxModels, "number of models", LineNo);
         if (HaveData) throw ETableFormatError(LineNo, "\"#Predictions\" after the first data line");
         FNPred = N;
         SetLengthWeight(N);
@@ -77,11 +53,7 @@ void TClsTbl::ReadTxtBuf(const std::string& Nme, std::string_view Text) {
         TClsData R;
         R.ID = StrToInt(F[0]);
         if (!HaveClasses) throw ETableFormatError(LineNo, "data line before \"#Classes\"");
-        const std::string_view ExpText = F[1];
-        R.Exp = StrToInt(ExpText);
-        if (R.Exp < 0 || R.Exp >= FNCls)
-          throw ETableFormatError(LineNo, "experimental class " + Quoted(ExpText) + " is not in 0.." +
-                                              std::to_string(FNCls - 1));
+        R.Exp = IntInRange(F[1], 0, FNCls - 1, "experimental class", LineNo);
         const std::size_t M = static_cast<std::size_t>(FNPred);
         R.Preds.resize(M);
         for (std::size_t J = 0; J < M; ++J) {

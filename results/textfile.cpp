@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,35 +36,38 @@ private:
 bool IsBlank(char C) { return static_cast<unsigned char>(C) <= 32; }
 }  // namespace
 
-std::string LoadTextFile(const std::string& Path) {
+TTextFile::TTextFile(const std::string& Path) {
   TFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
   if (Fd.Get() < 0) throw EFOpenError(Path, ErrnoText(errno));
   struct stat St {};
   if (::fstat(Fd.Get(), &St) != 0) throw EFOpenError(Path, ErrnoText(errno));
   if (S_ISDIR(St.st_mode)) throw EFOpenError(Path, ErrnoText(EISDIR));
-  // Read straight into the buffer: no chunk copies for the usual regular file; anything else
-  // (a pipe, a file that grew) goes on in steps.
-  std::string Buf;
-  std::size_t Size = 0;
-  Buf.resize(S_ISREG(St.st_mode) && St.st_size > 0 ? static_cast<std::size_t>(St.st_size) : 0);
+  if (S_ISREG(St.st_mode) && St.st_size > 0) {
+    // Mapping a large table costs neither a copy nor zero-filled pages.
+    void* P = ::mmap(nullptr, static_cast<std::size_t>(St.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                     Fd.Get(), 0);
+    if (P != MAP_FAILED) {
+      FMap = P;
+      FMapSize = static_cast<std::size_t>(St.st_size);
+      FText = std::string_view(static_cast<const char*>(P), FMapSize);
+      return;
+    }
+  }
   char Chunk[1 << 16];
   for (;;) {
-    const bool Room = Size < Buf.size();
-    ssize_t N = Room ? ::read(Fd.Get(), Buf.data() + Size, Buf.size() - Size)
-                     : ::read(Fd.Get(), Chunk, sizeof Chunk);
+    ssize_t N = ::read(Fd.Get(), Chunk, sizeof Chunk);
     if (N < 0) {
       if (errno == EINTR) continue;
       throw EFOpenError(Path, ErrnoText(errno));
     }
     if (N == 0) break;
-    if (!Room) {
-      Buf.resize(Size);
-      Buf.append(Chunk, static_cast<std::size_t>(N));
-    }
-    Size += static_cast<std::size_t>(N);
+    FRead.append(Chunk, static_cast<std::size_t>(N));
   }
-  Buf.resize(Size);
-  return Buf;
+  FText = FRead;
+}
+
+TTextFile::~TTextFile() {
+  if (FMap) ::munmap(FMap, FMapSize);
 }
 
 void SaveLinesAtomic(const std::string& Path, const std::vector<std::string>& Lines) {

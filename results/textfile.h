@@ -7,8 +7,22 @@
 #include <string_view>
 #include <vector>
 
-// The whole file in one buffer; EFOpenError naming the path when it cannot be read.
-std::string LoadTextFile(const std::string& Path);
+// The whole file as one read-only buffer: a regular file is mapped (no copy), anything else is
+// read. EFOpenError naming the path when it cannot be read.
+class TTextFile {
+public:
+  explicit TTextFile(const std::string& Path);
+  ~TTextFile();
+  TTextFile(const TTextFile&) = delete;
+  TTextFile& operator=(const TTextFile&) = delete;
+  std::string_view Text() const { return FText; }
+
+private:
+  void* FMap = nullptr;
+  std::size_t FMapSize = 0;
+  std::string FRead;
+  std::string_view FText;
+};
 
 // Writes every line followed by LF. The file appears complete or not at all: the text goes to
 // a temporary file in the same folder, which is then renamed over Path. EFCreateError naming

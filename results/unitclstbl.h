@@ -88,13 +88,14 @@ public:
   void SetLngthClsPrds();
   // Every cell to POP 0, BMF -1, BML -1.
   void InitClsPrds();
-  // FPredID := ID, then sorts the list with ClsDataCompare on it. Does not rebuild the index.
+  // FPredID := ID, then sorts the list with ClsDataCompare on it; records equal in all three
+  // keys stay in file order. Does not rebuild the index. EListError when ID is not a model.
   void SortOn(int ID);
   // Builds the cell index of the current (sorted) model, puts the cursor on position 0 and
   // copies the populations into ClsStat. EListError "List index (0) out of bounds" when empty.
   void FillClsPrds();
   // Switch the current model (re-sort, rebuild index and matrix, cursor to position 0).
-  // False, and nothing changes, when there is no such model.
+  // False, and nothing changes, when there is no such model or the table is empty.
   bool PrevPred();
   bool NextPred();
   bool GotoPred(int ID);

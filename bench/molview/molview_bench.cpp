@@ -10,6 +10,8 @@
 #include <fstream>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
+#include <algorithm>
 #include <unistd.h>
 
 #include "mol2dcore.h"
@@ -43,6 +45,31 @@ void BM_ReadFileOnce(benchmark::State& State) {
   State.SetBytesProcessed(Bytes);
 }
 BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same file read into one fresh buffer that is kept, as a load must: the floor under
+// BM_LoadSDFile, which adds the line and separator scan to this.
+void BM_ReadFileIntoMemory(benchmark::State& State) {
+  const std::string& Path = BigFile();
+  const auto Size = static_cast<std::size_t>(std::filesystem::file_size(Path));
+  constexpr std::size_t Huge = std::size_t{2} << 20;
+  for (auto _ : State) {
+    const std::size_t Cap = (Size + Huge) / Huge * Huge;
+    char* Buf = static_cast<char*>(std::aligned_alloc(Huge, Cap));
+    ::madvise(Buf, Cap, MADV_HUGEPAGE);
+    const int Fd = ::open(Path.c_str(), O_RDONLY);
+    std::size_t Got = 0;
+    ssize_t N;
+    while (Got < Size && (N = ::read(Fd, Buf + Got, std::min<std::size_t>(1 << 20, Size - Got))) > 0)
+      Got += static_cast<std::size_t>(N);
+    ::close(Fd);
+    benchmark::DoNotOptimize(Buf);
+    State.PauseTiming();
+    std::free(Buf);
+    State.ResumeTiming();
+  }
+  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) * static_cast<std::int64_t>(Size));
+}
+BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_LoadSDFile(benchmark::State& State) {
   const std::string& Path = BigFile();

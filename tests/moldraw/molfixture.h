@@ -12,7 +12,7 @@
 
 namespace molview::testing {
 
-struct TAtomSpec {
+struct TAtomDef {
   std::string Sym;
   double SX, SY;  // screen position; the model has (SX, -SY)
   int Charge = 0;
@@ -20,18 +20,18 @@ struct TAtomSpec {
   int Stereo = 0;
 };
 
-struct TBondSpec {
+struct TBondDef {
   int A1, A2, Typ;
   int Stereo = 0;
 };
 
-inline TMolModel MakeMol(const std::vector<TAtomSpec>& Atoms, const std::vector<TBondSpec>& Bonds) {
+inline TMolModel MakeMol(const std::vector<TAtomDef>& Atoms, const std::vector<TBondDef>& Bonds) {
   TMolModel M;
   M.NAtom = static_cast<int>(Atoms.size());
   M.NBond = static_cast<int>(Bonds.size());
   M.SizeArrays();
   for (int I = 1; I <= M.NAtom; ++I) {
-    const TAtomSpec& A = Atoms[I - 1];
+    const TAtomDef& A = Atoms[I - 1];
     M.AtomSym[I] = A.Sym;
     M.AtomX[I] = A.SX;
     M.AtomY[I] = -A.SY;
@@ -42,7 +42,7 @@ inline TMolModel MakeMol(const std::vector<TAtomSpec>& Atoms, const std::vector<
     M.Stereo[I] = static_cast<std::uint8_t>(A.Stereo);
   }
   for (int B = 1; B <= M.NBond; ++B) {
-    const TBondSpec& S = Bonds[B - 1];
+    const TBondDef& S = Bonds[B - 1];
     M.At1[B] = S.A1;
     M.At2[B] = S.A2;
     M.BondTyp[B] = static_cast<std::uint8_t>(S.Typ);

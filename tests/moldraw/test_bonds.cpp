@@ -31,7 +31,7 @@ constexpr const char* Dot = "000000 w=1 dot";
 // Regular hexagon of radius 40 around (100, 100) on screen; Pointy puts a vertex on top
 // (vertical bonds 2-3 and 5-6), otherwise an edge is on top (horizontal bonds 2-3 and 5-6).
 TMolModel Hexagon(bool Pointy, const std::vector<int>& Types, double Shift2 = 0, double Shift6 = 0) {
-  std::vector<TAtomSpec> A;
+  std::vector<TAtomDef> A;
   for (int K = 0; K < 6; ++K) {
     const double Deg = Pointy ? 90 - 60 * K : 180 - 60 * K;
     const double Rad = Deg * M_PI / 180;
@@ -39,7 +39,7 @@ TMolModel Hexagon(bool Pointy, const std::vector<int>& Types, double Shift2 = 0,
   }
   A[1].SX += Shift2;
   A[5].SX += Shift6;
-  std::vector<TBondSpec> B;
+  std::vector<TBondDef> B;
   for (int K = 0; K < 6; ++K) B.push_back({K + 1, (K + 1) % 6 + 1, Types[K]});
   return MakeMol(A, B);
 }
@@ -130,8 +130,8 @@ TEST(BondDraw, TerminalDoubleBondHasTwoLinesAndNoAxis) {
 TEST(BondDraw, StraightChainDoubleBondGoesToTheCentroidSide) {
   // No neighbour lies off the bond's line, so the centroid decides: on the line it is the
   // negative side (up on screen); an extra atom below the chain pulls it down.
-  std::vector<TAtomSpec> A = {{"C", 60, 100}, {"C", 100, 100}, {"C", 140, 100}, {"C", 180, 100}};
-  std::vector<TBondSpec> B = {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}};
+  std::vector<TAtomDef> A = {{"C", 60, 100}, {"C", 100, 100}, {"C", 140, 100}, {"C", 180, 100}};
+  std::vector<TBondDef> B = {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}};
   TMolModel Straight = MakeMol(A, B);
   EXPECT_EQ(Draw(Straight)[2], L(104, 96, 136, 96));
   A.push_back({"C", 60, 180});

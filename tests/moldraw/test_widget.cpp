@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <cmath>
@@ -239,6 +240,27 @@ private slots:
     QObject NotAViewer;
     TRecCanvas C;
     QVERIFY_THROWS_EXCEPTION(std::bad_cast, TMol2DView::MoleculeDraw(&NotAViewer, C));
+  }
+
+  void qpainterCanvasColoursAndOpaqueText() {
+    QCOMPARE(ToQColor(clRed), QColor(255, 0, 0));
+    QCOMPARE(ToQColor(clMaroon), QColor(128, 0, 0));
+    QCOMPARE(ToQColor(clTeal), QColor(0, 128, 128));
+    QImage Img(60, 40, QImage::Format_RGB32);
+    Img.fill(Qt::black);
+    {
+      QPainter P(&Img);
+      TQPainterCanvas C(P);
+      C.Font.Color = clBlue;
+      const int W = C.TextWidth("HH"), H = C.TextHeight("HH");
+      QVERIFY(W > 5 && H > 5);
+      C.TextOut(10, 10, "HH");
+      // The cell under the text takes the white brush; the glyphs are blue.
+      QCOMPARE(Img.pixelColor(10, 10), QColor(Qt::white));
+      QCOMPARE(Img.pixelColor(10 + W - 1, 10 + H - 1), QColor(Qt::white));
+      QCOMPARE(Img.pixelColor(10 + W + 1, 10), QColor(Qt::black));
+      QVERIFY(CountPixels(Img, [](QColor Q) { return Q.blue() > 150 && Q.red() < 100; }) > 5);
+    }
   }
 
   void labelFontIsAvailable() {

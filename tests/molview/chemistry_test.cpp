@@ -151,5 +151,20 @@ TEST(Formula, WeightRoundsTheDoubleToThreeDecimals) {
   EXPECT_EQ(WeightText(1234.5), "MW 1234.500");
 }
 
+TEST(Formula, MoreDistinctSymbolsThanTheTableHolds) {
+  // 110 distinct unknown symbols: the formula keeps the first 103 and nothing overflows.
+  test::TMol Many;
+  for (int I = 0; I < 110; ++I) {
+    const char Sym[] = {static_cast<char>('P' + I / 100), static_cast<char>('0' + I / 10 % 10),
+                        static_cast<char>('0' + I % 10), 0};
+    Many.Atoms.push_back({Sym});
+  }
+  const TMolModel M = Build(Many);
+  EXPECT_EQ(M.SumEmpi, SUMELEM);
+  EXPECT_EQ(M.AtomEmp[1], "P00");
+  EXPECT_EQ(M.AtomEmp[SUMELEM], "Q02");
+  EXPECT_EQ(M.MW, 0.0);
+}
+
 } // namespace
 } // namespace molview

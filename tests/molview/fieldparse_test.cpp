@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chemistry.h"
 #include "fieldparse.h"
 
 namespace molview {
@@ -74,7 +75,7 @@ TEST(Field, DecimalsUseThePointOnly) {
   }
 }
 
-TEST(Field, DecimalsIgnoreTheCLocale) {
+TEST(Field, NumbersIgnoreTheCLocale) {
   const char* Comma[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
   const std::string Saved = std::setlocale(LC_NUMERIC, nullptr);
   const char* Got = nullptr;
@@ -83,7 +84,9 @@ TEST(Field, DecimalsIgnoreTheCLocale) {
   if (!Got) GTEST_SKIP() << "no locale with a decimal comma installed";
   const auto Point = ParseDecimal("1.25");
   const auto CommaText = ParseDecimal("1,25");
+  const std::string Weight = WeightText(78.1134);
   std::setlocale(LC_NUMERIC, Saved.c_str());
+  EXPECT_EQ(Weight, "MW 78.113");
   EXPECT_EQ(Point, 1.25);
   EXPECT_EQ(CommaText, std::nullopt);
 }

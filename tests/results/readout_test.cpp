@@ -56,42 +56,36 @@ TEST(ReadOut, LinesThatEndOrDoNotCount) {
 }
 
 TEST(ReadOut, FailuresLeaveTheTableEmpty) {
-  enum TKind { kList, kConvert, kFormat };
   const std::string H = kHeader;
   const struct {
     std::string Text;
-    TKind Kind;
+    TFail Kind;
     const char* Message;
   } Cases[] = {
-      {"Relation:\n" + H + "1,1:a,1:a,,0.5\n", kList, "List index (1) out of bounds"},
-      {"no header here\n1,1:a,1:a,,0.5\n", kList, "List index (0) out of bounds"},
-      {H + "\n1,1:a,1:a,,0.5\n", kList, "List index (0) out of bounds"},
-      {H, kList, "List index (0) out of bounds"},
-      {H + "1,1:a,1:a\n", kList, "List index (4) out of bounds"},
-      {"inst#     actual  predicted error prediction\n1 1:a 1:a  0.5\n", kList,
+      {"Relation:\n" + H + "1,1:a,1:a,,0.5\n", TFail::List, "List index (1) out of bounds"},
+      {"no header here\n1,1:a,1:a,,0.5\n", TFail::List, "List index (0) out of bounds"},
+      {H + "\n1,1:a,1:a,,0.5\n", TFail::List, "List index (0) out of bounds"},
+      {H, TFail::List, "List index (0) out of bounds"},
+      {H + "1,1:a,1:a\n", TFail::List, "List index (4) out of bounds"},
+      {"inst#     actual  predicted error prediction\n1 1:a 1:a  0.5\n", TFail::List,
        "List index (0) out of bounds"},  // the plain-text listing is not recognised
-      {H + "1,?,1:a,,0.5\n", kConvert, "\"?\" is an invalid integer"},
-      {H + "x,1:a,1:a,,0.5\n", kConvert, "\"x\" is an invalid integer"},
-      {H + "1,1:very active,1:very active,,0.9\n", kConvert, "\"active\" is an invalid integer"},
-      {H + "1,1:a,2:b,+,*0.9\n", kConvert, "\"*0.9\" is an invalid float"},
-      {H + "1,1:a,3:c,+,0.9\n2,2:b,2:b,,0.8\n", kFormat,
+      {H + "1,?,1:a,,0.5\n", TFail::Convert, "\"?\" is an invalid integer"},
+      {H + "x,1:a,1:a,,0.5\n", TFail::Convert, "\"x\" is an invalid integer"},
+      {H + "1,1:very active,1:very active,,0.9\n", TFail::Convert, "\"active\" is an invalid integer"},
+      {H + "1,1:a,2:b,+,*0.9\n", TFail::Convert, "\"*0.9\" is an invalid float"},
+      {H + "1,1:a,3:c,+,0.9\n2,2:b,2:b,,0.8\n", TFail::Format,
        "Line 2: predicted class label \"3\" is beyond the actual classes 1..2"},
-      {H + "1,1:a,2:b,+,0.9\n", kFormat, "Line 2: predicted class label \"2\" is beyond the actual classes 1..1"},
-      {H + "1,0:a,1:a,,0.9\n", kFormat, "Line 2: actual class label \"0\" is not in 1..1000"},
-      {H + "1,1:a,-2:a,,0.9\n", kFormat, "Line 2: predicted class label \"-2\" is not in 1..1000"},
-      {H + "1,-2147483648:a,1:a,,0.9\n", kFormat,
+      {H + "1,1:a,2:b,+,0.9\n", TFail::Format, "Line 2: predicted class label \"2\" is beyond the actual classes 1..1"},
+      {H + "1,0:a,1:a,,0.9\n", TFail::Format, "Line 2: actual class label \"0\" is not in 1..1000"},
+      {H + "1,1:a,-2:a,,0.9\n", TFail::Format, "Line 2: predicted class label \"-2\" is not in 1..1000"},
+      {H + "1,-2147483648:a,1:a,,0.9\n", TFail::Format,
        "Line 2: actual class label \"-2147483648\" is not in 1..1000"},
   };
   for (const auto& C : Cases) {
     TClsTbl T;
     T.ReadOutBuf("none.out", kExample);
     ASSERT_EQ(T.Count(), 3);
-    std::string Msg;
-    switch (C.Kind) {
-      case kList: Msg = MessageOf<EListError>([&] { T.ReadOutBuf("none.out", C.Text); }); break;
-      case kConvert: Msg = MessageOf<EConvertError>([&] { T.ReadOutBuf("none.out", C.Text); }); break;
-      case kFormat: Msg = MessageOf<ETableFormatError>([&] { T.ReadOutBuf("none.out", C.Text); }); break;
-    }
+    const std::string Msg = FailureMessage(C.Kind, [&] { T.ReadOutBuf("none.out", C.Text); });
     EXPECT_EQ(Msg, C.Message) << "input:\n" << C.Text;
     ExpectEmptyAndConsistent(T);
   }

@@ -127,51 +127,45 @@ TEST(ReadTxt, DefaultStructureFileBesideTheTable) {
 // Every way a table can fail, each after a good table was loaded: the error and its message,
 // and a table left empty and consistent.
 TEST(ReadTxt, FailuresLeaveTheTableEmpty) {
-  enum TKind { kList, kConvert, kFormat };
   const struct {
     const char* Text;
-    TKind Kind;
+    TFail Kind;
     const char* Message;
   } Cases[] = {
-      {"#SDF\n#Classes 2\n1 0 0\n", kList, "List index (1) out of bounds"},
-      {"#Classes\n1 0 0\n", kList, "List index (1) out of bounds"},
-      {"#Classes 2\n#Predictions\n1 0 0\n", kList, "List index (1) out of bounds"},
-      {"#Classes 2\n#Predictions 2\n1 0 1\n", kList, "List index (3) out of bounds"},
-      {"#Classes 2\n1\n", kList, "List index (1) out of bounds"},
-      {"#Classes 2\n", kList, "List index (0) out of bounds"},
-      {"", kList, "List index (0) out of bounds"},
-      {"#Classes 2\n1 0 x\n", kConvert, "\"x\" is an invalid integer"},
-      {"#Classes 2\n1.5 0 1\n", kConvert, "\"1.5\" is an invalid integer"},
-      {"#Classes 2\n#Comment 0 1\n", kConvert, "\"#Comment\" is an invalid integer"},
-      {"#classes 2\n1 0 1\n", kConvert, "\"#classes\" is an invalid integer"},
-      {"#Classes two\n", kConvert, "\"two\" is an invalid integer"},
-      {"#Classes 2\n1 0 1 abc\n", kConvert, "\"abc\" is an invalid float"},
-      {"#Classes 2\n1 0 1 0,5\n", kConvert, "\"0,5\" is an invalid float"},
-      {"#Classes 2\n1 0 1 nan\n", kConvert, "\"nan\" is an invalid float"},
-      {"#Classes 2\n#Predictions 2\n#Weights 1 x\n", kConvert, "\"x\" is an invalid float"},
-      {"1 0 1\n#Classes 2\n", kFormat, "Line 1: data line before \"#Classes\""},
-      {"#Predictions 1\n\n1 0 1\n", kFormat, "Line 3: data line before \"#Classes\""},
-      {"#Classes 2\n1 2 1\n", kFormat, "Line 2: experimental class \"2\" is not in 0..1"},
-      {"#Classes 2\n1 -1 1\n", kFormat, "Line 2: experimental class \"-1\" is not in 0..1"},
-      {"#Classes 2\n1 0 3\n", kFormat, "Line 2: prediction \"3\" of model 1 is not in 0..2 or \"?\""},
-      {"#Classes 2\n#Predictions 2\n1 0 1 -1\n", kFormat,
+      {"#SDF\n#Classes 2\n1 0 0\n", TFail::List, "List index (1) out of bounds"},
+      {"#Classes\n1 0 0\n", TFail::List, "List index (1) out of bounds"},
+      {"#Classes 2\n#Predictions\n1 0 0\n", TFail::List, "List index (1) out of bounds"},
+      {"#Classes 2\n#Predictions 2\n1 0 1\n", TFail::List, "List index (3) out of bounds"},
+      {"#Classes 2\n1\n", TFail::List, "List index (1) out of bounds"},
+      {"#Classes 2\n", TFail::List, "List index (0) out of bounds"},
+      {"", TFail::List, "List index (0) out of bounds"},
+      {"#Classes 2\n1 0 x\n", TFail::Convert, "\"x\" is an invalid integer"},
+      {"#Classes 2\n1.5 0 1\n", TFail::Convert, "\"1.5\" is an invalid integer"},
+      {"#Classes 2\n#Comment 0 1\n", TFail::Convert, "\"#Comment\" is an invalid integer"},
+      {"#classes 2\n1 0 1\n", TFail::Convert, "\"#classes\" is an invalid integer"},
+      {"#Classes two\n", TFail::Convert, "\"two\" is an invalid integer"},
+      {"#Classes 2\n1 0 1 abc\n", TFail::Convert, "\"abc\" is an invalid float"},
+      {"#Classes 2\n1 0 1 0,5\n", TFail::Convert, "\"0,5\" is an invalid float"},
+      {"#Classes 2\n1 0 1 nan\n", TFail::Convert, "\"nan\" is an invalid float"},
+      {"#Classes 2\n#Predictions 2\n#Weights 1 x\n", TFail::Convert, "\"x\" is an invalid float"},
+      {"1 0 1\n#Classes 2\n", TFail::Format, "Line 1: data line before \"#Classes\""},
+      {"#Predictions 1\n\n1 0 1\n", TFail::Format, "Line 3: data line before \"#Classes\""},
+      {"#Classes 2\n1 2 1\n", TFail::Format, "Line 2: experimental class \"2\" is not in 0..1"},
+      {"#Classes 2\n1 -1 1\n", TFail::Format, "Line 2: experimental class \"-1\" is not in 0..1"},
+      {"#Classes 2\n1 0 3\n", TFail::Format, "Line 2: prediction \"3\" of model 1 is not in 0..2 or \"?\""},
+      {"#Classes 2\n#Predictions 2\n1 0 1 -1\n", TFail::Format,
        "Line 3: prediction \"-1\" of model 2 is not in 0..2 or \"?\""},
-      {"#Classes 0\n", kFormat, "Line 1: number of classes \"0\" is not in 1..1000"},
-      {"#Classes 1000000\n", kFormat, "Line 1: number of classes \"1000000\" is not in 1..1000"},
-      {"#Classes 2\n#Predictions -1\n", kFormat, "Line 2: number of models \"-1\" is not in 1..1000000"},
-      {"#Classes 2\n1 0 1\n#Classes 3\n", kFormat, "Line 3: \"#Classes\" after the first data line"},
-      {"#Classes 2\n1 0 1\n#Predictions 2\n", kFormat, "Line 3: \"#Predictions\" after the first data line"},
+      {"#Classes 0\n", TFail::Format, "Line 1: number of classes \"0\" is not in 1..1000"},
+      {"#Classes 1000000\n", TFail::Format, "Line 1: number of classes \"1000000\" is not in 1..1000"},
+      {"#Classes 2\n#Predictions -1\n", TFail::Format, "Line 2: number of models \"-1\" is not in 1..1000000"},
+      {"#Classes 2\n1 0 1\n#Classes 3\n", TFail::Format, "Line 3: \"#Classes\" after the first data line"},
+      {"#Classes 2\n1 0 1\n#Predictions 2\n", TFail::Format, "Line 3: \"#Predictions\" after the first data line"},
   };
   for (const auto& C : Cases) {
     TClsTbl T;
     T.ReadTxtBuf("x.txt", kExample);
     ASSERT_EQ(T.Count(), 2);
-    std::string Msg;
-    switch (C.Kind) {
-      case kList: Msg = MessageOf<EListError>([&] { T.ReadTxtBuf("x.txt", C.Text); }); break;
-      case kConvert: Msg = MessageOf<EConvertError>([&] { T.ReadTxtBuf("x.txt", C.Text); }); break;
-      case kFormat: Msg = MessageOf<ETableFormatError>([&] { T.ReadTxtBuf("x.txt", C.Text); }); break;
-    }
+    const std::string Msg = FailureMessage(C.Kind, [&] { T.ReadTxtBuf("x.txt", C.Text); });
     EXPECT_EQ(Msg, C.Message) << "input:\n" << C.Text;
     ExpectEmptyAndConsistent(T);
   }
@@ -186,6 +180,10 @@ TEST(ReadTxt, MissingFileNamesThePath) {
   EXPECT_NE(Msg.find("\"" + Path + "\""), std::string::npos) << Msg;
   ExpectEmptyAndConsistent(T);
   EXPECT_NE(MessageOf<EFOpenError>([&] { T.ReadTxt(D.Path().string()); }), "") << "a folder is no table";
+  WriteFile(D / "empty.txt", "");
+  EXPECT_EQ(MessageOf<EListError>([&] { T.ReadTxt(D / "empty.txt"); }), "List index (0) out of bounds");
+  EXPECT_EQ(MessageOf<EListError>([&] { T.ReadTxt("/dev/null"); }), "List index (0) out of bounds")
+      << "a file that is not a regular file is read, not mapped";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(ROC, WorkedExample) {
   EXPECT_DOUBLE_EQ(Auc, 0.75);
 }
 
-TEST(ROC, WithoutConfidencesTheAreaIsSensitivityTimesSpecificity) {
+TEST(ROC, WithoutConfidencesOneInnerPointAtTheModelsDecision) {
   TClsTbl T;
   T.ReadTxtBuf("x.txt", "#Classes 2\n1 1 1\n2 1 1\n3 0 1\n4 1 1\n5 0 0\n6 1 0\n7 0 0\n");
   double Auc = 0;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "errors.h"
 #include "unitclstbl.h"
 
 inline const TClsData* FindID(const TClsTbl& T, int ID) {
@@ -79,4 +82,22 @@ inline void ExpectInvariants(const TClsTbl& T) {
         ASSERT_EQ(T.ClsStat.Confusion[E][P], Pop);
       }
     }
+}
+
+// The kinds of reader failure the failure tables expect.
+enum class TFail { List, Convert, Format };
+
+// The message of the failure of kind K that F throws ("" when it throws none of that kind).
+template <class Fn>
+std::string FailureMessage(TFail K, Fn&& F) {
+  try {
+    F();
+  } catch (const EListError& E) {
+    if (K == TFail::List) return E.what();
+  } catch (const EConvertError& E) {
+    if (K == TFail::Convert) return E.what();
+  } catch (const ETableFormatError& E) {
+    if (K == TFail::Format) return E.what();
+  }
+  return "";
 }
