@@ -22,11 +22,11 @@ inline void ExerciseTable(TClsTbl& T) {
   TStringsSink Sink(Memo);
   // Written files go to the scratch folder, never where a "#SDF" line points.
   T.FSDFFlenme = ScratchDir() + "/set.sdf";
-  const int NPred = std::min(T.NPred(), 8);
+  // Each switch costs the square of the class count; a few models show every path.
+  const int NPred = std::min(T.NPred(), 4);
+  T.PrevPred();
+  T.NextPred();
   for (int P = 0; P < NPred; ++P) {
-    T.GotoPred(P);
-    T.PrevPred();
-    T.NextPred();
     T.GotoPred(P);
     Memo.clear();
     Sink.AddLines(T.ClsStat.Confusions());

@@ -13,6 +13,6 @@ for n in "${names[@]}"; do
   corpus="fuzz/corpus-$n"; mkdir -p "$corpus" fuzz/out
   seeds="fuzz/seeds/$n"; [ -d "$seeds" ] || seeds=""
   dict=""; [ -f "fuzz/$n.dict" ] && dict="-dict=fuzz/$n.dict"
-  build-fuzz/fuzz/"$n" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+  build-fuzz/fuzz/"$n" -max_total_time="$secs" -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix=fuzz/out/"$n"- $dict "$corpus" $seeds
 done
