@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "clsreports.h"
 #include "drawsteps.h"
 #include "errors.h"
 #include "mol2dcore.h"
@@ -180,6 +181,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A run-information line of 32 Mi fields before the listing.
         THugeLineCase{"relation.out", "Relation: a.sdf", " b", "\n" + H + "1,1:a,1:a,,\n", ""}),
     CaseName<THugeLineCase>);
+
+// Confidences near the double limit overflow the vote sums; the vote file must still read back.
+// Compound 2: class 1 sums to -inf, so class 0 (sum 0) wins; neither share is defined.
+TEST(VoteOfHugeConfidences, FileReadsBack) {
+  TScratch D;
+  TClsTbl T;
+  T.ReadTxtBuf("t.txt", "#Classes 2\n#Predictions 2\n1 0 0 0 1e308 1e308\n2 1 1 1 -1e308 -1e308\n");
+  T.FSDFFlenme = D / "set.sdf";
+  std::vector<std::string> Memo;
+  TStringsSink Sink(Memo);
+  MajorityVote(Sink, T);
+  EXPECT_EQ(ReadFile(D / "Vote.txt"),
+            "#SDF " + D / "set.sdf" + "\n#Classes 2\n#Predictions 1\n#Weights 1\n1 0 0 0\n2 1 0 0\n");
+  TClsTbl Back;
+  EXPECT_NO_THROW(Back.ReadTxt(D / "Vote.txt"));
+  EXPECT_EQ(Back.Count(), 2);
+}
 
 // ---- structure files --------------------------------------------------------------------------
 
