@@ -127,12 +127,13 @@ TEST_P(WrittenFile, FullDiskKeepsThePreviousFile) {
 TEST_P(WrittenFile, SuccessReplacesTheWholeFile) {
   TScratch D;
   const std::string Target = D / GetParam().File;
-  WriteFile(Target, std::string(100000, 'x'));
+  // '@' appears in neither file (temporary folder names are letters and digits).
+  WriteFile(Target, std::string(100000, '@'));
   TClsTbl T;
   LoadTable(T, D / "set.sdf");
   GetParam().Write(T);
   const std::string Now = ReadFile(Target);
-  EXPECT_EQ(Now.find('x'), std::string::npos) << "nothing of the longer previous file may remain";
+  EXPECT_EQ(Now.find('@'), std::string::npos) << "nothing of the longer previous file may remain";
   ASSERT_FALSE(Now.empty());
   EXPECT_EQ(Now.back(), '\n');
   EXPECT_EQ(D.Names(), std::vector<std::string>{GetParam().File});
