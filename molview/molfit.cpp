@@ -59,10 +59,14 @@ bool ToScale(TMolModel& M) {
   const std::size_t Need = static_cast<std::size_t>(M.NAtom) + 1;
   if (M.XS.size() < Need) M.XS.resize(Need);
   if (M.YS.size() < Need) M.YS.resize(Need);
+  // Coordinates near the double limit can put a position at the 32-bit limits; the drawing adds
+  // offsets to positions, so they are held where that cannot overflow.
+  static constexpr std::int32_t PixLimit = 1 << 24;
+  auto Pix = [](double V) { return std::clamp(PixRound(V), -PixLimit, PixLimit); };
   for (std::int32_t I = 1; I <= M.NAtom; ++I) {
-    M.XS[I] = PixRound(M.Slope * M.AtomX[I] + M.XIcept);
+    M.XS[I] = Pix(M.Slope * M.AtomX[I] + M.XIcept);
     // Flip y: rounding first, then mirror within the band YSMin..YSMax.
-    M.YS[I] = (YSMax + Marg) - PixRound(M.Slope * M.AtomY[I] + M.YIcept);
+    M.YS[I] = (YSMax + Marg) - Pix(M.Slope * M.AtomY[I] + M.YIcept);
   }
   return true;
 }

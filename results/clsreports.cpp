@@ -1,5 +1,7 @@
 #include "clsreports.h"
 
+#include <cmath>
+
 #include "errors.h"
 #include "numtext.h"
 #include "textfile.h"
@@ -89,7 +91,10 @@ void MajorityVote(TLineSink& M, const TClsTbl& ClsTbl) {
       }
       VTot += Voting[J];
     }
-    const double V = VTot != 0 ? VMax / VTot : 0;
+    // Confidences near the double limit overflow the sums (inf / inf); "nan" or "inf" would make
+    // a vote file that cannot be read back, so an undefined share counts as a zero total does.
+    double V = VTot != 0 ? VMax / VTot : 0;
+    if (!std::isfinite(V)) V = 0;
     L.push_back(std::to_string(R.ID) + " " + std::to_string(R.Exp) + " " + std::to_string(Winner) +
                 " " + FormatGeneral(V, 5));
   }

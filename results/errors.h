@@ -17,10 +17,21 @@ class EConvertError : public EQuillmarkError {
 public:
   using EQuillmarkError::EQuillmarkError;
   static EConvertError InvalidInteger(std::string_view Text) {
-    return EConvertError("\"" + std::string(Text) + "\" is an invalid integer");
+    return EConvertError("\"" + Shown(Text) + "\" is an invalid integer");
   }
   static EConvertError InvalidFloat(std::string_view Text) {
-    return EConvertError("\"" + std::string(Text) + "\" is an invalid float");
+    return EConvertError("\"" + Shown(Text) + "\" is an invalid float");
+  }
+
+private:
+  // A hostile file can hold a "number" of many megabytes; a message box needs only its start.
+  // Cut before a UTF-8 continuation byte so the shown text stays valid.
+  static std::string Shown(std::string_view Text) {
+    constexpr std::size_t kMax = 64;
+    if (Text.size() <= kMax) return std::string(Text);
+    std::size_t N = kMax;
+    while (N > 0 && (static_cast<unsigned char>(Text[N]) & 0xC0) == 0x80) --N;
+    return std::string(Text.substr(0, N)) + "...";
   }
 };
 

@@ -32,7 +32,7 @@ void TClsTbl::ReadOutBuf(const std::string& Nme, std::string_view Text) {
 
     TLineReader Lines(Text);
     while (Lines.Next(Line)) {
-      F.Split(Line);
+      F.Split(Line, 0, 2);
       if (F.Count() > 0 && F[0] == "Relation:") {
         FSDFFlenme = std::string(F[1]);
         break;
@@ -42,7 +42,7 @@ void TClsTbl::ReadOutBuf(const std::string& Nme, std::string_view Text) {
     Lines = TLineReader(Text);
     bool Found = false;
     while (!Found && Lines.Next(Line)) {
-      F.Split(Line);
+      F.Split(Line, 0, 1);
       Found = F.Count() > 0 && F[0] == kHeader;
     }
     if (Found) {
@@ -50,7 +50,7 @@ void TClsTbl::ReadOutBuf(const std::string& Nme, std::string_view Text) {
       const long long FirstLine = Lines.LineNo() + 1;
       while (Lines.Next(Line) && !Line.empty()) {
         const long long LineNo = Lines.LineNo();
-        F.Split(Line, ',');
+        F.Split(Line, ',', 5);
         TClsData R;
         R.ID = StrToInt(F[0]);
         R.Exp = LabelNumber(F[1], Scratch, "actual class label", LineNo) - 1;

@@ -17,13 +17,18 @@ void TClsTbl::ReadTxtBuf(const std::string& Nme, std::string_view Text) {
   Clear();
   try {
     FSDFFlenme = DefaultSdfFile(Nme);
-    FRecs.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1);
+    // Sized from the line count, but a file of blank lines must not reserve gigabytes: beyond
+    // the cap the list grows as records come.
+    FRecs.reserve(std::min<std::size_t>(
+        static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1, std::size_t{1} << 20));
     bool HaveClasses = false, HaveData = false;
     TLineReader Lines(Text);
     TFieldSplitter F;
     std::string_view Line;
     while (Lines.Next(Line)) {
-      F.Split(Line);
+      // Nothing beyond the confidences or the weights is ever read.
+      F.Split(Line, 0,
+              std::max<std::size_t>(2 * static_cast<std::size_t>(FNPred) + 2, FWeights.size() + 1));
       if (F.Count() == 0) continue;
       const long long LineNo = Lines.LineNo();
       const std::string_view Tag = F[0];

@@ -93,6 +93,9 @@ void SaveLinesAtomic(const std::string& Path, const std::vector<std::string>& Li
     }
     Done += static_cast<std::size_t>(N);
   }
+  // Some file systems report a full disk only when the data is flushed; it must be known before
+  // the rename puts the new file in place of the old one.
+  if (::fsync(Fd) != 0 && errno != EINVAL) Fail(errno);
   if (::close(Guard.Release()) != 0) {
     int Err = errno;
     ::unlink(Tmp.c_str());
@@ -125,7 +128,7 @@ bool TLineReader::Next(std::string_view& Line) {
   return true;
 }
 
-void TFieldSplitter::Split(std::string_view Line, char Delim) {
+void TFieldSplitter::Split(std::string_view Line, char Delim, std::size_t MaxFields) {
   FFields.clear();
   FUnquoted.clear();
   const std::size_t N = Line.size();
@@ -135,6 +138,7 @@ void TFieldSplitter::Split(std::string_view Line, char Delim) {
   };
   SkipBlanks();
   if (I == N) return;
+  if (MaxFields == 0) return;
   for (;;) {
     // One field starting at I.
     if (Line[I] == '"') {
@@ -170,7 +174,7 @@ void TFieldSplitter::Split(std::string_view Line, char Delim) {
       FFields.push_back(Line.substr(Start, I - Start));
     }
     SkipBlanks();
-    if (I == N) return;
+    if (I == N || FFields.size() == MaxFields) return;
     if (Delim != 0 && Line[I] == Delim) {
       ++I;
       SkipBlanks();
@@ -188,6 +192,6 @@ std::string_view TFieldSplitter::operator[](std::size_t Index) const {
 }
 
 std::string_view FirstPart(std::string_view Text, char Delim, TFieldSplitter& Scratch) {
-  Scratch.Split(Text, Delim);
+  Scratch.Split(Text, Delim, 1);
   return Scratch.Count() == 0 ? std::string_view() : Scratch[0];
 }

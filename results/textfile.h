@@ -1,6 +1,7 @@
 // Text files as the readers and writers of this library see them (internal).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -43,9 +44,11 @@ private:
 // begins with a double quote runs to the next double quote that is not doubled, and loses its
 // quotes (doubled quotes inside become one). With a Delim (',' or ':') that character also ends
 // a field, and two in a row, or one at the end, give an empty field.
+// Splitting stops after MaxFields fields: a reader asks only for the fields it can use, so a
+// hostile line of millions of fields costs no more than a short one.
 class TFieldSplitter {
 public:
-  void Split(std::string_view Line, char Delim = 0);
+  void Split(std::string_view Line, char Delim = 0, std::size_t MaxFields = SIZE_MAX);
   std::size_t Count() const { return FFields.size(); }
   // The field at 0-based Index; EListError "List index (Index) out of bounds" past the end.
   std::string_view operator[](std::size_t Index) const;

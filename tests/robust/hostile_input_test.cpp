@@ -1,0 +1,377 @@
+// Damaged and hostile input: every case ends with the reader's own message (or a clean read),
+// never a crash, a hang or memory out of proportion to the file.
+//
+// The huge-line cases write 64 MiB at test time: far beyond any real line, so a reader that
+// copied or indexed every field, or quoted the whole line in its message, would show several
+// times that in peak memory; yet small enough for CI, also under the sanitizers. The check is
+// that peak memory grows by less than three times the file size (the file itself is held once).
+// Each test runs in its own process under ctest, so the peak starts low.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "clsreports.h"
+#include "drawsteps.h"
+#include "errors.h"
+#include "mol2dcore.h"
+#include "reccanvas.h"
+#include "robustutil.h"
+#include "unitclstbl.h"
+
+using TScratch = TTempDir;
+
+namespace {
+
+constexpr std::uint64_t kHuge = 64u << 20;
+
+// A test name from the case's file name: "cr_only.txt" -> "cr_only_txt".
+template <class T>
+std::string CaseName(const testing::TestParamInfo<T>& I) {
+  std::string N = I.param.Name;
+  for (char& Ch : N)
+    if (!std::isalnum(static_cast<unsigned char>(Ch))) Ch = '_';
+  return N;
+}
+
+// The message a table read ends with, "" when it succeeds.
+std::string ReadTable(TClsTbl& T, const std::string& Path) {
+  try {
+    if (Path.ends_with(".out")) T.ReadOut(Path);
+    else T.ReadTxt(Path);
+  } catch (const EQuillmarkError& E) {
+    EXPECT_EQ(T.Count(), 0) << "a failed read must leave an empty table";
+    return E.what();
+  }
+  return "";
+}
+
+struct TTableCase {
+  const char* Name;
+  std::string Text;
+  std::string Message;  // "" = the read succeeds
+  int Records;          // after a successful read
+};
+
+// Short names in test listings instead of a byte dump.
+void PrintTo(const TTableCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class TableDamage : public testing::TestWithParam<TTableCase> {};
+
+TEST_P(TableDamage, GivesItsMessage) {
+  const TTableCase& C = GetParam();
+  TScratch D;
+  const std::string Path = D / C.Name;
+  WriteFile(Path, C.Text);
+  TClsTbl T;
+  EXPECT_EQ(ReadTable(T, Path), C.Message);
+  if (C.Message.empty()) EXPECT_EQ(T.Count(), C.Records);
+}
+
+const std::string H = "inst#,actual,predicted,error,prediction\n";
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, TableDamage,
+    testing::Values(
+        TTableCase{"empty.txt", "", "List index (0) out of bounds", 0},
+        TTableCase{"empty.out", "", "List index (0) out of bounds", 0},
+        TTableCase{"blank_and_nul.txt", "\n\r\n \t\n\0\0\0\n"s, "List index (0) out of bounds", 0},
+        // Binary garbage: the first field is read as a compound number.
+        TTableCase{"garbage.txt", "\x7f" "ELF\x02\x01\x01\0\0\0\0\n\xff\xfe"s,
+                   "\"\x7f" "ELF\" is an invalid integer", 0},
+        TTableCase{"garbage.out", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s, "List index (0) out of bounds", 0},
+        // NUL is a blank like any control character.
+        TTableCase{"nul_separates.txt", "#Classes\0 2\n1\t0\0001\n"s, "", 1},
+        TTableCase{"nul_separates.out", H + "1,1:a\0,1:a,,0.5\n"s, "", 1},
+        // Numbers beyond 32 bits.
+        TTableCase{"id_overflow.txt", "#Classes 2\n4294967297 0 1\n", "\"4294967297\" is an invalid integer", 0},
+        TTableCase{"classes_overflow.txt", "#Classes 2147483648\n", "\"2147483648\" is an invalid integer", 0},
+        TTableCase{"negative_overflow.txt", "#Predictions -2147483649\n", "\"-2147483649\" is an invalid integer", 0},
+        TTableCase{"label_overflow.out", H + "1,4294967296:a,1:a,,0.5\n", "\"4294967296\" is an invalid integer", 0},
+        TTableCase{"float_overflow.txt", "#Classes 2\n1 0 1 1e400\n", "\"1e400\" is an invalid float", 0},
+        TTableCase{"nan.txt", "#Classes 2\n1 0 1 nan\n", "\"nan\" is an invalid float", 0},
+        // Counts: refused beyond the documented limits before anything is sized by them.
+        TTableCase{"huge_classes.txt", "#Classes 2147483647\n1 0 1\n",
+                   "Line 1: number of classes \"2147483647\" is not in 1..1000", 0},
+        TTableCase{"zero_classes.txt", "#Classes 0\n1 0 1\n", "Line 1: number of classes \"0\" is not in 1..1000", 0},
+        TTableCase{"huge_predictions.txt", "#Classes 2\n#Predictions 2000000000\n1 0 1\n",
+                   "Line 2: number of models \"2000000000\" is not in 1..1000000", 0},
+        // At the limit the weight table is a few MB, and the short data line ends the read.
+        TTableCase{"limit_predictions.txt", "#Classes 2\n#Predictions 1000000\n1 0 1\n",
+                   "List index (3) out of bounds", 0},
+        TTableCase{"huge_label.out", H + "1,1001:a,1:a,,\n", "Line 2: actual class label \"1001\" is not in 1..1000", 0},
+        // Line ends.
+        TTableCase{"cr_only.txt", "#Classes 2\r#Predictions 1\r1 0 1\r2 1 0\r", "", 2},
+        TTableCase{"mixed.txt", "#Classes 2\r\n1 0 1\n2 1 0\r3 1 1\r\n\n", "", 3},
+        TTableCase{"cr_only.out", "inst#,actual,predicted,error,prediction\r1,1:a,1:a,,0.5\r2,2:b,1:a,+,0.6\r", "", 2},
+        TTableCase{"mixed.out", "Relation: x\r\n" + H + "1,1:a,1:a,,0.5\r2,2:b,1:a,+,\r\n\r\n3,x", "", 2}),
+    CaseName<TTableCase>);
+
+// One line of 64 MiB in each reader: the message quotes only the start of the field, and memory
+// stays in proportion to the file.
+struct THugeLineCase {
+  const char* Name;
+  std::string Head, Unit, Tail;
+  std::string Message;
+  std::uint64_t Bytes = kHuge;
+};
+
+void PrintTo(const THugeLineCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class HugeLine : public testing::TestWithParam<THugeLineCase> {};
+
+TEST_P(HugeLine, BoundedMemoryAndShortMessage) {
+  const THugeLineCase& C = GetParam();
+  TScratch D;
+  const std::string Path = D / C.Name;
+  const std::uint64_t Size = robust::WriteRepeated(Path, C.Head, C.Unit, C.Bytes, C.Tail);
+  const std::uint64_t Before = robust::PeakRss();
+  TClsTbl T;
+  const std::string Msg = ReadTable(T, Path);
+  const std::uint64_t Growth = robust::PeakRss() - Before;
+  EXPECT_EQ(Msg, C.Message);
+  EXPECT_LT(Growth, 3 * Size) << "peak memory grew by " << Growth << " bytes for a file of " << Size;
+}
+
+// The same reads in a child whose address space is capped: a reservation of gigabytes that is
+// never touched does not show in resident memory, but fails here. The sanitizers reserve
+// terabytes of shadow memory, so this check runs only in plain builds.
+TEST_P(HugeLine, NoHugeReservation) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "address space is not capped under the sanitizers";
+#else
+  const THugeLineCase& C = GetParam();
+  TScratch D;
+  const std::string Path = D / C.Name;
+  const std::uint64_t Size = robust::WriteRepeated(Path, C.Head, C.Unit, C.Bytes, C.Tail);
+  testing::FLAGS_gtest_death_test_style = "fast";
+  EXPECT_EXIT(
+      {
+        robust::CapAddressSpace(3 * Size + (256u << 20));
+        TClsTbl T;
+        std::string Msg;
+        try {
+          Msg = ReadTable(T, Path);
+        } catch (const std::bad_alloc&) {
+          std::_Exit(2);
+        }
+        std::_Exit(Msg == C.Message ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+#endif
+}
+
+const std::string kOnes64 = std::string(64, '1');
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, HugeLine,
+    testing::Values(
+        // A number of 64 Mi digits.
+        THugeLineCase{"digits.txt", "#Classes 2\n", "1", "\n", "\"" + kOnes64 + "...\" is an invalid integer"},
+        // A valid data line followed by 32 Mi ignored fields.
+        THugeLineCase{"fields.txt", "#Classes 2\n#Predictions 1\n1 0 1 0.5", " 7", "\n", ""},
+        // 16 Mi blank lines: no data line. (Fewer than 64 Mi: each line costs a loop turn, which
+        // is slow in a sanitized debug build, and 16 Mi records would already reserve 1 GiB.)
+        THugeLineCase{"blank_lines.txt", "", "\n", "", "List index (0) out of bounds", 16u << 20},
+        // 64 Mi empty prediction columns.
+        THugeLineCase{"commas.out", H, ",", "\n", "\"\" is an invalid integer"},
+        // A run-information line of 32 Mi fields before the listing.
+        THugeLineCase{"relation.out", "Relation: a.sdf", " b", "\n" + H + "1,1:a,1:a,,\n", ""}),
+    CaseName<THugeLineCase>);
+
+// Confidences near the double limit overflow the vote sums; the vote file must still read back.
+// Compound 2: class 1 sums to -inf, so class 0 (sum 0) wins; neither share is defined.
+TEST(VoteOfHugeConfidences, FileReadsBack) {
+  TScratch D;
+  TClsTbl T;
+  T.ReadTxtBuf("t.txt", "#Classes 2\n#Predictions 2\n1 0 0 0 1e308 1e308\n2 1 1 1 -1e308 -1e308\n");
+  T.FSDFFlenme = D / "set.sdf";
+  std::vector<std::string> Memo;
+  TStringsSink Sink(Memo);
+  MajorityVote(Sink, T);
+  EXPECT_EQ(ReadFile(D / "Vote.txt"),
+            "#SDF " + D / "set.sdf" + "\n#Classes 2\n#Predictions 1\n#Weights 1\n1 0 0 0\n2 1 0 0\n");
+  TClsTbl Back;
+  EXPECT_NO_THROW(Back.ReadTxt(D / "Vote.txt"));
+  EXPECT_EQ(Back.Count(), 2);
+}
+
+// ---- structure files --------------------------------------------------------------------------
+
+std::string Counts(const std::string& Atoms, const std::string& Bonds) {
+  return Atoms + Bonds + "  0  0  0  0  0  0  0  0999 V2000";
+}
+std::string Atom(const std::string& XYZ, const std::string& Sym) {
+  return XYZ + " " + Sym + std::string(3 - std::min<std::size_t>(3, Sym.size()), ' ') +
+         " 0  0  0  0  0  0  0  0  0  0  0  0";
+}
+const std::string kXYZ0 = "    0.0000    0.0000    0.0000";
+const std::string kXYZ1 = "    1.5000    0.0000    0.0000";
+std::string Record(const std::string& CountsLine, const std::vector<std::string>& Body) {
+  std::string S = "name\n  prog\n\n" + CountsLine + "\n";
+  for (const auto& L : Body) S += L + "\n";
+  return S + "M  END\n$$$$\n";
+}
+
+struct TSdCase {
+  const char* Name;
+  std::string Text;
+  std::string Messages;  // every message of the viewer, joined by "|"
+  bool Displayed;        // record 1 is shown
+  int Lines;             // bond lines drawn; -1: not checked
+};
+
+void PrintTo(const TSdCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class SdDamage : public testing::TestWithParam<TSdCase> {};
+
+TEST_P(SdDamage, GivesItsMessage) {
+  const TSdCase& C = GetParam();
+  TScratch D;
+  const std::string Path = D / C.Name;
+  WriteFile(Path, C.Text);
+  std::string Msgs;
+  auto Add = [&Msgs](const std::string& M) { Msgs += (Msgs.empty() ? "" : "|") + M; };
+  molview::TMol2DCore Core(Add);
+  Core.LoadSDFile(Path);
+  Core.ShowMol(1);
+  EXPECT_EQ(Core.Display_Something(), C.Displayed);
+  int Lines = 0;
+  if (Core.Display_Something()) {
+    molview::TRecCanvas Cv;
+    molview::MoleculeDraw(Core.Model(), Cv, {0, 0, 400, 300},
+                          [&](molview::TDrawMsgKind, const std::string& M) { Add(M); });
+    for (const auto& P : Cv.Prims) {
+      Lines += P.Kind == molview::TPrimKind::Line;
+      // Near the 32-bit limits the drawing's own integer offsets would overflow.
+      for (const auto& Pt : P.Pts) {
+        EXPECT_LT(std::abs(static_cast<long long>(Pt.X)), 1LL << 25) << molview::DumpPrimitive(P);
+        EXPECT_LT(std::abs(static_cast<long long>(Pt.Y)), 1LL << 25) << molview::DumpPrimitive(P);
+      }
+    }
+  }
+  EXPECT_EQ(Msgs, C.Messages);
+  if (C.Lines >= 0) EXPECT_EQ(Lines, C.Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewer, SdDamage,
+    testing::Values(
+        TSdCase{"empty.sdf", "", "", false, 0},
+        TSdCase{"garbage.sdf", "\x7f" "ELF\x02\x01\0\0\xff\xfe$$$$\n\x01\x02"s, "Read quantity; error: Mol. no. 1", false, 0},
+        // NULs are padding: a counts line of NULs reads as no atoms and no bonds.
+        TSdCase{"nul_counts.sdf", "a\nb\nc\n\0\0\0\0\0\0\nM  END\n$$$$\n"s, "", true, 0},
+        // The atom count has three columns: "1000000" promises 100 atoms, which are not there.
+        TSdCase{"million_atoms.sdf", Record(Counts("1000000", ""), {Atom(kXYZ0, "C")}),
+                "Read quantity; error: Mol. no. 1", false, 0},
+        TSdCase{"max_counts.sdf", Record(Counts("999", "999"), {Atom(kXYZ0, "C")}),
+                "Read quantity; error: Mol. no. 1", false, 0},
+        TSdCase{"negative_count.sdf", Record(Counts(" -1", "  0"), {}), "Read quantity; error: Mol. no. 1", false, 0},
+        // Bonds to atoms that do not exist are skipped by the drawing; the good bond is drawn.
+        TSdCase{"bond_to_0.sdf",
+                Record(Counts("  2", "  2"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "  0  1  1  0", "  1  2  1  0"}),
+                "", true, 1},
+        // Ten digits do not fit the three-column field: read as atoms 100 and 0.
+        TSdCase{"bond_to_1e9.sdf",
+                Record(Counts("  2", "  2"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "1000000000  1  0", "  1  2  2  0"}),
+                "", true, 2},
+        TSdCase{"bond_beyond.sdf",
+                Record(Counts("  2", "  1"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "  1999  2  0"}), "", true, 0},
+        // A symbol of non-ASCII bytes is no element but is drawn; a cut multi-byte sequence too.
+        TSdCase{"utf8_symbol.sdf",
+                Record(Counts("  2", "  1"), {Atom(kXYZ0, "\xC3\x84"), Atom(kXYZ1, "C\xE2\x82"), "  1  2  1  0"}),
+                "", true, 1},
+        TSdCase{"latin1_symbol.sdf", Record(Counts("  1", "  0"), {Atom(kXYZ0, "\xE9\xFF\x80")}), "", true, 0},
+        // An extent beyond the double range collapses the picture; it must still paint.
+        TSdCase{"huge_coordinate.sdf",
+                Record(Counts("  2", "  1"), {"    -1e308     1e308    0.0000 C   0  0", "     1e308    -1e308    0.0000 C   0  0",
+                                              "  1  2  2  0"}),
+                "", true, -1},
+        // Equal y near the double limit: the centre of the y range overflows to infinity.
+        TSdCase{"huge_equal_y.sdf",
+                Record(Counts("  2", "  1"), {"    0.0000     1e308    0.0000 O   0  0", " 1000.0000     1e308    0.0000 N   0  0",
+                                              "  1  2  2  0"}),
+                "", true, -1},
+        // Equal x near the limit: the pixel position is lost in the cancellation of two huge terms.
+        TSdCase{"huge_equal_x.sdf",
+                Record(Counts("  2", "  1"), {"     1e308    0.0000    0.0000 C   0  0", "     1e308 1000.0000    0.0000 C   0  0",
+                                              "  1  2  1  0"}),
+                "", true, -1},
+        TSdCase{"cr_only.sdf", "a\rb\rc\r  1  0\r" + Atom(kXYZ0, "N") + "\rM  END\r$$$$\r", "", true, 0},
+        TSdCase{"mixed.sdf", "a\r\nb\nc\r  2  1\r\n" + Atom(kXYZ0, "N") + "\n" + Atom(kXYZ1, "O") + "\r  1  2  2  0\r\n$$$$",
+                "", true, 2}),
+    CaseName<TSdCase>);
+
+TEST(SdDamage, MoreRecordsThanTheIndexHolds) {
+  TScratch D;
+  const std::string Path = D / "many.sdf";
+  robust::WriteRepeated(Path, "", "$$$$\n", 5 * (molview::MAXSUMMOL + 1), "");
+  std::vector<std::string> Msgs;
+  molview::TMol2DCore Core([&](const std::string& M) { Msgs.push_back(M); });
+  Core.LoadSDFile(Path);
+  EXPECT_EQ(Core.TotalMols(), molview::MAXSUMMOL);
+  EXPECT_EQ(Msgs, std::vector<std::string>{"User can load up to 100000 mols."});
+}
+
+TEST(SdDamage, HugeHeaderLineStaysInProportion) {
+  TScratch D;
+  const std::string Path = D / "huge.sdf";
+  const std::uint64_t Size = robust::WriteRepeated(
+      Path, "", "name ", kHuge, "\nprog\n\n" + Counts("  1", "  0") + "\n" + Atom(kXYZ0, "S") + "\nM  END\n$$$$\n");
+  const std::uint64_t Before = robust::PeakRss();
+  molview::TMol2DCore Core;
+  Core.LoadSDFile(Path);
+  Core.ShowMol(1);
+  EXPECT_TRUE(Core.Display_Something());
+  EXPECT_LT(robust::PeakRss() - Before, 3 * Size);
+}
+
+// The single-molfile reader: the same damage through the list path.
+struct TMolCase {
+  const char* Name;
+  std::vector<std::string> Lines;
+  std::string Message;  // viewer message or conversion error
+  bool Displayed;
+};
+
+void PrintTo(const TMolCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class MolfileDamage : public testing::TestWithParam<TMolCase> {};
+
+TEST_P(MolfileDamage, GivesItsMessage) {
+  const TMolCase& C = GetParam();
+  std::string Msgs;
+  molview::TMol2DCore Core([&](const std::string& M) { Msgs += M; });
+  try {
+    Core.LoadFromList(C.Lines);
+  } catch (const molview::EConvertError& E) {
+    Msgs += E.what();
+  }
+  EXPECT_EQ(Msgs, C.Message);
+  EXPECT_EQ(Core.Display_Something(), C.Displayed);
+  if (Core.Display_Something()) {
+    molview::TRecCanvas Cv;
+    molview::MoleculeDraw(Core.Model(), Cv, {0, 0, 200, 200});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewer, MolfileDamage,
+    testing::Values(
+        TMolCase{"three_lines", {"a", "b", "c"}, "", false},
+        TMolCase{"binary_counts", {"a", "b", "c", "\x01\xff\x7f" "abc"}, "Erreur", false},
+        TMolCase{"nul_counts", {"a", "b", "c", std::string(6, '\0')}, "", true},
+        TMolCase{"million_atoms", {"a", "b", "c", "1000000  0", Atom(kXYZ0, "C")}, "Input file error", false},
+        TMolCase{"overflow_count", {"a", "b", "c", "99999999999"}, "Input file error", false},
+        TMolCase{"empty_x", {"a", "b", "c", "  1  0", "                    0.0000 C   0  0"},
+                 "\"\" is an invalid float", false},
+        TMolCase{"bond_to_0", {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "  0  2  1  0"}, "", true},
+        TMolCase{"bond_to_1e9", {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "1000000000  1  0"}, "",
+                 true},
+        TMolCase{"utf8_symbol", {"a", "b", "c", "  1  0", Atom(kXYZ0, "\xE2\x82\xAC")}, "", true}),
+    CaseName<TMolCase>);
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The ROC curve and vote files appear complete or not at all: when the file cannot be written the
+// error names its path, the previous file of that name is unchanged and no temporary file is left.
+//
+// The tests run as root, for whom a read-only folder is no obstacle, so the failures are made in
+// ways root cannot step around: a folder that does not exist, a folder standing where the file
+// should go, and a file-size limit (RLIMIT_FSIZE) that makes the write fail as a full disk would.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clsreports.h"
+#include "errors.h"
+#include "robustutil.h"
+#include "unitclstbl.h"
+
+using TScratch = TTempDir;
+
+namespace {
+
+const char* const kTable =
+    "#Classes 2\n#Predictions 2\n"
+    "1 0 0 1 0.9 0.6\n2 1 1 1 0.8 0.7\n3 1 0 1 0.4 0.9\n4 0 0 0 0.7 0.2\n";
+
+void LoadTable(TClsTbl& T, const std::string& SdfPath) {
+  T.ReadTxtBuf("table.txt", kTable);
+  T.FSDFFlenme = SdfPath;
+}
+
+// The per-class report of class 0, which writes ROC0.csv.
+void WriteRoc(TClsTbl& T) {
+  std::vector<std::string> Memo;
+  TStringsSink Sink(Memo);
+  T.FCurrE = 0;
+  T.ClsStat.FExpOld = -1;
+  ShowCellsStats(Sink, T);
+}
+
+void WriteVote(TClsTbl& T) {
+  std::vector<std::string> Memo;
+  TStringsSink Sink(Memo);
+  MajorityVote(Sink, T);
+}
+
+// Runs F with writes to regular files limited to Bytes; the limit signal is ignored so the write
+// fails with EFBIG, the way a full disk makes it fail with ENOSPC.
+void WithFileSizeLimit(rlim_t Bytes, const std::function<void()>& F) {
+  rlimit Old{};
+  ::getrlimit(RLIMIT_FSIZE, &Old);
+  struct sigaction Ign {}, OldSig{};
+  Ign.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &Ign, &OldSig);
+  rlimit L{Bytes, Old.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &L);
+  try {
+    F();
+  } catch (...) {
+    ::setrlimit(RLIMIT_FSIZE, &Old);
+    ::sigaction(SIGXFSZ, &OldSig, nullptr);
+    throw;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &Old);
+  ::sigaction(SIGXFSZ, &OldSig, nullptr);
+}
+
+struct TWriter {
+  const char* Name;
+  const char* File;
+  void (*Write)(TClsTbl&);
+};
+
+const TWriter kWriters[] = {{"Roc", "ROC0.csv", WriteRoc}, {"Vote", "Vote.txt", WriteVote}};
+
+void PrintTo(const TWriter& W, std::ostream* Os) { *Os << W.Name; }
+
+class WrittenFile : public testing::TestWithParam<TWriter> {};
+
+std::string CreateErrorOf(const std::function<void()>& F) {
+  try {
+    F();
+  } catch (const EFCreateError& E) {
+    return E.what();
+  }
+  return "";
+}
+
+TEST_P(WrittenFile, MissingFolderNamesThePath) {
+  TScratch D;
+  TClsTbl T;
+  LoadTable(T, D / "gone/set.sdf");
+  const std::string Target = D / "gone/" + GetParam().File;
+  EXPECT_EQ(CreateErrorOf([&] { GetParam().Write(T); }),
+            "Unable to create file \"" + Target + "\": No such file or directory");
+  EXPECT_TRUE(D.Names().empty());
+}
+
+TEST_P(WrittenFile, FolderInTheWayStaysAndNoTemporaryIsLeft) {
+  TScratch D;
+  const std::string Target = D / GetParam().File;
+  std::filesystem::create_directory(Target);
+  WriteFile(Target + "/inside", "kept\n");
+  TClsTbl T;
+  LoadTable(T, D / "set.sdf");
+  EXPECT_EQ(CreateErrorOf([&] { GetParam().Write(T); }), "Unable to create file \"" + Target + "\": Is a directory");
+  EXPECT_EQ(D.Names(), std::vector<std::string>{GetParam().File});
+  EXPECT_EQ(ReadFile(Target + "/inside"), "kept\n");
+}
+
+TEST_P(WrittenFile, FullDiskKeepsThePreviousFile) {
+  TScratch D;
+  const std::string Target = D / GetParam().File;
+  const std::string Previous = "previous contents, longer than the limit below\n";
+  WriteFile(Target, Previous);
+  TClsTbl T;
+  LoadTable(T, D / "set.sdf");
+  std::string Msg;
+  WithFileSizeLimit(16, [&] { Msg = CreateErrorOf([&] { GetParam().Write(T); }); });
+  EXPECT_EQ(Msg, "Unable to create file \"" + Target + "\": File too large");
+  EXPECT_EQ(ReadFile(Target), Previous);
+  EXPECT_EQ(D.Names(), std::vector<std::string>{GetParam().File});
+}
+
+TEST_P(WrittenFile, SuccessReplacesTheWholeFile) {
+  TScratch D;
+  const std::string Target = D / GetParam().File;
+  // '@' appears in neither file (temporary folder names are letters and digits).
+  WriteFile(Target, std::string(100000, '@'));
+  TClsTbl T;
+  LoadTable(T, D / "set.sdf");
+  GetParam().Write(T);
+  const std::string Now = ReadFile(Target);
+  EXPECT_EQ(Now.find('@'), std::string::npos) << "nothing of the longer previous file may remain";
+  ASSERT_FALSE(Now.empty());
+  EXPECT_EQ(Now.back(), '\n');
+  EXPECT_EQ(D.Names(), std::vector<std::string>{GetParam().File});
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, WrittenFile, testing::ValuesIn(kWriters),
+                         [](const testing::TestParamInfo<TWriter>& I) { return std::string(I.param.Name); });
+
+}  // namespace
