@@ -294,11 +294,14 @@ void TConfMaFrm::BindEvents() {
 bool TConfMaFrm::eventFilter(QObject* watched, QEvent* event) {
   // A focused button takes Return itself, as on any desktop, instead of passing it on to the
   // default button.
+  // A held key's repeats are swallowed: the Return that closes a file dialog goes on repeating
+  // at its button, which would open the dialog again and again while the key is down.
   if (event->type() == QEvent::KeyPress && watched != BtnLaunch) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const int key = keyEvent->key();
     auto* button = qobject_cast<QPushButton*>(watched);
     if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-      button->click();
+      if (!keyEvent->isAutoRepeat()) button->click();
       return true;
     }
   }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -469,6 +470,13 @@ private slots:
     Frm->BtMClear->setFocus();
     QTest::keyClick(Frm->BtMClear, Qt::Key_Return);
     QCOMPARE(Frm->MemoC->toPlainText(), QString());
+    QVERIFY(Frm->BtnLaunch->isVisible());
+    // The repeats of a held Return neither click the focused button again nor fall through
+    // to Start (a Return closing a file dialog keeps repeating at its button).
+    Frm->BitBtnFirst->setFocus();
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), /*autorep=*/true);
+    QApplication::sendEvent(Frm->BitBtnFirst, &repeat);
+    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
     QVERIFY(Frm->BtnLaunch->isVisible());
     // Start itself, focused, still runs.
     Frm->BtnLaunch->setFocus();
