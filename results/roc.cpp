@@ -5,7 +5,25 @@
 #include "numtext.h"
 #include "unitclstbl.h"
 
+namespace results {
+std::vector<std::string> rocCsvLines(const RocCurve& curve) {
+  std::vector<std::string> lines;
+  lines.reserve(curve.points.size() + 1);
+  lines.emplace_back("\"1-Specificity\";\"Selectivity\";\"Threshold\"");
+  for (const RocPoint& p : curve.points)
+    lines.push_back(FormatGeneral(p.falsePositiveRate) + ";" + FormatGeneral(p.truePositiveRate) + ";" +
+                    FormatGeneral(p.threshold));
+  return lines;
+}
+}  // namespace results
+
 double TClsTbl::ROC(int Cls, std::vector<std::string>& SLROC) const {
+  const results::RocCurve Curve = RocCurveOf(Cls);
+  for (std::string& L : results::rocCsvLines(Curve)) SLROC.push_back(std::move(L));
+  return Curve.area;
+}
+
+results::RocCurve TClsTbl::RocCurveOf(int Cls) const {
   if (Cls < 0 || Cls >= FNCls) throw EListError(Cls);
   if (Count() == 0) throw EListError(0);
   const std::size_t M = static_cast<std::size_t>(FPredID);
@@ -31,12 +49,14 @@ double TClsTbl::ROC(int Cls, std::vector<std::string>& SLROC) const {
   std::sort(Ranked.begin(), Ranked.end(),
             [](const TRanked& A, const TRanked& B) { return A.Score > B.Score; });
 
-  SLROC.emplace_back("\"1-Specificity\";\"Selectivity\";\"Threshold\"");
+  results::RocCurve Curve;
+  Curve.cls = Cls;
+  std::vector<results::RocPoint>& Pts = Curve.points;
   const std::int32_t N = static_cast<std::int32_t>(Ranked.size());
   std::int32_t TP = 0, FP = 0;
   double SE = 0, SP = 0, SPTmp = 1, ROCAUC = 0;
   double Thrd = N > 0 ? Ranked[0].Score : 0.0;
-  SLROC.push_back("0;0;" + FormatGeneral(Thrd));
+  Pts.push_back({0, 0, Thrd});
   for (const TRanked& R : Ranked) {
     // A point only where the score strictly drops: compounds of one score enter together, so
     // a tie between the class and the rest earns no credit.
@@ -48,7 +68,7 @@ double TClsTbl::ROC(int Cls, std::vector<std::string>& SLROC) const {
       ROCAUC += SE * ((1 - SP) - SPTmp);
       SPTmp = 1 - SP;
       if (TPFN > 0) SE = static_cast<double>(TP) / TPFN;
-      SLROC.push_back(FormatGeneral(1 - SP) + ";" + FormatGeneral(SE) + ";" + FormatGeneral(Thrd));
+      Pts.push_back({1 - SP, SE, Thrd});
       Thrd = R.Score;
     }
     if (R.InCls)
@@ -57,6 +77,7 @@ double TClsTbl::ROC(int Cls, std::vector<std::string>& SLROC) const {
       ++FP;
   }
   ROCAUC += SE * (1 - SPTmp);
-  SLROC.push_back("1;1;" + FormatGeneral(Thrd));
-  return ROCAUC;
+  Pts.push_back({1, 1, Thrd});
+  Curve.area = ROCAUC;
+  return Curve;
 }

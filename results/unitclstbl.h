@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "roc_curve.h"
 #include "unitclsstats.h"
 
 using TAofI = std::vector<std::int32_t>;
@@ -126,6 +127,7 @@ public:
   // take no part. The table is not changed. EListError when Cls is outside 0..FNCls-1 or the
   // table is empty.
   double ROC(int Cls, std::vector<std::string>& SLROC) const;
+  results::RocCurve RocCurveOf(int Cls) const;
 
 private:
   std::int32_t FNCls = 1;

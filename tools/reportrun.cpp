@@ -5,34 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "clsreports.h"
-#include "errors.h"
+#include "analysis_session.h"
 #include "reportmol.h"
-#include "unitclstbl.h"
 
 namespace qmreport {
 
 namespace {
 
-// The Start click: rule and file name, read, SD file settled, matrix and overall measures.
-void Start(const TReportOptions& O, TClsTbl& Tbl, TLineSink& Out) {
-  Tbl.ClsStat.FExpOld = -1;  // the grid is cleared before every run
-  Out.Add(std::string(47, '_'));
-  Out.Add("File: " + O.Table);
-  if (O.Kind == TTableKind::Tagged)
-    Tbl.ReadTxt(O.Table);
-  else
-    Tbl.ReadOut(O.Table);
-  // As if the path had been typed into the SD-file box: the user's choice wins.
-  if (O.Sdf) Tbl.FSDFFlenme = *O.Sdf;
-  Out.AddLines(Tbl.ClsStat.Confusions());
-  ShowGeneralStats(Out, Tbl);
-}
-
 // Every number the command line names must exist in the table just read; otherwise nothing
 // after Start runs.
-void CheckRanges(const TReportOptions& O, const TClsTbl& Tbl) {
-  const int NPred = Tbl.NPred(), NCls = Tbl.NCls();
+void CheckRanges(const TReportOptions& O, const results::AnalysisSession& S) {
+  const int NPred = S.modelCount(), NCls = S.classCount();
   auto Models = [&] { return std::to_string(NPred) + (NPred == 1 ? " model" : " models"); };
   if (O.Model && *O.Model > NPred)
     throw TUsageError("--model " + std::to_string(*O.Model) + ": the table has " + Models());
@@ -43,32 +26,6 @@ void CheckRanges(const TReportOptions& O, const TClsTbl& Tbl) {
   if (O.Vote)
     for (std::int32_t M : O.Vote->Models)
       if (M > NPred) throw TUsageError("--vote: model " + std::to_string(M) + " is not in the table, which has " + Models());
-}
-
-// A model switch writes the banner and then exactly this; the tool leaves the banner out.
-void SwitchModel(int Model1, TClsTbl& Tbl, TLineSink& Out) {
-  Tbl.GotoPred(Model1 - 1);
-  Tbl.ClsStat.FExpOld = -1;
-  Out.AddLines(Tbl.ClsStat.Confusions());
-  ShowGeneralStats(Out, Tbl);
-}
-
-// A click on the column header of class Cls.
-void ClassReport(int Cls, TClsTbl& Tbl, TLineSink& Out) {
-  const std::int32_t Old = Tbl.FCurrE;
-  Tbl.FCurrE = Cls;
-  ShowCellsStats(Out, Tbl);
-  Tbl.FCurrE = Old;
-}
-
-// The vote button with the listed models ticked. The weight table is sized to the models
-// first: a table without "#Predictions" has none.
-void Vote(const TVoteRequest& V, TClsTbl& Tbl, TLineSink& Out) {
-  std::vector<bool> Ticked(static_cast<std::size_t>(Tbl.NPred()), V.All);
-  for (std::int32_t M : V.Models) Ticked[static_cast<std::size_t>(M - 1)] = true;
-  Tbl.SetLengthWeight(Tbl.NPred());
-  for (int I = 0; I < Tbl.NPred(); ++I) Tbl.SetWeightVal(I, Ticked[static_cast<std::size_t>(I)] ? 1.0 : 0.0);
-  MajorityVote(Out, Tbl);
 }
 
 // The structure file as the window opens it: relative to the working folder, "~/" for the
@@ -90,24 +47,33 @@ int RunReport(const TReportOptions& O, std::ostream& OutS, std::ostream& Err, bo
   TStreamSink Out(OutS);
   std::string SdfName = O.Sdf.value_or("");
   if (!O.Table.empty()) {
-    TClsTbl Tbl;
+    results::AnalysisSession S;
     try {
-      Start(O, Tbl, Out);
-      CheckRanges(O, Tbl);
-      if (O.Model) SwitchModel(*O.Model, Tbl, Out);
+      S.start(O.Table, O.Kind == TTableKind::Tagged ? results::TableFormat::Tagged : results::TableFormat::WekaListing,
+              O.Sdf, Out);
+      CheckRanges(O, S);
+      // A model switch writes the banner and then the matrix report; the tool leaves the banner out.
+      if (O.Model) {
+        S.selectModel(*O.Model - 1);
+        S.reportMatrix(Out);
+      }
       for (const TClassRequest& C : O.Classes) {
         if (C.All)
-          for (int K = 0; K < Tbl.NCls(); ++K) ClassReport(K, Tbl, Out);
+          for (int K = 0; K < S.classCount(); ++K) S.reportClass(K, Out);
         else
-          ClassReport(C.Cls, Tbl, Out);
+          S.reportClass(C.Cls, Out);
       }
-      if (O.Vote) Vote(*O.Vote, Tbl, Out);
-    } catch (const EQuillmarkError& E) {
+      if (O.Vote) {
+        std::vector<bool> Ticked(static_cast<std::size_t>(S.modelCount()), O.Vote->All);
+        for (std::int32_t M : O.Vote->Models) Ticked[static_cast<std::size_t>(M - 1)] = true;
+        S.vote(Ticked, Out);
+      }
+    } catch (const results::Error& E) {
       OutS.flush();
       Err << E.what() << '\n';
       return ExitFileError;
     }
-    SdfName = Tbl.FSDFFlenme;
+    SdfName = S.structureFile();
   }
   if (!O.Formulas && !O.DrawId) return ExitOk;
 

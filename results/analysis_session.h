@@ -1,0 +1,154 @@
+// The user's analysis of one prediction table as an object: open a table, switch model, report
+// the matrix and a class, select a cell and browse its compounds, vote. The window, the batch
+// tool and the fuzz harness drive it; none of them repeats these steps.
+//
+// Reports go to a line sink exactly as the window's memo receives them; numbers come back as
+// plain data. Failures are exceptions derived from results::Error carrying the user's message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "linesink.h"
+#include "numtext.h"
+#include "roc_curve.h"
+
+class TClsTbl;
+
+namespace results {
+
+using LineSink = ::TLineSink;
+using StringsSink = ::TStringsSink;
+using StreamSink = ::TStreamSink;
+using FuncSink = ::TFuncSink;
+using Error = ::EQuillmarkError;
+
+inline std::string formatGeneral(double x, int digits = 15) { return ::FormatGeneral(x, digits); }
+inline bool tryParseInt(std::string_view text, std::int32_t& out) noexcept { return ::TryStrToInt(text, out); }
+
+enum class TableFormat {
+  Tagged,       // Quillmark's tagged table (".txt")
+  WekaListing,  // the CSV prediction listing Weka prints (".out")
+};
+
+// The reader a file name asks for: ".txt"/".TXT" tagged, ".out"/".OUT" Weka; none otherwise
+// (other spellings such as ".Txt" are refused, as the window always has).
+std::optional<TableFormat> tableFormatOf(const std::string& path);
+
+// The compound at the cursor, as the current model sees it.
+struct CompoundView {
+  std::int32_t id = 0;            // 1-based record number in the structure file
+  std::int32_t experimental = 0;  // class 0..classCount()-1
+  std::int32_t predicted = 0;     // class, or classCount() = no prediction
+  double confidence = 0;
+};
+
+// A cell of the current model's confusion matrix: rows are experimental classes, columns
+// predicted classes with one extra column classCount() for "no prediction".
+struct CellRef {
+  int experimental = -1;
+  int predicted = -1;
+  bool valid() const { return experimental >= 0 && predicted >= 0; }
+};
+
+class AnalysisSession {
+public:
+  AnalysisSession();
+  ~AnalysisSession();
+  AnalysisSession(const AnalysisSession&) = delete;
+  AnalysisSession& operator=(const AnalysisSession&) = delete;
+
+  // --- opening -------------------------------------------------------------------------------
+  // Reads a table; the previous one is gone either way. On success model 1 is current and the
+  // cursor is on the first compound of the first non-empty cell. On failure it throws and the
+  // session is empty. The structure file becomes the table's own ("#SDF", "Relation:", or the
+  // table's name with ".sdf" when that exists).
+  void open(const std::string& path, TableFormat format);
+  // The same from text in memory; path only names the default structure file.
+  void openText(const std::string& path, std::string_view text, TableFormat format);
+
+  // The Start run: a rule of 47 "_" and "File: <path>", the read, the structure file settled
+  // (a user's choice wins over the table's), then the matrix report. Throws after the two
+  // first lines when the read fails. Without a format (no reader takes the file) the table
+  // already open is shown again from its first compound; false, after the two lines, when
+  // there is none.
+  bool start(const std::string& path, std::optional<TableFormat> format,
+             const std::optional<std::string>& structureChoice, LineSink& out);
+
+  bool isOpen() const;  // a table is read and has compounds
+  int compoundCount() const;
+  int classCount() const;
+  int modelCount() const;
+
+  // Path of the structure (SD) file; empty = none.
+  const std::string& structureFile() const;
+  void setStructureFile(const std::string& path);
+
+  // --- models --------------------------------------------------------------------------------
+  int currentModel() const;  // 0-based
+  // Makes model (0-based) current: cell index and matrix rebuilt, cursor on the first compound,
+  // every class reportable again. False, and nothing changes, for no such model or no table.
+  bool selectModel(int model);
+  bool previousModel();
+  bool nextModel();
+
+  // --- reports -------------------------------------------------------------------------------
+  // The confusion matrix lines, then 26 "-", "Accuracy: " and "Balanced Accuracy: ".
+  void reportMatrix(LineSink& out) const;
+  // Recall, precision, F-measure, MCC and ROC AUC of class cls, and the ROC file, which it
+  // writes. A class is reported once until the model changes or forgetReportedClass();
+  // nothing happens for a class outside the table or without a table. A ROC file that cannot
+  // be written throws after the lines, and the class stays reportable.
+  void reportClass(int cls, LineSink& out);
+  void forgetReportedClass();
+  // The curve of class cls under the current model; results::Error outside 0..classCount()-1.
+  RocCurve rocCurve(int cls) const;
+  // Where reportClass writes the curve of cls: beside the structure file.
+  std::string rocFilePath(int cls) const;
+
+  // Confusion counts of the current model: [experimental][predicted], classCount() square;
+  // compounds without prediction are in no entry.
+  const std::vector<std::vector<std::int32_t>>& confusion() const;
+  // Number of compounds in cell (exp, pred); pred may be classCount() ("no prediction").
+  int cellCount(int experimental, int predicted) const;
+  double accuracy() const;
+  double balancedAccuracy() const;
+  double recall(int cls) const;
+  double precision(int cls) const;
+  double fMeasure(int cls) const;
+  double mcc(int cls) const;
+
+  // --- cell and cursor -----------------------------------------------------------------------
+  // Makes the cell current with the cursor on its first compound; false (nothing changes)
+  // when the cell is empty or does not exist.
+  bool selectCell(int experimental, int predicted);
+  CellRef currentCell() const;
+  // Moves within the current cell; false and no move when that is not possible.
+  bool firstInCell();
+  bool lastInCell();
+  bool previousInCell();
+  bool nextInCell();
+  // Moves the cursor to the first compound (in browsing order) with this id; its cell
+  // becomes current. False, and nothing changes, when there is none.
+  bool goToCompound(std::int32_t id);
+  // The compound at the cursor; results::Error without a table.
+  CompoundView current() const;
+  // 1-based position of the cursor within its cell.
+  int positionInCell() const;
+
+  // --- vote ----------------------------------------------------------------------------------
+  // Majority vote of the models ticked (one entry per model, missing entries unticked), written
+  // as a one-model table beside the structure file; appends its two lines, then writes.
+  void vote(const std::vector<bool>& ticked, LineSink& out);
+  std::string voteFilePath() const;
+
+private:
+  std::unique_ptr<TClsTbl> table_;
+  int reportedClass_ = -1;
+};
+
+}  // namespace results
