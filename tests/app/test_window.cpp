@@ -184,7 +184,6 @@ private slots:
 
   void startUp() {
     QCOMPARE(Frm->windowTitle(), QStringLiteral("Orvex/Quillmark"));
-    QCOMPARE(Frm->geometry(), QRect(285, 52, 866, 720));
     QCOMPARE(Memo(), bannerLines());
     QCOMPARE(Memo().size(), 8);
     QCOMPARE(Memo()[1], QStringLiteral("Quillmark"));
@@ -203,7 +202,6 @@ private slots:
 
     // The viewer lies exactly over structurePanel, as its sibling.
     QCOMPARE(Frm->structureView->parentWidget(), Frm.get());
-    QCOMPARE(Frm->structureView->geometry(), QRect(8, 293, 422, 288));
     QCOMPARE(Frm->structurePanel->geometry(), Frm->structureView->geometry());
     QCOMPARE(Frm->structureView->DoubleBoundSpace(), 3);
     QCOMPARE(Frm->structureView->StereoBoundWidth(), 2);
@@ -247,22 +245,61 @@ private slots:
     QCOMPARE(Memo(), bannerLines());
     QVERIFY(Messages.isEmpty());
 
-    // Tab order, read along the focus chain.
-    const QList<QWidget*> order = {
-        Frm->matrixGrid, Frm->startButton, Frm->firstButton, Frm->previousButton, Frm->goToButton,
-        Frm->nextButton, Frm->lastButton, Frm->memo, Frm->goToEdit, Frm->tableEdit, Frm->tableBrowseButton,
-        Frm->quitButton, Frm->clearMemoButton, Frm->structureEdit, Frm->structureBrowseButton, Frm->modelList, Frm->previousModelButton,
-        Frm->nextModelButton, Frm->voteButton};
-    QList<QWidget*> chain;
-    QWidget* w = Frm->matrixGrid;
-    do {
-      if (order.contains(w) && !chain.contains(w)) chain << w;
-      w = w->nextInFocusChain();
-    } while (w != Frm->matrixGrid && chain.size() < order.size());
-    QCOMPARE(chain, order);
-
     Click(Frm->quitButton);
     QVERIFY(!Frm->isVisible());
+  }
+
+  // With every control on screen: each lies inside the window, no two overlap, the memo and
+  // its button stand right of the rest, and Tab visits the controls in their order.
+  void layout() {
+    WriteText(Path("m.txt"), ThreeModelTable);
+    WriteText(Path("m.sdf"), SdFile(6));
+    ChooseAndStart(Path("m.txt"));
+    Choose(Path("m.txt"));  // Start shows again
+    const QList<QWidget*> controls = {
+        Frm->tableEdit,      Frm->tableBrowseButton,   Frm->structureEdit,   Frm->structureBrowseButton,
+        Frm->matrixPanel,    Frm->previousModelButton, Frm->modelList,       Frm->nextModelButton,
+        Frm->voteButton,     Frm->structureView,       Frm->recordLabel,     Frm->goToEdit,
+        Frm->firstButton,    Frm->previousButton,      Frm->goToButton,      Frm->nextButton,
+        Frm->lastButton,     Frm->quitButton,          Frm->startButton,     Frm->memo,
+        Frm->clearMemoButton};
+    for (QWidget* w : controls) {
+      QVERIFY2(w->isVisible() && w->parentWidget() == Frm.get(), qPrintable(w->objectName()));
+      QVERIFY2(Frm->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
+    // Neighbours may share a one-pixel edge.
+    for (qsizetype i = 0; i < controls.size(); ++i)
+      for (qsizetype j = i + 1; j < controls.size(); ++j) {
+        const QRect both = controls[i]->geometry() & controls[j]->geometry();
+        QVERIFY2(both.isEmpty() || both.width() <= 1 || both.height() <= 1,
+                 qPrintable(controls[i]->objectName() + " / " + controls[j]->objectName()));
+      }
+    // The viewer covers its panel exactly; the grid and its titles lie inside theirs.
+    QCOMPARE(Frm->structureView->geometry(), Frm->structurePanel->geometry());
+    for (QWidget* w : QList<QWidget*>{Frm->matrixGrid, Frm->matrixTitleLabel, Frm->experimentalLabel, Frm->predictedLabel})
+      QVERIFY2(Frm->matrixPanel->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    const QRect memo = Frm->memo->geometry();
+    const QRect clear = Frm->clearMemoButton->geometry();
+    for (QWidget* w : controls)
+      if (w != Frm->memo && w != Frm->clearMemoButton)
+        QVERIFY2(w->geometry().right() < memo.left(), qPrintable(w->objectName()));
+    QVERIFY(clear.top() > memo.bottom() && clear.left() >= memo.left() && clear.right() <= memo.right());
+
+    const QList<QWidget*> order = {
+        Frm->matrixGrid,  Frm->startButton,     Frm->firstButton, Frm->previousButton,
+        Frm->goToButton,  Frm->nextButton,      Frm->lastButton,  Frm->memo,
+        Frm->goToEdit,    Frm->tableEdit,       Frm->tableBrowseButton, Frm->quitButton,
+        Frm->clearMemoButton, Frm->structureEdit, Frm->structureBrowseButton, Frm->modelList,
+        Frm->previousModelButton, Frm->nextModelButton, Frm->voteButton};
+    const QString memoText = Frm->memo->toPlainText();
+    Frm->matrixGrid->setFocus();
+    QList<QWidget*> visited = {QApplication::focusWidget()};
+    for (qsizetype k = 1; k < order.size(); ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, order);
+    QCOMPARE(Frm->memo->toPlainText(), memoText);  // passing through the list switches nothing
   }
 
   void gridShape_data() {
@@ -286,8 +323,18 @@ private slots:
     QVERIFY(Messages.isEmpty());
     QCOMPARE(GridRows(), grid);
     const MatrixGrid* g = Frm->matrixGrid;
-    for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(g->columnWidth(c), c == 0 ? 96 : 64);
-    for (int r = 0; r < g->rowCount(); ++r) QCOMPARE(g->rowHeight(r), 18);
+    // The labels of the label column and the counts fit their cells, bold totals included;
+    // each row is a line of text high at least.
+    const QFontMetrics plain(g->font());
+    QFont boldFont = g->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    for (int r = 0; r < g->rowCount(); ++r) {
+      QVERIFY(g->rowHeight(r) >= plain.height());
+      for (int c = 0; c < g->columnCount(); ++c)
+        if (c == 0 || r > 0)
+          QVERIFY2(bold.horizontalAdvance(g->cellText(c, r)) + 4 <= g->columnWidth(c), qPrintable(g->cellText(c, r)));
+    }
   }
 
   void glyphs() {
