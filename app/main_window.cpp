@@ -144,6 +144,7 @@ void MainWindow::buildControls() {
   goToEdit->setToolTip(QStringLiteral("Go to Record"));
   showEnabled(goToEdit, false);
 
+  // Only the glyph buttons and the jump box show hints; nothing else has a tool tip.
   struct GlyphButton {
     QPushButton*& button;
     Glyph glyph;
@@ -202,12 +203,11 @@ void MainWindow::buildControls() {
   structureDialog.setDefaultSuffix(QStringLiteral(".txt"));
   structureDialog.setFilter(QStringLiteral("SDF Files (*.sdf)|*.sdf;*.SDF|All|*"));
 
-  // Only the glyph buttons and the jump box show hints; nothing else has a tool tip.
   const std::initializer_list<QWidget*> order = {
-      matrixGrid,      startButton,       firstButton, previousButton,      goToButton,      nextButton, lastButton,
-      memo,            goToEdit,          tableEdit,   tableBrowseButton,   quitButton,      clearMemoButton,
-      structureEdit,   structureBrowseButton,          modelList,           previousModelButton, nextModelButton,
-      voteButton};
+      matrixGrid,      startButton,       firstButton,     previousButton,        goToButton, nextButton,
+      lastButton,      memo,              goToEdit,        tableEdit,             tableBrowseButton,
+      quitButton,      clearMemoButton,   structureEdit,   structureBrowseButton, modelList,
+      previousModelButton, nextModelButton, voteButton};
   QWidget* prev = nullptr;
   for (QWidget* w : order) {
     if (prev) setTabOrder(prev, w);

@@ -188,13 +188,14 @@ private slots:
     QCOMPARE(Memo().size(), 8);
     QCOMPARE(Memo()[1], QStringLiteral("Quillmark"));
 
-    const QList<QWidget*> shown = {Frm->tableEdit, Frm->tableBrowseButton, Frm->structureEdit, Frm->structureBrowseButton,
-                                   Frm->memo,  Frm->quitButton,   Frm->clearMemoButton, Frm->structureView};
+    const QList<QWidget*> shown = {
+        Frm->tableEdit, Frm->tableBrowseButton, Frm->structureEdit,   Frm->structureBrowseButton,
+        Frm->memo,      Frm->quitButton,        Frm->clearMemoButton, Frm->structureView};
     for (QWidget* w : shown) QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(w->metaObject()->className()));
-    const QList<QWidget*> hidden = {Frm->matrixPanel, Frm->startButton,   Frm->modelList,    Frm->previousModelButton,
-                                    Frm->nextModelButton,   Frm->voteButton,      Frm->recordLabel,  Frm->goToEdit,
-                                    Frm->firstButton, Frm->previousButton,  Frm->goToButton, Frm->nextButton,
-                                    Frm->lastButton};
+    const QList<QWidget*> hidden = {
+        Frm->matrixPanel, Frm->startButton, Frm->modelList, Frm->previousModelButton, Frm->nextModelButton,
+        Frm->voteButton,  Frm->recordLabel, Frm->goToEdit,  Frm->firstButton,         Frm->previousButton,
+        Frm->goToButton,  Frm->nextButton,  Frm->lastButton};
     for (QWidget* w : hidden) QVERIFY(!w->isVisible());
     QVERIFY(!Frm->matrixGrid->isEnabled());
     QVERIFY(Frm->startButton->isEnabled());  // hidden but enabled
@@ -286,10 +287,10 @@ private slots:
     QVERIFY(clear.top() > memo.bottom() && clear.left() >= memo.left() && clear.right() <= memo.right());
 
     const QList<QWidget*> order = {
-        Frm->matrixGrid,  Frm->startButton,     Frm->firstButton, Frm->previousButton,
-        Frm->goToButton,  Frm->nextButton,      Frm->lastButton,  Frm->memo,
-        Frm->goToEdit,    Frm->tableEdit,       Frm->tableBrowseButton, Frm->quitButton,
-        Frm->clearMemoButton, Frm->structureEdit, Frm->structureBrowseButton, Frm->modelList,
+        Frm->matrixGrid,      Frm->startButton,     Frm->firstButton,           Frm->previousButton,
+        Frm->goToButton,      Frm->nextButton,      Frm->lastButton,            Frm->memo,
+        Frm->goToEdit,        Frm->tableEdit,       Frm->tableBrowseButton,     Frm->quitButton,
+        Frm->clearMemoButton, Frm->structureEdit,   Frm->structureBrowseButton, Frm->modelList,
         Frm->previousModelButton, Frm->nextModelButton, Frm->voteButton};
     const QString memoText = Frm->memo->toPlainText();
     Frm->matrixGrid->setFocus();
