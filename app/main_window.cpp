@@ -245,7 +245,6 @@ void MainWindow::buildControls() {
   tableEdit->setFocus();
 }
 
-
 void MainWindow::connectSignals() {
   const std::pair<QPushButton*, void (MainWindow::*)()> clicks[] = {
       {tableBrowseButton, &MainWindow::tableBrowseClicked},
