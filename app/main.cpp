@@ -1,12 +1,9 @@
-#include "quillmarkapp.h"
-#include "unitconfmafrm.h"
+#include "main_window.h"
+#include "quillmark_app.h"
 
 int main(int argc, char** argv) {
-  TQuillmarkApp app(argc, argv);
-  TConfMaFrm window;
-  ConfMaFrm = &window;
+  QuillmarkApp app(argc, argv);
+  MainWindow window;
   window.show();
-  const int rc = app.exec();
-  ConfMaFrm = nullptr;
-  return rc;
+  return app.exec();
 }

@@ -4,28 +4,28 @@
 #include <QTest>
 #include <cstdio>
 
-#include "quillmarkapp.h"
-#include "unitconfmafrm.h"
-#include "unitstringgrid.h"
+#include "main_window.h"
+#include "matrix_grid.h"
+#include "quillmark_app.h"
 
 int main(int argc, char** argv) {
-  TQuillmarkApp app(argc, argv);
+  QuillmarkApp app(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: grab_window <table> <out.png> [<column> <row>]\n");
     return 2;
   }
   const QString table = QString::fromLocal8Bit(argv[1]);
-  SetMessageHook([](const QString& m) { std::fprintf(stderr, "message: %s\n", qPrintable(m)); });
-  TOpenDialog::ExecuteHook = [&](TOpenDialog& d) {
-    d.FileName = table;
+  setMessageHook([](const QString& m) { std::fprintf(stderr, "message: %s\n", qPrintable(m)); });
+  OpenDialog::setExecHook([&](OpenDialog& d) {
+    d.setFileName(table);
     return true;
-  };
-  TConfMaFrm frm;
+  });
+  MainWindow frm;
   frm.show();
-  QTest::mouseClick(frm.BtSDFSel, Qt::LeftButton);
-  QTest::mouseClick(frm.BtnLaunch, Qt::LeftButton);
+  QTest::mouseClick(frm.tableBrowseButton, Qt::LeftButton);
+  QTest::mouseClick(frm.startButton, Qt::LeftButton);
   if (argc >= 5) {
-    TStringGrid* g = frm.StringGridFragCmp;
+    MatrixGrid* g = frm.matrixGrid;
     const QRect r = g->visualRect(g->model()->index(std::atoi(argv[4]), std::atoi(argv[3])));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
   }

@@ -9,18 +9,19 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <memory>
 
-#include "quillmarkapp.h"
-#include "unitclstbl.h"
-#include "unitconfmafrm.h"
-#include "unitglyphs.h"
-#include "unitprocconfmaform.h"
-#include "unitstringgrid.h"
-#include "unitviewer.h"
+#include "MolDraw.h"
+#include "glyphs.h"
+#include "main_window.h"
+#include "matrix_grid.h"
+#include "model_list.h"
+#include "quillmark_app.h"
+#include "window_reports.h"
 
 namespace {
 
@@ -92,49 +93,49 @@ class TestWindow : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> Dir;
-  std::unique_ptr<TConfMaFrm> Frm;
+  std::unique_ptr<MainWindow> Frm;
   QStringList Messages;
   QStringList Answers;  // next file names the dialogs return; "" = cancelled
 
   QString Path(const QString& name) const { return Dir->filePath(name); }
 
-  QStringList Memo() const { return Frm->MemoC->toPlainText().split(QLatin1Char('\n')); }
+  QStringList Memo() const { return Frm->memo->toPlainText().split(QLatin1Char('\n')); }
 
   void Choose(const QString& file) {
     Answers << file;
-    QTest::mouseClick(Frm->BtSDFSel, Qt::LeftButton);
+    QTest::mouseClick(Frm->tableBrowseButton, Qt::LeftButton);
   }
   void ChooseSdf(const QString& file) {
     Answers << file;
-    QTest::mouseClick(Frm->BtSDFSel1, Qt::LeftButton);
+    QTest::mouseClick(Frm->structureBrowseButton, Qt::LeftButton);
   }
-  void Start() { QTest::mouseClick(Frm->BtnLaunch, Qt::LeftButton); }
+  void Start() { QTest::mouseClick(Frm->startButton, Qt::LeftButton); }
   void ChooseAndStart(const QString& file) {
     Choose(file);
-    QVERIFY2(Frm->BtnLaunch->isVisible(), qPrintable(Messages.join('|')));
+    QVERIFY2(Frm->startButton->isVisible(), qPrintable(Messages.join('|')));
     Start();
   }
 
   QRect CellRect(int col, int row) const {
-    TStringGrid* g = Frm->StringGridFragCmp;
+    MatrixGrid* g = Frm->matrixGrid;
     return g->visualRect(g->model()->index(row, col));
   }
   void ClickCell(int col, int row, Qt::MouseButton b = Qt::LeftButton) {
-    QTest::mouseClick(Frm->StringGridFragCmp->viewport(), b, {}, CellRect(col, row).center());
+    QTest::mouseClick(Frm->matrixGrid->viewport(), b, {}, CellRect(col, row).center());
   }
   QStringList GridRows() const {
     QStringList rows;
-    const TStringGrid* g = Frm->StringGridFragCmp;
-    for (int r = 0; r < g->RowCount(); ++r) {
+    const MatrixGrid* g = Frm->matrixGrid;
+    for (int r = 0; r < g->rowCount(); ++r) {
       QStringList cells;
-      for (int c = 0; c < g->ColCount(); ++c) cells << g->Cell(c, r);
+      for (int c = 0; c < g->columnCount(); ++c) cells << g->cellText(c, r);
       rows << cells.join(QLatin1Char('|'));
     }
     return rows;
   }
   // Whether some pixel of the cell is close to the colour (text is antialiased).
   bool CellHas(int col, int row, const QColor& want) const {
-    const QImage img = Frm->StringGridFragCmp->viewport()->grab().toImage();
+    const QImage img = Frm->matrixGrid->viewport()->grab().toImage();
     const QRect r = CellRect(col, row).adjusted(1, 1, -1, -1);
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x) {
@@ -145,6 +146,15 @@ class TestWindow : public QObject {
       }
     return false;
   }
+  // The count cells drawn red, as (column, row).
+  QList<QPoint> RedCells() const {
+    QList<QPoint> red;
+    const MatrixGrid* g = Frm->matrixGrid;
+    for (int c = 1; c < g->columnCount() - 1; ++c)
+      for (int r = 1; r < g->rowCount() - 1; ++r)
+        if (CellHas(c, r, QColor(255, 0, 0))) red << QPoint(c, r);
+    return red;
+  }
   void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
 private slots:
@@ -153,55 +163,53 @@ private slots:
     QVERIFY(Dir->isValid());
     Messages.clear();
     Answers.clear();
-    SetMessageHook([this](const QString& m) { Messages << m; });
-    TOpenDialog::ExecuteHook = [this](TOpenDialog& d) {
+    setMessageHook([this](const QString& m) { Messages << m; });
+    OpenDialog::setExecHook([this](OpenDialog& d) {
       if (Answers.isEmpty()) return false;
       const QString a = Answers.takeFirst();
       if (a.isEmpty()) return false;
-      d.FileName = a;
+      d.setFileName(a);
       return true;
-    };
-    Frm = std::make_unique<TConfMaFrm>();
+    });
+    Frm = std::make_unique<MainWindow>();
     Frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(Frm.get()));
   }
   void cleanup() {
     Frm.reset();
-    QCOMPARE(ClsTbl, nullptr);  // the window frees its table
-    SetMessageHook({});
-    TOpenDialog::ExecuteHook = {};
+    setMessageHook({});
+    OpenDialog::setExecHook({});
     Dir.reset();
   }
 
   void startUp() {
     QCOMPARE(Frm->windowTitle(), QStringLiteral("Orvex/Quillmark"));
-    QCOMPARE(Frm->geometry(), QRect(285, 52, 866, 720));
-    QCOMPARE(Memo(), BannerLines());
+    QCOMPARE(Memo(), bannerLines());
     QCOMPARE(Memo().size(), 8);
     QCOMPARE(Memo()[1], QStringLiteral("Quillmark"));
 
-    const QList<QWidget*> shown = {Frm->EdtSDF, Frm->BtSDFSel, Frm->EdtSDF1, Frm->BtSDFSel1,
-                                   Frm->MemoC,  Frm->BtQuit,   Frm->BtMClear, Frm->Mol2DViewC};
+    const QList<QWidget*> shown = {
+        Frm->tableEdit, Frm->tableBrowseButton, Frm->structureEdit,   Frm->structureBrowseButton,
+        Frm->memo,      Frm->quitButton,        Frm->clearMemoButton, Frm->structureView};
     for (QWidget* w : shown) QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(w->metaObject()->className()));
-    const QList<QWidget*> hidden = {Frm->PanelMatrix, Frm->BtnLaunch,   Frm->CLBMdls,    Frm->BtPrevMod,
-                                    Frm->BtNextMod,   Frm->BtVote,      Frm->LabelCell,  Frm->MaskEditGoto,
-                                    Frm->BitBtnFirst, Frm->BitBtnLeft,  Frm->BitBtnGoTo, Frm->BitBtnRight,
-                                    Frm->BitBtnLast};
+    const QList<QWidget*> hidden = {
+        Frm->matrixPanel, Frm->startButton, Frm->modelList, Frm->previousModelButton, Frm->nextModelButton,
+        Frm->voteButton,  Frm->recordLabel, Frm->goToEdit,  Frm->firstButton,         Frm->previousButton,
+        Frm->goToButton,  Frm->nextButton,  Frm->lastButton};
     for (QWidget* w : hidden) QVERIFY(!w->isVisible());
-    QVERIFY(!Frm->StringGridFragCmp->isEnabled());
-    QVERIFY(Frm->BtnLaunch->isEnabled());  // hidden but enabled
-    QCOMPARE(Frm->StringGridFragCmp->Cell(0, 0), QStringLiteral("v pred\\exp >"));
+    QVERIFY(!Frm->matrixGrid->isEnabled());
+    QVERIFY(Frm->startButton->isEnabled());  // hidden but enabled
+    QCOMPARE(Frm->matrixGrid->cellText(0, 0), QStringLiteral("v pred\\exp >"));
 
-    // The viewer lies exactly over PanelMOL, as its sibling.
-    QCOMPARE(Frm->Mol2DViewC->parentWidget(), Frm.get());
-    QCOMPARE(Frm->Mol2DViewC->geometry(), QRect(8, 293, 422, 288));
-    QCOMPARE(Frm->PanelMOL->geometry(), Frm->Mol2DViewC->geometry());
-    QCOMPARE(Frm->Mol2DViewC->DoubleBoundSpace(), 3);
-    QCOMPARE(Frm->Mol2DViewC->StereoBoundWidth(), 2);
-    QCOMPARE(Shown(Frm->Mol2DViewC), 0);
+    // The viewer lies exactly over structurePanel, as its sibling.
+    QCOMPARE(Frm->structureView->parentWidget(), Frm.get());
+    QCOMPARE(Frm->structurePanel->geometry(), Frm->structureView->geometry());
+    QCOMPARE(Frm->structureView->DoubleBoundSpace(), 3);
+    QCOMPARE(Frm->structureView->StereoBoundWidth(), 2);
+    QCOMPARE(Shown(Frm->structureView), 0);
 
     // The reports align numbers in columns.
-    QVERIFY(QFontInfo(Frm->MemoC->font()).fixedPitch());
+    QVERIFY(QFontInfo(Frm->memo->font()).fixedPitch());
     // The named fonts, or their Liberation twins where the system lacks them.
     struct {
       QWidget* W;
@@ -209,12 +217,12 @@ private slots:
       int Pixels;
       bool Bold;
     } fonts[] = {
-        {Frm->MemoC, {"Courier New", "Liberation Mono"}, 11, false},
-        {Frm->StringGridFragCmp, {"MS Sans Serif", "Liberation Sans"}, 11, false},
-        {Frm->LabelTitleM, {"MS Sans Serif", "Liberation Sans"}, 16, true},
-        {Frm->LabelCell, {"Arial", "Liberation Sans"}, 12, false},
-        {Frm->BtnLaunch, {"Liberation Sans"}, 13, true},
-        {Frm->BtQuit, {"Liberation Sans"}, 13, true},
+        {Frm->memo, {"Courier New", "Liberation Mono"}, 11, false},
+        {Frm->matrixGrid, {"MS Sans Serif", "Liberation Sans"}, 11, false},
+        {Frm->matrixTitleLabel, {"MS Sans Serif", "Liberation Sans"}, 16, true},
+        {Frm->recordLabel, {"Arial", "Liberation Sans"}, 12, false},
+        {Frm->startButton, {"Liberation Sans"}, 13, true},
+        {Frm->quitButton, {"Liberation Sans"}, 13, true},
     };
     for (const auto& f : fonts) {
       const QFontInfo info(f.W->font());
@@ -222,38 +230,77 @@ private slots:
       QCOMPARE(info.pixelSize(), f.Pixels);
       QCOMPARE(info.bold(), f.Bold);
     }
-    QCOMPARE(Frm->focusWidget(), Frm->EdtSDF);
+    QCOMPARE(Frm->focusWidget(), Frm->tableEdit);
 
-    for (const TOpenDialog* d : {&Frm->OpenDialogSDF, &Frm->OpenDialogSDF1}) {
-      QCOMPARE(d->Title, QStringLiteral("Select TXT or SDF file"));
-      QCOMPARE(d->DefaultExt, QStringLiteral(".txt"));
-      QCOMPARE(d->FileName, QString());
+    for (const OpenDialog* d : {&Frm->tableDialog, &Frm->structureDialog}) {
+      QCOMPARE(d->title(), QStringLiteral("Select TXT or SDF file"));
+      QCOMPARE(d->defaultSuffix(), QStringLiteral(".txt"));
+      QCOMPARE(d->fileName(), QString());
     }
-    QCOMPARE(Frm->OpenDialogSDF.NameFilters(),
+    QCOMPARE(Frm->tableDialog.nameFilters(),
              (QStringList{"txt Files (*.txt *.TXT)", "Weka output (*.out *.OUT)", "All (*)"}));
-    QCOMPARE(Frm->OpenDialogSDF1.NameFilters(), (QStringList{"SDF Files (*.sdf *.SDF)", "All (*)"}));
+    QCOMPARE(Frm->structureDialog.nameFilters(), (QStringList{"SDF Files (*.sdf *.SDF)", "All (*)"}));
 
-    // Return with BtnLaunch hidden does nothing.
-    QTest::keyClick(Frm->EdtSDF, Qt::Key_Return);
-    QCOMPARE(Memo(), BannerLines());
+    // Return with startButton hidden does nothing.
+    QTest::keyClick(Frm->tableEdit, Qt::Key_Return);
+    QCOMPARE(Memo(), bannerLines());
     QVERIFY(Messages.isEmpty());
 
-    // Tab order, read along the focus chain.
-    const QList<QWidget*> order = {
-        Frm->StringGridFragCmp, Frm->BtnLaunch, Frm->BitBtnFirst, Frm->BitBtnLeft, Frm->BitBtnGoTo,
-        Frm->BitBtnRight, Frm->BitBtnLast, Frm->MemoC, Frm->MaskEditGoto, Frm->EdtSDF, Frm->BtSDFSel,
-        Frm->BtQuit, Frm->BtMClear, Frm->EdtSDF1, Frm->BtSDFSel1, Frm->CLBMdls, Frm->BtPrevMod,
-        Frm->BtNextMod, Frm->BtVote};
-    QList<QWidget*> chain;
-    QWidget* w = Frm->StringGridFragCmp;
-    do {
-      if (order.contains(w) && !chain.contains(w)) chain << w;
-      w = w->nextInFocusChain();
-    } while (w != Frm->StringGridFragCmp && chain.size() < order.size());
-    QCOMPARE(chain, order);
-
-    Click(Frm->BtQuit);
+    Click(Frm->quitButton);
     QVERIFY(!Frm->isVisible());
+  }
+
+  // With every control on screen: each lies inside the window, no two overlap, the memo and
+  // its button stand right of the rest, and Tab visits the controls in their order.
+  void layout() {
+    WriteText(Path("m.txt"), ThreeModelTable);
+    WriteText(Path("m.sdf"), SdFile(6));
+    ChooseAndStart(Path("m.txt"));
+    Choose(Path("m.txt"));  // Start shows again
+    const QList<QWidget*> controls = {
+        Frm->tableEdit,      Frm->tableBrowseButton,   Frm->structureEdit,   Frm->structureBrowseButton,
+        Frm->matrixPanel,    Frm->previousModelButton, Frm->modelList,       Frm->nextModelButton,
+        Frm->voteButton,     Frm->structureView,       Frm->recordLabel,     Frm->goToEdit,
+        Frm->firstButton,    Frm->previousButton,      Frm->goToButton,      Frm->nextButton,
+        Frm->lastButton,     Frm->quitButton,          Frm->startButton,     Frm->memo,
+        Frm->clearMemoButton};
+    for (QWidget* w : controls) {
+      QVERIFY2(w->isVisible() && w->parentWidget() == Frm.get(), qPrintable(w->objectName()));
+      QVERIFY2(Frm->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
+    // Neighbours may share a one-pixel edge.
+    for (qsizetype i = 0; i < controls.size(); ++i)
+      for (qsizetype j = i + 1; j < controls.size(); ++j) {
+        const QRect both = controls[i]->geometry() & controls[j]->geometry();
+        QVERIFY2(both.isEmpty() || both.width() <= 1 || both.height() <= 1,
+                 qPrintable(controls[i]->objectName() + " / " + controls[j]->objectName()));
+      }
+    // The viewer covers its panel exactly; the grid and its titles lie inside theirs.
+    QCOMPARE(Frm->structureView->geometry(), Frm->structurePanel->geometry());
+    for (QWidget* w : QList<QWidget*>{Frm->matrixGrid, Frm->matrixTitleLabel, Frm->experimentalLabel, Frm->predictedLabel})
+      QVERIFY2(Frm->matrixPanel->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    const QRect memo = Frm->memo->geometry();
+    const QRect clear = Frm->clearMemoButton->geometry();
+    for (QWidget* w : controls)
+      if (w != Frm->memo && w != Frm->clearMemoButton)
+        QVERIFY2(w->geometry().right() < memo.left(), qPrintable(w->objectName()));
+    QVERIFY(clear.top() > memo.bottom() && clear.left() >= memo.left() && clear.right() <= memo.right());
+
+    const QList<QWidget*> order = {
+        Frm->matrixGrid,      Frm->startButton,     Frm->firstButton,           Frm->previousButton,
+        Frm->goToButton,      Frm->nextButton,      Frm->lastButton,            Frm->memo,
+        Frm->goToEdit,        Frm->tableEdit,       Frm->tableBrowseButton,     Frm->quitButton,
+        Frm->clearMemoButton, Frm->structureEdit,   Frm->structureBrowseButton, Frm->modelList,
+        Frm->previousModelButton, Frm->nextModelButton, Frm->voteButton};
+    const QString memoText = Frm->memo->toPlainText();
+    Frm->matrixGrid->setFocus();
+    QList<QWidget*> visited = {QApplication::focusWidget()};
+    for (qsizetype k = 1; k < order.size(); ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, order);
+    QCOMPARE(Frm->memo->toPlainText(), memoText);  // passing through the list switches nothing
   }
 
   void gridShape_data() {
@@ -276,15 +323,25 @@ private slots:
     }
     QVERIFY(Messages.isEmpty());
     QCOMPARE(GridRows(), grid);
-    const TStringGrid* g = Frm->StringGridFragCmp;
-    for (int c = 0; c < g->ColCount(); ++c) QCOMPARE(g->columnWidth(c), c == 0 ? 96 : 64);
-    for (int r = 0; r < g->RowCount(); ++r) QCOMPARE(g->rowHeight(r), 18);
+    const MatrixGrid* g = Frm->matrixGrid;
+    // The labels of the label column and the counts fit their cells, bold totals included;
+    // each row is a line of text high at least.
+    const QFontMetrics plain(g->font());
+    QFont boldFont = g->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    for (int r = 0; r < g->rowCount(); ++r) {
+      QVERIFY(g->rowHeight(r) >= plain.height());
+      for (int c = 0; c < g->columnCount(); ++c)
+        if (c == 0 || r > 0)
+          QVERIFY2(bold.horizontalAdvance(g->cellText(c, r)) + 4 <= g->columnWidth(c), qPrintable(g->cellText(c, r)));
+    }
   }
 
   void glyphs() {
     QList<QImage> seen;
-    for (TGlyph g : {TGlyph::First, TGlyph::Left, TGlyph::GoTo, TGlyph::Right, TGlyph::Last}) {
-      const QImage img = GlyphPixmap(g).toImage();
+    for (Glyph g : {Glyph::First, Glyph::Previous, Glyph::GoTo, Glyph::Next, Glyph::Last}) {
+      const QImage img = glyphPixmap(g).toImage();
       QCOMPARE(img.size(), QSize(16, 16));
       int black = 0;
       for (int y = 0; y < 16; ++y)
@@ -303,13 +360,13 @@ private slots:
 
   void welcomePadsLines() {
     QPlainTextEdit memo;
-    Welcome(&memo);
+    writeBanner(&memo);
     const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
     const QList<int> lengths = {25, 25, 25, 25, 17, 25, 24, 25};
     QCOMPARE(lines.size(), 8);
     for (int i = 0; i < 8; ++i) {
       QCOMPARE(lines[i].size(), lengths[i]);
-      QCOMPARE(lines[i].trimmed(), BannerLines()[i]);
+      QCOMPARE(lines[i].trimmed(), bannerLines()[i]);
     }
   }
 
@@ -344,9 +401,9 @@ private slots:
     for (const QString& a : answers) Choose(abs(a));
     for (QString& m : messages) m.replace(QStringLiteral("@"), Dir->path() + QLatin1Char('/'));
     QCOMPARE(Messages, messages);
-    QCOMPARE(Frm->BtnLaunch->isVisible(), launchShown);
-    if (launchShown) QVERIFY(Frm->BtnLaunch->isEnabled());
-    if (!answers.last().isEmpty()) QCOMPARE(Frm->EdtSDF->text(), abs(answers.last()));
+    QCOMPARE(Frm->startButton->isVisible(), launchShown);
+    if (launchShown) QVERIFY(Frm->startButton->isEnabled());
+    if (!answers.last().isEmpty()) QCOMPARE(Frm->tableEdit->text(), abs(answers.last()));
   }
 
   void sdfCheck() {
@@ -354,7 +411,7 @@ private slots:
     QCOMPARE(Messages, QStringList{"Warning: File  does not exist."});
     ChooseSdf(Path("none.sdf"));
     QCOMPARE(Messages.last(), QStringLiteral("Warning: File %1 does not exist.").arg(Path("none.sdf")));
-    QCOMPARE(Frm->EdtSDF1->text(), Path("none.sdf"));
+    QCOMPARE(Frm->structureEdit->text(), Path("none.sdf"));
     WriteText(Path("s.sdf"), SdFile(1));
     ChooseSdf(Path("s.sdf"));
     QCOMPARE(Messages.size(), 2);
@@ -366,7 +423,7 @@ private slots:
     ChooseAndStart(Path("set.TXT"));
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
 
-    const QStringList expected = BannerLines() + QStringList{
+    const QStringList expected = bannerLines() + QStringList{
         QString(47, '_'), "File: " + Path("set.TXT"),
         "------", "      CONFUSION MATRIX", "       |      0      1", "-------+--------------",
         "      0|     50      3", "      1|      5     42",
@@ -374,19 +431,19 @@ private slots:
     QCOMPARE(Memo(), expected);
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|50|3|53", "1|5|42|47",
                                       "No Pred|2|0|", "exp. TOTAL|55|45|"}));
-    QCOMPARE(Frm->EdtSDF1->text(), Path("set.sdf"));
-    QCOMPARE(Frm->Mol2DViewC->TotalMols(), 102);
-    QCOMPARE(Shown(Frm->Mol2DViewC), 1);
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
-    QCOMPARE(Frm->MaskEditGoto->text(), QStringLiteral("1"));
-    for (QWidget* w : QList<QWidget*>{Frm->PanelMatrix, Frm->StringGridFragCmp, Frm->LabelCell, Frm->MaskEditGoto,
-                                      Frm->BitBtnFirst, Frm->BitBtnLeft, Frm->BitBtnGoTo, Frm->BitBtnRight,
-                                      Frm->BitBtnLast})
+    QCOMPARE(Frm->structureEdit->text(), Path("set.sdf"));
+    QCOMPARE(Frm->structureView->TotalMols(), 102);
+    QCOMPARE(Shown(Frm->structureView), 1);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
+    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("1"));
+    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel, Frm->matrixGrid, Frm->recordLabel, Frm->goToEdit,
+                                      Frm->firstButton, Frm->previousButton, Frm->goToButton, Frm->nextButton,
+                                      Frm->lastButton})
       QVERIFY(w->isVisible() && w->isEnabled());
-    QVERIFY(!Frm->BtnLaunch->isVisible());
+    QVERIFY(!Frm->startButton->isVisible());
     // One model: the list shows its ticked, selected row but stays disabled.
-    QVERIFY(Frm->CLBMdls->isVisible() && !Frm->CLBMdls->isEnabled());
-    QVERIFY(!Frm->BtPrevMod->isVisible() && !Frm->BtNextMod->isVisible() && !Frm->BtVote->isVisible());
+    QVERIFY(Frm->modelList->isVisible() && !Frm->modelList->isEnabled());
+    QVERIFY(!Frm->previousModelButton->isVisible() && !Frm->nextModelButton->isVisible() && !Frm->voteButton->isVisible());
     // Totals are blue with white text; the label cells stay yellow.
     QVERIFY(CellHas(1, 4, QColor(0, 0, 255)));
     QVERIFY(CellHas(3, 2, QColor(0, 0, 255)));
@@ -395,12 +452,12 @@ private slots:
 
     // After the run Return does nothing.
     const QStringList before = Memo();
-    QTest::keyClick(Frm->EdtSDF, Qt::Key_Return);
+    QTest::keyClick(Frm->tableEdit, Qt::Key_Return);
     QCOMPARE(Memo(), before);
 
     // Clear Memo empties it, banner included; the next run starts at its first line.
-    Click(Frm->BtMClear);
-    QCOMPARE(Frm->MemoC->toPlainText(), QString());
+    Click(Frm->clearMemoButton);
+    QCOMPARE(Frm->memo->toPlainText(), QString());
     ChooseAndStart(Path("set.TXT"));
     QCOMPARE(Memo(), expected.mid(8));
   }
@@ -412,12 +469,12 @@ private slots:
     ChooseAndStart(Path("u.txt"));
     QCOMPARE(Messages.size(), 1);
     QVERIFY2(Messages[0].endsWith(QLatin1Char('1')), qPrintable(Messages[0]));
-    QCOMPARE(Shown(Frm->Mol2DViewC), 0);
-    QVERIFY(Frm->PanelMatrix->isVisible() && !Frm->BtnLaunch->isVisible());
+    QCOMPARE(Shown(Frm->structureView), 0);
+    QVERIFY(Frm->matrixPanel->isVisible() && !Frm->startButton->isVisible());
   }
 
   void startWithoutStructures_data() {
-    QTest::addColumn<QString>("sdfBox");  // typed into EdtSDF1; empty = left at its placeholder
+    QTest::addColumn<QString>("sdfBox");  // typed into structureEdit; empty = left at its placeholder
     QTest::newRow("no SD file") << QString();
     QTest::newRow("typed name of no file") << QStringLiteral("typed.sdf");
     QTest::newRow("typed empty name") << QStringLiteral("<empty>");
@@ -426,28 +483,28 @@ private slots:
     QFETCH(QString, sdfBox);
     WriteText(Path("set.txt"), TwoClassTable());
     if (sdfBox == "<empty>")
-      Frm->EdtSDF1->clear();
+      Frm->structureEdit->clear();
     else if (!sdfBox.isEmpty())
-      Frm->EdtSDF1->setText(Path(sdfBox));
+      Frm->structureEdit->setText(Path(sdfBox));
     Choose(Path("set.txt"));
     // Return starts the run, except in the memo, which takes it as a line break.
-    QTest::keyClick(Frm->MemoC, Qt::Key_Return);
-    QVERIFY(Frm->BtnLaunch->isVisible());
-    QTest::keyClick(Frm->EdtSDF1, Qt::Key_Return);
-    QVERIFY(!Frm->BtnLaunch->isVisible());
+    QTest::keyClick(Frm->memo, Qt::Key_Return);
+    QVERIFY(Frm->startButton->isVisible());
+    QTest::keyClick(Frm->structureEdit, Qt::Key_Return);
+    QVERIFY(!Frm->startButton->isVisible());
     QVERIFY(Messages.isEmpty());
-    QCOMPARE(Frm->EdtSDF1->text(), sdfBox.isEmpty() ? QStringLiteral("Select an SDF file...")
+    QCOMPARE(Frm->structureEdit->text(), sdfBox.isEmpty() ? QStringLiteral("Select an SDF file...")
                                    : sdfBox == "<empty>" ? QString() : Path(sdfBox));
-    QCOMPARE(QString::fromStdString(ClsTbl->FSDFFlenme), sdfBox.isEmpty() || sdfBox == "<empty>" ? QString() : Path(sdfBox));
+    QCOMPARE(QString::fromStdString(Frm->session().structureFile()), sdfBox.isEmpty() || sdfBox == "<empty>" ? QString() : Path(sdfBox));
     QCOMPARE(Memo().last(), QStringLiteral("Balanced Accuracy: 0.921212121212121"));
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(GridRows()[1], QStringLiteral("0|50|3|53"));
-    for (QWidget* w : QList<QWidget*>{Frm->PanelMatrix, Frm->LabelCell, Frm->MaskEditGoto, Frm->BitBtnFirst,
-                                      Frm->BitBtnGoTo, Frm->BitBtnLast, Frm->BtnLaunch})
+    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel, Frm->recordLabel, Frm->goToEdit, Frm->firstButton,
+                                      Frm->goToButton, Frm->lastButton, Frm->startButton})
       QVERIFY(!w->isVisible());
-    QCOMPARE(Shown(Frm->Mol2DViewC), 0);
-    QCOMPARE(Frm->Mol2DViewC->TotalMols(), 0);
-    QVERIFY(Frm->CLBMdls->isVisible());
+    QCOMPARE(Shown(Frm->structureView), 0);
+    QCOMPARE(Frm->structureView->TotalMols(), 0);
+    QVERIFY(Frm->modelList->isVisible());
   }
 
   void returnOnAFocusedButton() {
@@ -456,32 +513,32 @@ private slots:
     WriteText(Path("set.sdf"), SdFile(102));
     ChooseAndStart(Path("set.txt"));
     ClickCell(1, 2);
-    Frm->BitBtnRight->setFocus();
-    QTest::keyClick(Frm->BitBtnRight, Qt::Key_Return);
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
+    Frm->nextButton->setFocus();
+    QTest::keyClick(Frm->nextButton, Qt::Key_Return);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
 
     Choose(Path("set.txt"));  // Start is shown again
     const int memoLines = Memo().size();
-    Frm->BitBtnLast->setFocus();
-    QTest::keyClick(Frm->BitBtnLast, Qt::Key_Enter);
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
+    Frm->lastButton->setFocus();
+    QTest::keyClick(Frm->lastButton, Qt::Key_Enter);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
     QCOMPARE(Memo().size(), memoLines);
-    QVERIFY(Frm->BtnLaunch->isVisible());
-    Frm->BtMClear->setFocus();
-    QTest::keyClick(Frm->BtMClear, Qt::Key_Return);
-    QCOMPARE(Frm->MemoC->toPlainText(), QString());
-    QVERIFY(Frm->BtnLaunch->isVisible());
+    QVERIFY(Frm->startButton->isVisible());
+    Frm->clearMemoButton->setFocus();
+    QTest::keyClick(Frm->clearMemoButton, Qt::Key_Return);
+    QCOMPARE(Frm->memo->toPlainText(), QString());
+    QVERIFY(Frm->startButton->isVisible());
     // The repeats of a held Return neither click the focused button again nor fall through
     // to Start (a Return closing a file dialog keeps repeating at its button).
-    Frm->BitBtnFirst->setFocus();
+    Frm->firstButton->setFocus();
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), /*autorep=*/true);
-    QApplication::sendEvent(Frm->BitBtnFirst, &repeat);
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
-    QVERIFY(Frm->BtnLaunch->isVisible());
+    QApplication::sendEvent(Frm->firstButton, &repeat);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
+    QVERIFY(Frm->startButton->isVisible());
     // Start itself, focused, still runs.
-    Frm->BtnLaunch->setFocus();
-    QTest::keyClick(Frm->BtnLaunch, Qt::Key_Return);
-    QVERIFY(!Frm->BtnLaunch->isVisible());
+    Frm->startButton->setFocus();
+    QTest::keyClick(Frm->startButton, Qt::Key_Return);
+    QVERIFY(!Frm->startButton->isVisible());
     QCOMPARE(Memo().first(), QString(47, '_'));
     QVERIFY(Messages.isEmpty());
   }
@@ -490,13 +547,13 @@ private slots:
     WriteText(Path("set.txt"), TwoClassTable());
     WriteText(Path("set.sdf"), SdFile(102));
     ChooseAndStart(Path("set.txt"));
-    const QString memo = Frm->MemoC->toPlainText();
+    const QString memo = Frm->memo->toPlainText();
     struct {
       QWidget* From;
       QWidget* Next;
     } steps[] = {
-        {Frm->StringGridFragCmp, Frm->BitBtnFirst},  // Start is hidden after the run
-        {Frm->MemoC, Frm->MaskEditGoto},
+        {Frm->matrixGrid, Frm->firstButton},  // Start is hidden after the run
+        {Frm->memo, Frm->goToEdit},
     };
     for (const auto& s : steps) {
       s.From->setFocus();
@@ -504,7 +561,7 @@ private slots:
       QTest::keyClick(s.From, Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), s.Next);
     }
-    QCOMPARE(Frm->MemoC->toPlainText(), memo);
+    QCOMPARE(Frm->memo->toPlainText(), memo);
   }
 
   void modelList_data() {
@@ -518,16 +575,16 @@ private slots:
     QFETCH(int, rows);
     WriteText(Path("m.txt"), table);
     ChooseAndStart(Path("m.txt"));
-    QCOMPARE(Frm->CLBMdls->count(), rows);
+    QCOMPARE(Frm->modelList->count(), rows);
     for (int i = 0; i < rows; ++i) {
-      QCOMPARE(Frm->CLBMdls->item(i)->text(), QStringLiteral("Model %1").arg(i + 1));
-      QCOMPARE(Frm->CLBMdls->item(i)->checkState(), Qt::Checked);
+      QCOMPARE(Frm->modelList->item(i)->text(), QStringLiteral("Model %1").arg(i + 1));
+      QCOMPARE(Frm->modelList->item(i)->checkState(), Qt::Checked);
     }
-    QCOMPARE(Frm->CLBMdls->currentRow(), 0);
-    QVERIFY(Frm->CLBMdls->isVisible());
+    QCOMPARE(Frm->modelList->currentRow(), 0);
+    QVERIFY(Frm->modelList->isVisible());
     const bool many = rows > 1;
-    QCOMPARE(Frm->CLBMdls->isEnabled(), many);
-    for (QPushButton* b : {Frm->BtPrevMod, Frm->BtNextMod, Frm->BtVote}) {
+    QCOMPARE(Frm->modelList->isEnabled(), many);
+    for (QPushButton* b : {Frm->previousModelButton, Frm->nextModelButton, Frm->voteButton}) {
       QCOMPARE(b->isVisible(), many);
       QCOMPARE(b->isEnabled(), many);
     }
@@ -543,19 +600,19 @@ private slots:
     QCOMPARE(Messages, QStringList{"\"x\" is an invalid integer"});
     QCOMPARE(Memo().mid(Memo().size() - 2), (QStringList{QString(47, '_'), "File: " + Path("bad.txt")}));
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|||", "|||", "|||", "|||"}));
-    QCOMPARE(Frm->CLBMdls->count(), 0);
-    QCOMPARE(Frm->LabelCell->text(), QString());
-    QVERIFY(Frm->BtnLaunch->isVisible() && Frm->BtnLaunch->isEnabled());
+    QCOMPARE(Frm->modelList->count(), 0);
+    QCOMPARE(Frm->recordLabel->text(), QString());
+    QVERIFY(Frm->startButton->isVisible() && Frm->startButton->isEnabled());
 
     // What the good run left on screen does nothing now.
-    const QString memo = Frm->MemoC->toPlainText();
-    for (QPushButton* b : {Frm->BitBtnFirst, Frm->BitBtnRight, Frm->BitBtnLast, Frm->BitBtnGoTo, Frm->BtNextMod,
-                           Frm->BtPrevMod, Frm->BtVote})
+    const QString memo = Frm->memo->toPlainText();
+    for (QPushButton* b : {Frm->firstButton, Frm->nextButton, Frm->lastButton, Frm->goToButton, Frm->nextModelButton,
+                           Frm->previousModelButton, Frm->voteButton})
       Click(b);
     ClickCell(1, 1);
     ClickCell(1, 0);
-    QCOMPARE(Frm->MemoC->toPlainText(), memo);
-    QCOMPARE(Frm->LabelCell->text(), QString());
+    QCOMPARE(Frm->memo->toPlainText(), memo);
+    QCOMPARE(Frm->recordLabel->text(), QString());
     QVERIFY(!QFile::exists(Path("Vote.txt")));
     QCOMPARE(Messages.size(), 1);
 
@@ -573,8 +630,8 @@ private slots:
     Messages.clear();
     Start();  // still shown from the first choice; no reader takes b.Txt and the table is empty
     QCOMPARE(Messages, QStringList{"ERROR: File " + Path("b.Txt") + " does not exist or is not of type TXT."});
-    QCOMPARE(Frm->CLBMdls->count(), 0);
-    QVERIFY(!Frm->CLBMdls->isVisible());
+    QCOMPARE(Frm->modelList->count(), 0);
+    QVERIFY(!Frm->modelList->isVisible());
   }
 
   void noReaderShowsTheEarlierTableAgain() {
@@ -584,20 +641,20 @@ private slots:
     ChooseAndStart(Path("a.txt"));
     Choose(Path("b.Txt"));
     Messages.clear();
-    QVERIFY(!Frm->BtnLaunch->isVisible());
+    QVERIFY(!Frm->startButton->isVisible());
     // Picking a good file again shows Start; then a rejected name is what Start works on.
     Choose(Path("a.txt"));
     Choose(Path("b.Txt"));
     Messages.clear();
-    Click(Frm->BtNextMod);
-    Frm->MaskEditGoto->setText("3");
-    Click(Frm->BitBtnGoTo);  // browsing moved the cursor away from the first record
-    QCOMPARE(Shown(Frm->Mol2DViewC), 3);
+    Click(Frm->nextModelButton);
+    Frm->goToEdit->setText("3");
+    Click(Frm->goToButton);  // browsing moved the cursor away from the first record
+    QCOMPARE(Shown(Frm->structureView), 3);
     Start();
     QVERIFY(Messages.isEmpty());
-    QCOMPARE(Frm->CLBMdls->count(), 3);
-    QCOMPARE(Frm->CLBMdls->currentRow(), 1);
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
+    QCOMPARE(Frm->modelList->count(), 3);
+    QCOMPARE(Frm->modelList->currentRow(), 1);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
     QCOMPARE(Memo().mid(Memo().size() - 11, 2), (QStringList{QString(47, '_'), "File: " + Path("b.Txt")}));
   }
 
@@ -609,27 +666,23 @@ private slots:
 
     // A count cell: its least confident record, the jump box and the highlight.
     ClickCell(1, 2);
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
-    QCOMPARE(Frm->MaskEditGoto->text(), QStringLiteral("52"));
-    QCOMPARE(Shown(Frm->Mol2DViewC), 52);
-    QCOMPARE(SelCol, 1);
-    QCOMPARE(SelRow, 2);
-    QVERIFY(CellHas(1, 2, QColor(255, 0, 0)));
-    QVERIFY(!CellHas(2, 2, QColor(255, 0, 0)));
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
+    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("52"));
+    QCOMPARE(Shown(Frm->structureView), 52);
+    QCOMPARE(RedCells(), QList<QPoint>{QPoint(1, 2)});
 
     // An empty cell and a right click change nothing.
     ClickCell(2, 3);
     ClickCell(2, 2, Qt::RightButton);
     ClickCell(1, 4);  // the total row
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
-    QCOMPARE(Shown(Frm->Mol2DViewC), 52);
-    QCOMPARE(SelCol, 1);
-    QCOMPARE(SelRow, 2);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
+    QCOMPARE(Shown(Frm->structureView), 52);
+    QCOMPARE(RedCells(), QList<QPoint>{QPoint(1, 2)});
     QCOMPARE(Memo().size(), memoLines);
 
     // "No Pred": the predicted class reads n, the confidence 0.
     ClickCell(1, 3);
-    const QString label = Frm->LabelCell->text();
+    const QString label = Frm->recordLabel->text();
     QVERIFY2(label == "Looking at Record: 56 ( 1 of 2 of Cell[0, 2] ) Confidence: 0" ||
                  label == "Looking at Record: 57 ( 1 of 2 of Cell[0, 2] ) Confidence: 0",
              qPrintable(label));
@@ -652,7 +705,7 @@ private slots:
     ClickCell(1, 0);
     QCOMPARE(Memo().size(), memoLines + 7);
     // The cursor is still on the record the label shows.
-    QCOMPARE(Frm->LabelCell->text(), label);
+    QCOMPARE(Frm->recordLabel->text(), label);
     ClickCell(2, 0);
     QCOMPARE(Memo().size(), memoLines + 14);
     QCOMPARE(Memo()[memoLines + 8], QStringLiteral("Recall(1)=0.933333333333333"));
@@ -666,11 +719,11 @@ private slots:
     ClickCell(2, 0);
     QCOMPARE(Messages.size(), 1);
     QVERIFY(Messages[0].contains(Path("ROC1.csv")));
-    Click(Frm->BitBtnRight);
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
+    Click(Frm->nextButton);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
 
     // Rows are resized by dragging their lower line in the label column.
-    TStringGrid* g = Frm->StringGridFragCmp;
+    MatrixGrid* g = Frm->matrixGrid;
     const QPoint edge(CellRect(0, 1).center().x(), g->rowViewportPosition(1) + g->rowHeight(1));
     QTest::mousePress(g->viewport(), Qt::LeftButton, {}, edge);
     QTest::mouseMove(g->viewport(), edge + QPoint(0, 10));
@@ -685,53 +738,52 @@ private slots:
     ChooseAndStart(Path("set.txt"));
     const QString rec = QStringLiteral("Looking at Record: %1 ( %2 of 5 of Cell[0, 1] ) Confidence: %3");
     ClickCell(1, 2);
-    Click(Frm->BitBtnLeft);  // already the first
-    QCOMPARE(Frm->LabelCell->text(), rec.arg(52).arg(1).arg(0.5));
-    Click(Frm->BitBtnRight);
-    QCOMPARE(Frm->LabelCell->text(), rec.arg(54).arg(2).arg(0.6));
-    QCOMPARE(Frm->MaskEditGoto->text(), QStringLiteral("54"));
-    QCOMPARE(Shown(Frm->Mol2DViewC), 54);
-    Click(Frm->BitBtnLast);
-    QCOMPARE(Frm->LabelCell->text(), rec.arg(51).arg(5).arg(0.9));
-    Click(Frm->BitBtnRight);  // the next list position is in the "No Pred" cell
-    QCOMPARE(Frm->LabelCell->text(), rec.arg(51).arg(5).arg(0.9));
-    Click(Frm->BitBtnFirst);
-    QCOMPARE(Frm->LabelCell->text(), rec.arg(52).arg(1).arg(0.5));
+    Click(Frm->previousButton);  // already the first
+    QCOMPARE(Frm->recordLabel->text(), rec.arg(52).arg(1).arg(0.5));
+    Click(Frm->nextButton);
+    QCOMPARE(Frm->recordLabel->text(), rec.arg(54).arg(2).arg(0.6));
+    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("54"));
+    QCOMPARE(Shown(Frm->structureView), 54);
+    Click(Frm->lastButton);
+    QCOMPARE(Frm->recordLabel->text(), rec.arg(51).arg(5).arg(0.9));
+    Click(Frm->nextButton);  // the next list position is in the "No Pred" cell
+    QCOMPARE(Frm->recordLabel->text(), rec.arg(51).arg(5).arg(0.9));
+    Click(Frm->firstButton);
+    QCOMPARE(Frm->recordLabel->text(), rec.arg(52).arg(1).arg(0.5));
 
     // A jump into another cell, then a step back within that cell.
     ClickCell(2, 2);
-    QCOMPARE(Frm->LabelCell->text(),
+    QCOMPARE(Frm->recordLabel->text(),
              QStringLiteral("Looking at Record: 61 ( 1 of 42 of Cell[1, 1] ) Confidence: 0.8532"));
-    Frm->MaskEditGoto->setText("53");
-    Click(Frm->BitBtnGoTo);
-    QCOMPARE(Frm->LabelCell->text(), rec.arg(53).arg(3).arg(0.7));
-    QCOMPARE(Shown(Frm->Mol2DViewC), 53);
-    QCOMPARE(SelCol, 1);
-    QCOMPARE(SelRow, 2);
-    Click(Frm->BitBtnLeft);
-    QCOMPARE(Frm->LabelCell->text(), rec.arg(54).arg(2).arg(0.6));
+    Frm->goToEdit->setText("53");
+    Click(Frm->goToButton);
+    QCOMPARE(Frm->recordLabel->text(), rec.arg(53).arg(3).arg(0.7));
+    QCOMPARE(Shown(Frm->structureView), 53);
+    QCOMPARE(RedCells(), QList<QPoint>{QPoint(1, 2)});
+    Click(Frm->previousButton);
+    QCOMPARE(Frm->recordLabel->text(), rec.arg(54).arg(2).arg(0.6));
 
     // A number no record bears, and an empty box: nothing moves.
     for (const QString& typed : {QStringLiteral("999"), QString()}) {
-      Frm->MaskEditGoto->setText(typed);
-      Click(Frm->BitBtnGoTo);
-      QCOMPARE(Frm->LabelCell->text(), rec.arg(54).arg(2).arg(0.6));
-      QCOMPARE(Shown(Frm->Mol2DViewC), 54);
-      QCOMPARE(Frm->MaskEditGoto->text(), typed);
-      Click(Frm->BitBtnRight);
-      QCOMPARE(Frm->LabelCell->text(), rec.arg(53).arg(3).arg(0.7));
-      Click(Frm->BitBtnLeft);
+      Frm->goToEdit->setText(typed);
+      Click(Frm->goToButton);
+      QCOMPARE(Frm->recordLabel->text(), rec.arg(54).arg(2).arg(0.6));
+      QCOMPARE(Shown(Frm->structureView), 54);
+      QCOMPARE(Frm->goToEdit->text(), typed);
+      Click(Frm->nextButton);
+      QCOMPARE(Frm->recordLabel->text(), rec.arg(53).arg(3).arg(0.7));
+      Click(Frm->previousButton);
     }
 
     // A negative confidence leaves out the confidence part.
-    Frm->MaskEditGoto->setText("1");
-    Click(Frm->BitBtnGoTo);
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
+    Frm->goToEdit->setText("1");
+    Click(Frm->goToButton);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
 
     // The jump box takes six digits at most and nothing else.
-    Frm->MaskEditGoto->clear();
-    QTest::keyClicks(Frm->MaskEditGoto, "12a34567");
-    QCOMPARE(Frm->MaskEditGoto->text().trimmed(), QStringLiteral("123456"));
+    Frm->goToEdit->clear();
+    QTest::keyClicks(Frm->goToEdit, "12a34567");
+    QCOMPARE(Frm->goToEdit->text().trimmed(), QStringLiteral("123456"));
   }
 
   void models() {
@@ -744,7 +796,7 @@ private slots:
                          r0, r1, stats, "Accuracy: " + acc, "Balanced Accuracy: " + bacc};
     };
     QPlainTextEdit padded;
-    Welcome(&padded);
+    writeBanner(&padded);
     const QStringList banner = padded.toPlainText().split('\n');
     const QStringList model1 = block("      0|      2      1", "      1|      1      2", "0.666666666666667", "0.666666666666667");
     const QStringList model2 = block("      0|      2      0", "      1|      1      3", "0.833333333333333", "0.833333333333333");
@@ -752,41 +804,41 @@ private slots:
     QCOMPARE(Memo().mid(Memo().size() - 9), model1);
 
     // Prev at the first model changes nothing, the memo included.
-    const QString afterStart = Frm->MemoC->toPlainText();
-    Click(Frm->BtPrevMod);
-    QCOMPARE(Frm->MemoC->toPlainText(), afterStart);
+    const QString afterStart = Frm->memo->toPlainText();
+    Click(Frm->previousModelButton);
+    QCOMPARE(Frm->memo->toPlainText(), afterStart);
 
-    Click(Frm->BtNextMod);
+    Click(Frm->nextModelButton);
     QCOMPARE(Memo(), banner + model2);
-    QCOMPARE(Frm->CLBMdls->currentRow(), 1);
+    QCOMPARE(Frm->modelList->currentRow(), 1);
     // Sorted on model 2 the list starts with record 5 (class 0, predicted 0, 0.5).
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
-    QCOMPARE(Frm->MaskEditGoto->text(), QStringLiteral("5"));
-    QCOMPARE(Shown(Frm->Mol2DViewC), 5);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
+    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("5"));
+    QCOMPARE(Shown(Frm->structureView), 5);
     QCOMPARE(GridRows()[1], QStringLiteral("0|2|0|2"));
 
     // The class report prints again after a switch, once.
     ClickCell(1, 0);
     ClickCell(1, 0);
     QCOMPARE(Memo().size(), banner.size() + model2.size() + 7);
-    Click(Frm->BtNextMod);
+    Click(Frm->nextModelButton);
     QCOMPARE(Memo(), banner + model3);
     QCOMPARE(GridRows()[3], QStringLiteral("No Pred|1|0|"));
-    Click(Frm->BtNextMod);  // already the last
+    Click(Frm->nextModelButton);  // already the last
     QCOMPARE(Memo(), banner + model3);
-    QCOMPARE(Frm->CLBMdls->currentRow(), 2);
+    QCOMPARE(Frm->modelList->currentRow(), 2);
     ClickCell(1, 0);
     QCOMPARE(Memo().size(), banner.size() + model3.size() + 7);
 
     // A click on a row shows that model.
-    QListWidget* list = Frm->CLBMdls;
+    QListWidget* list = Frm->modelList;
     list->scrollToItem(list->item(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(Memo(), banner + model1);
     // Steps walk the cell of the new first record: record 2, then 1 in cell [0][0].
-    Click(Frm->BitBtnRight);
-    QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 1 ( 2 of 2 of Cell[0, 0] ) Confidence: 0.9"));
+    Click(Frm->nextButton);
+    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 2 of 2 of Cell[0, 0] ) Confidence: 0.9"));
 
     // Keys in the list: down and up each switch to the row selected at that moment.
     list->setFocus();
@@ -794,8 +846,59 @@ private slots:
     QCOMPARE(list->currentRow(), 1);
     QCOMPARE(Memo(), banner + model2);
 
-    Click(Frm->BtMClear);
-    QCOMPARE(Frm->MemoC->toPlainText(), QString());
+    Click(Frm->clearMemoButton);
+    QCOMPARE(Frm->memo->toPlainText(), QString());
+  }
+
+  // One action on the model list switches the model once: the memo is cleared and written once
+  // (a tick by mouse once cleared it twice, a tick by Space three times).
+  void modelListSwitchesOncePerAction_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("row");       // selected after the action
+    QTest::addColumn<bool>("ticked");   // the tick of row 1 after the action
+    QTest::newRow("click on a row") << "click" << 1 << true;
+    QTest::newRow("click on a tick box") << "tick" << 1 << false;
+    QTest::newRow("space on a row") << "space" << 1 << false;
+    QTest::newRow("down key") << "down" << 2 << true;
+    QTest::newRow("tick set by the program") << "program" << 1 << false;
+  }
+  void modelListSwitchesOncePerAction() {
+    QFETCH(QString, action);
+    QFETCH(int, row);
+    QFETCH(bool, ticked);
+    WriteText(Path("m.txt"), ThreeModelTable);
+    WriteText(Path("m.sdf"), SdFile(6));
+    ChooseAndStart(Path("m.txt"));
+    Click(Frm->nextModelButton);
+    // The cursor leaves the first compound and a cell is highlighted; a switch undoes both.
+    ClickCell(2, 2);
+    Click(Frm->nextButton);
+    QCOMPARE(Frm->session().positionInCell(), 2);
+    QCOMPARE(RedCells(), QList<QPoint>{QPoint(2, 2)});
+    ModelList* list = Frm->modelList;
+    QListWidgetItem* item = list->item(1);
+    const QRect r = list->visualItemRect(item);
+    int clears = 0;
+    connect(Frm->memo, &QPlainTextEdit::textChanged, this, [&] { clears += Frm->memo->toPlainText().isEmpty(); });
+    QSignalSpy chosen(list, &ModelList::modelChosen);
+
+    list->setFocus();
+    if (action == "click") QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    if (action == "tick") QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+    if (action == "space") QTest::keyClick(list, Qt::Key_Space);
+    if (action == "down") QTest::keyClick(list, Qt::Key_Down);
+    if (action == "program") item->setCheckState(Qt::Unchecked);
+
+    QCOMPARE(list->currentRow(), row);
+    QCOMPARE(item->checkState() == Qt::Checked, ticked);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(clears, 1);
+    const QString accuracy[] = {"0.666666666666667", "0.833333333333333", "0.583333333333333"};
+    QCOMPARE(Memo().size(), 8 + 9);
+    QCOMPARE(Memo().last(), "Balanced Accuracy: " + accuracy[row]);
+    QCOMPARE(Frm->session().currentModel(), row);
+    QCOMPARE(Frm->session().positionInCell(), 1);
+    QVERIFY(RedCells().isEmpty());
   }
 
   void vote() {
@@ -803,10 +906,10 @@ private slots:
     WriteText(Path("m.sdf"), SdFile(6));
     ChooseAndStart(Path("m.txt"));
     // Only the second model votes; unticking refreshes the model of the selected row.
-    Frm->CLBMdls->item(0)->setCheckState(Qt::Unchecked);
-    Frm->CLBMdls->item(2)->setCheckState(Qt::Unchecked);
-    QCOMPARE(Frm->CLBMdls->currentRow(), 0);
-    Click(Frm->BtVote);
+    Frm->modelList->item(0)->setCheckState(Qt::Unchecked);
+    Frm->modelList->item(2)->setCheckState(Qt::Unchecked);
+    QCOMPARE(Frm->modelList->currentRow(), 0);
+    Click(Frm->voteButton);
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
     QCOMPARE(Memo().mid(Memo().size() - 2),
              (QStringList{"*********Vote!*********", "Please check the results, opening the file: " + Path("Vote.txt")}));
@@ -814,9 +917,9 @@ private slots:
              "#SDF " + Path("m.sdf") + "\n#Classes 2\n#Predictions 1\n#Weights 1\n"
              "2 0 0 1\n1 0 1 1\n5 0 0 1\n4 1 1 1\n3 1 1 1\n6 1 1 1\n");
     // The vote changes no model, tick or cursor.
-    QCOMPARE(ClsTbl->PredID(), 0);
-    QCOMPARE(Frm->CLBMdls->item(1)->checkState(), Qt::Checked);
-    QCOMPARE(Frm->CLBMdls->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(Frm->session().currentModel(), 0);
+    QCOMPARE(Frm->modelList->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(Frm->modelList->item(0)->checkState(), Qt::Unchecked);
   }
 
   void voteAfterAOneModelRun() {
@@ -826,9 +929,9 @@ private slots:
     WriteText(Path("one.sdf"), SdFile(3));
     ChooseAndStart(Path("m.txt"));
     ChooseAndStart(Path("one.txt"));
-    QVERIFY(Frm->BtVote->isVisible());
-    QCOMPARE(Frm->CLBMdls->count(), 1);
-    Click(Frm->BtVote);
+    QVERIFY(Frm->voteButton->isVisible());
+    QCOMPARE(Frm->modelList->count(), 1);
+    Click(Frm->voteButton);
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
     QCOMPARE(ReadText(Path("Vote.txt")),
              "#SDF " + Path("one.sdf") + "\n#Classes 2\n#Predictions 1\n#Weights 1\n1 0 0 1\n3 1 0 1\n2 1 1 1\n");
@@ -838,7 +941,7 @@ private slots:
     // The window's handlers are fenced: the message is shown, the loop goes on, and what the
     // handler did before the error stays.
     int steps = 0;
-    RunHandler([&] {
+    runHandler([&] {
       ++steps;
       throw std::runtime_error("boom");
     });
@@ -848,7 +951,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-  TQuillmarkApp app(argc, argv);
+  QuillmarkApp app(argc, argv);
   TestWindow tc;
   return QTest::qExec(&tc, argc, argv);
 }

@@ -3,7 +3,7 @@
 
 #include <QPixmap>
 
-enum class TGlyph { First, Left, GoTo, Right, Last };
+enum class Glyph { First, Previous, GoTo, Next, Last };
 
 // One black glyph on a transparent ground.
-QPixmap GlyphPixmap(TGlyph glyph);
+QPixmap glyphPixmap(Glyph glyph);

@@ -1,13 +1,19 @@
-#include "unitopendialog.h"
+#include "open_dialog.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 
-std::function<bool(TOpenDialog&)> TOpenDialog::ExecuteHook;
+namespace {
+OpenDialog::ExecHook& execHook() {
+  static OpenDialog::ExecHook hook;
+  return hook;
+}
+}  // namespace
 
-QStringList TOpenDialog::NameFilters() const {
+void OpenDialog::setExecHook(ExecHook hook) { execHook() = std::move(hook); }
+
+QStringList OpenDialog::nameFilters() const {
   QStringList out;
-  const QStringList parts = Filter.split(QLatin1Char('|'));
+  const QStringList parts = m_filter.split(QLatin1Char('|'));
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString desc = parts[i].trimmed();
     // The description may already name a pattern in brackets; Qt reads the patterns from the last
@@ -23,17 +29,17 @@ QStringList TOpenDialog::NameFilters() const {
   return out;
 }
 
-bool TOpenDialog::Execute(QWidget* parent) {
-  if (ExecuteHook) return ExecuteHook(*this);
-  QFileDialog dlg(parent, Title);
+bool OpenDialog::exec(QWidget* parent) {
+  if (execHook()) return execHook()(*this);
+  QFileDialog dlg(parent, m_title);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
-  dlg.setNameFilters(NameFilters());
-  QString ext = DefaultExt;
+  dlg.setNameFilters(nameFilters());
+  QString ext = m_defaultSuffix;
   if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
   dlg.setDefaultSuffix(ext);
-  if (!FileName.isEmpty()) dlg.selectFile(FileName);
+  if (!m_fileName.isEmpty()) dlg.selectFile(m_fileName);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-  FileName = dlg.selectedFiles().first();
+  m_fileName = dlg.selectedFiles().first();
   return true;
 }

@@ -1,0 +1,98 @@
+// The main window: file rows, Start, the confusion-matrix grid, record browsing, the model list
+// and the vote. It drives one analysis session and shows what the session holds.
+#pragma once
+
+#include <QWidget>
+
+#include "analysis_session.h"
+#include "open_dialog.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRect;
+namespace molview {
+class TMol2DView;
+}
+class MatrixGrid;
+class ModelList;
+struct GridCellCanvas;
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  const results::AnalysisSession& session() const { return m_session; }
+
+  // The controls, each with its role as object name.
+  QLineEdit* tableEdit;
+  QPushButton* tableBrowseButton;
+  QLineEdit* structureEdit;
+  QPushButton* structureBrowseButton;
+  QFrame* matrixPanel;
+  QLabel* matrixTitleLabel;
+  QLabel* experimentalLabel;
+  QLabel* predictedLabel;
+  MatrixGrid* matrixGrid;
+  QPushButton* previousModelButton;
+  ModelList* modelList;
+  QPushButton* nextModelButton;
+  QPushButton* voteButton;
+  QFrame* structurePanel;
+  molview::TMol2DView* structureView;
+  QLabel* recordLabel;
+  QLineEdit* goToEdit;
+  QPushButton* firstButton;
+  QPushButton* previousButton;
+  QPushButton* goToButton;
+  QPushButton* nextButton;
+  QPushButton* lastButton;
+  QPushButton* quitButton;
+  QPushButton* startButton;
+  QPlainTextEdit* memo;
+  QPushButton* clearMemoButton;
+  OpenDialog tableDialog;
+  OpenDialog structureDialog;
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void buildControls();
+  void createStructureView();
+  void loadStructures(const QString& path);
+  void showStructure(int id);
+  void connectSignals();
+
+  void tableBrowseClicked();
+  void structureBrowseClicked();
+  void startClicked();
+  void quitClicked();
+  void clearMemoClicked();
+
+  void clearGrid();
+  void styleMatrixCell(int column, int row, const QRect& rect, GridCellCanvas& canvas);
+  void onMatrixMouseDown(Qt::MouseButton button, const QPoint& pos);
+
+  void firstClicked();
+  void previousClicked();
+  void nextClicked();
+  void lastClicked();
+  void goToClicked();
+  void showCurrentCompound();
+
+  void onModelChosen(int row);
+  void previousModelClicked();
+  void nextModelClicked();
+  void showSwitchedModel();
+  void voteClicked();
+
+  results::AnalysisSession m_session;
+  // The count cell the user picked, drawn red; none after Start or a model switch.
+  results::CellRef m_highlightedCell;
+};

@@ -1,0 +1,112 @@
+#include "matrix_grid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <cstdlib>
+
+void GridCellCanvas::fillRect(const QRect& r, const QColor& c) { painter->fillRect(r, c); }
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+  explicit GridDelegate(MatrixGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+    const int col = idx.column();
+    const int row = idx.row();
+    const QRect r = opt.rect;
+    p->save();
+    const bool fixed = col == 0 || row == 0;
+    p->fillRect(r, fixed ? m_grid->fixedColor() : m_grid->palette().color(QPalette::Base));
+    GridCellCanvas canvas{p, QColor(Qt::black), false};
+    if (m_grid->m_cellStyler) m_grid->m_cellStyler(col, row, r, canvas);
+    QFont f = m_grid->font();
+    f.setBold(canvas.bold);
+    p->setFont(f);
+    p->setPen(canvas.fontColor);
+    p->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                idx.data(Qt::DisplayRole).toString());
+    p->restore();
+  }
+
+private:
+  MatrixGrid* m_grid;
+};
+
+MatrixGrid::MatrixGrid(QWidget* parent) : QTableWidget(parent) {
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  horizontalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setMinimumSectionSize(1);
+  horizontalHeader()->setDefaultSectionSize(DefaultColumnWidth);
+  verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control, not from cell to cell.
+  setTabKeyNavigation(false);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setShowGrid(true);
+  setWordWrap(false);
+  setItemDelegate(new GridDelegate(this));
+  setMouseTracking(true);
+  setGridSize(4, 4);
+}
+
+void MatrixGrid::setGridSize(int columns, int rows) {
+  const int oldColumns = columnCount();
+  setColumnCount(columns);
+  // The label column keeps its own width.
+  for (int c = oldColumns; c < columns; ++c) setColumnWidth(c, c == 0 ? LabelColumnWidth : DefaultColumnWidth);
+  const int oldRows = rowCount();
+  setRowCount(rows);
+  for (int r = oldRows; r < rows; ++r) setRowHeight(r, DefaultRowHeight);
+}
+
+QString MatrixGrid::cellText(int column, int row) const {
+  const QTableWidgetItem* it = item(row, column);
+  return it ? it->text() : QString();
+}
+
+void MatrixGrid::setCellText(int column, int row, const QString& text) {
+  QTableWidgetItem* it = item(row, column);
+  if (it)
+    it->setText(text);
+  else
+    setItem(row, column, new QTableWidgetItem(text));
+}
+
+GridCell MatrixGrid::cellAt(const QPoint& pos) const { return {columnAt(pos.x()), rowAt(pos.y())}; }
+
+int MatrixGrid::rowEdgeAt(const QPoint& pos) const {
+  if (columnAt(pos.x()) != 0) return -1;
+  for (int r = 0; r < rowCount(); ++r) {
+    const int bottom = rowViewportPosition(r) + rowHeight(r);
+    if (std::abs(pos.y() - bottom) <= 2) return r;
+  }
+  return -1;
+}
+
+void MatrixGrid::mousePressEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (e->button() == Qt::LeftButton) m_resizingRow = rowEdgeAt(pos);
+  QTableWidget::mousePressEvent(e);
+  emit mousePressed(e->button(), pos);
+}
+
+void MatrixGrid::mouseMoveEvent(QMouseEvent* e) {
+  // Rows are resized by dragging their lower grid line in the fixed column.
+  const QPoint pos = e->position().toPoint();
+  if (m_resizingRow >= 0) {
+    setRowHeight(m_resizingRow, std::max(1, pos.y() - rowViewportPosition(m_resizingRow)));
+    return;
+  }
+  viewport()->setCursor(rowEdgeAt(pos) >= 0 ? Qt::SplitVCursor : Qt::ArrowCursor);
+  QTableWidget::mouseMoveEvent(e);
+}
+
+void MatrixGrid::mouseReleaseEvent(QMouseEvent* e) {
+  m_resizingRow = -1;
+  QTableWidget::mouseReleaseEvent(e);
+}

@@ -1,0 +1,65 @@
+// The confusion-matrix grid: cells of text addressed by (column, row), one fixed row and one
+// fixed column painted yellow, per-cell styling by the owner and mouse-to-cell mapping.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QTableWidget>
+#include <functional>
+
+class QPainter;
+
+// What a cell styler may change before the grid writes the cell's text.
+struct GridCellCanvas {
+  QPainter* painter;
+  QColor fontColor;
+  bool bold;
+  void fillRect(const QRect& r, const QColor& c);
+};
+
+// A cell position; -1 parts lie outside every cell.
+struct GridCell {
+  int column = -1;
+  int row = -1;
+};
+
+class MatrixGrid : public QTableWidget {
+  Q_OBJECT
+public:
+  static constexpr int DefaultColumnWidth = 64;
+  static constexpr int LabelColumnWidth = 96;
+  static constexpr int DefaultRowHeight = 18;
+
+  // Called for every painted cell with its column, row and rectangle.
+  using CellStyler = std::function<void(int column, int row, const QRect& rect, GridCellCanvas& canvas)>;
+
+  explicit MatrixGrid(QWidget* parent = nullptr);
+
+  // New columns and rows take the default sizes; existing ones keep theirs.
+  void setGridSize(int columns, int rows);
+  QString cellText(int column, int row) const;
+  void setCellText(int column, int row, const QString& text);
+  GridCell cellAt(const QPoint& pos) const;
+  void repaintCells() { viewport()->update(); }
+  void setCellStyler(CellStyler styler) { m_cellStyler = std::move(styler); }
+
+  void setFixedColor(const QColor& c) { m_fixedColor = c; }
+  QColor fixedColor() const { return m_fixedColor; }
+
+signals:
+  void mousePressed(Qt::MouseButton button, const QPoint& pos);
+
+protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+  friend class GridDelegate;
+  // The row whose lower grid line lies under pos in the fixed column, or -1.
+  int rowEdgeAt(const QPoint& pos) const;
+
+  CellStyler m_cellStyler;
+  int m_resizingRow = -1;
+  QColor m_fixedColor = Qt::yellow;
+};

@@ -1,0 +1,88 @@
+#include "window_reports.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <vector>
+
+#include "matrix_grid.h"
+
+namespace {
+struct BannerLine {
+  const char* text;
+  int width;  // length writeBanner fills the line up to; 0 = as the text
+};
+constexpr BannerLine kBanner[] = {
+    {"*************************", 25}, {"Quillmark", 25},  {"Pellmore University", 25},
+    {"Pellmore Faculty", 25},          {"Korvel Laboratory", 0}, {"2010", 25},
+    {"A. Tesker, B. Lunde", 24},       {"*************************", 25},
+};
+}  // namespace
+
+QStringList bannerLines() {
+  QStringList out;
+  for (const BannerLine& b : kBanner) out << QString::fromLatin1(b.text);
+  return out;
+}
+
+void writeBanner(QPlainTextEdit* memo) {
+  for (const BannerLine& b : kBanner)
+    memo->appendPlainText(QString::fromLatin1(b.text).leftJustified(b.width, QLatin1Char(' ')));
+}
+
+QString recordLine(const results::AnalysisSession& session) {
+  const results::CompoundView compound = session.current();
+  const results::CellRef cell = session.currentCell();
+  std::string s = "Looking at Record: " + std::to_string(compound.id) + " ( " +
+                  std::to_string(session.positionInCell()) + " of " +
+                  std::to_string(session.cellCount(cell.experimental, cell.predicted)) + " of Cell[" +
+                  std::to_string(cell.experimental) + ", " + std::to_string(cell.predicted) + "] )";
+  // A negative confidence means the table gave none.
+  if (compound.confidence >= 0) s += " Confidence: " + results::formatGeneral(compound.confidence, 4);
+  return QString::fromStdString(s);
+}
+
+void showRecordLine(QLabel* label, const results::AnalysisSession& session) {
+  label->setText(recordLine(session));
+  label->adjustSize();
+}
+
+void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session) {
+  const int n = session.classCount();
+  // Columns are experimental classes, rows predicted ones, then "No Pred" and the totals.
+  grid->setGridSize(n + 2, n + 3);
+  for (int k = 1; k <= n; ++k) {
+    grid->setCellText(k, 0, QString::number(k - 1));
+    grid->setCellText(0, k, QString::number(k - 1));
+  }
+  grid->setCellText(0, n + 1, QStringLiteral("No Pred"));
+  grid->setCellText(0, n + 2, QStringLiteral("exp. TOTAL"));
+  grid->setCellText(n + 1, 0, QStringLiteral("pred. TOTAL"));
+  std::vector<long long> experimentalTotal(static_cast<std::size_t>(n), 0);
+  std::vector<long long> predictedTotal(static_cast<std::size_t>(n), 0);
+  for (int e = 0; e < n; ++e) {
+    for (int p = 0; p <= n; ++p) {
+      const int count = session.cellCount(e, p);
+      grid->setCellText(e + 1, p + 1, QString::number(count));
+      // The "No Pred" row takes part in neither total.
+      if (p < n) {
+        experimentalTotal[static_cast<std::size_t>(e)] += count;
+        predictedTotal[static_cast<std::size_t>(p)] += count;
+      }
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    grid->setCellText(k + 1, n + 2, QString::number(experimentalTotal[static_cast<std::size_t>(k)]));
+    grid->setCellText(n + 1, k + 1, QString::number(predictedTotal[static_cast<std::size_t>(k)]));
+  }
+}
+
+void loadModelList(QListWidget* list, int modelCount) {
+  for (int i = 0; i < modelCount; ++i) {
+    auto* item = new QListWidgetItem(QStringLiteral("Model ") + QString::number(i + 1), list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+  }
+}
+
+void MemoSink::Add(const std::string& line) { m_memo->appendPlainText(QString::fromStdString(line)); }

@@ -1,0 +1,40 @@
+// What the main window writes: the memo's banner, the record line, the grid and the model list,
+// all read from the analysis session.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "analysis_session.h"
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class MatrixGrid;
+
+// The eight banner lines as the memo holds them at start-up (no trailing blanks).
+QStringList bannerLines();
+
+// Appends the banner to memo, each line filled up with blanks to its laid-out length.
+void writeBanner(QPlainTextEdit* memo);
+
+// "Looking at Record: ..." for the compound at the session's cursor: its position and the
+// population of its cell, and its confidence when it has one.
+QString recordLine(const results::AnalysisSession& session);
+void showRecordLine(QLabel* label, const results::AnalysisSession& session);
+
+// Sizes and fills the grid for the session's current model.
+void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session);
+
+// One ticked row "Model i" per model; the list is not emptied first.
+void loadModelList(QListWidget* list, int modelCount);
+
+// The memo as a place where the reports write their lines.
+class MemoSink final : public results::LineSink {
+public:
+  explicit MemoSink(QPlainTextEdit* memo) : m_memo(memo) {}
+  void Add(const std::string& line) override;
+
+private:
+  QPlainTextEdit* m_memo;
+};
