@@ -12,17 +12,15 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "clsreports.h"
-#include "numtext.h"
+#include "analysis_session.h"
 #include "quillmarkapp.h"
-#include "unitclstbl.h"
 #include "unitglyphs.h"
 #include "unitprocconfmaform.h"
 #include "unitstringgrid.h"
 #include "unitviewer.h"
 
 TConfMaFrm* ConfMaFrm = nullptr;
-TClsTbl* ClsTbl = nullptr;
+results::AnalysisSession* Session = nullptr;
 int SelCol = 0;
 int SelRow = 0;
 
@@ -234,7 +232,7 @@ void TConfMaFrm::BuildControls() {
 }
 
 void TConfMaFrm::FormCreate(QObject*) {
-  ClsTbl = new TClsTbl();
+  Session = new results::AnalysisSession();
   // A sibling of PanelMOL on the window, laid exactly over it.
   Mol2DViewC = new molview::TMol2DView(this);
   Mol2DViewC->setGeometry(PanelMOL->geometry());
@@ -249,8 +247,8 @@ void TConfMaFrm::FormCreate(QObject*) {
 }
 
 void TConfMaFrm::FormDestroy(QObject*) {
-  delete ClsTbl;
-  ClsTbl = nullptr;
+  delete Session;
+  Session = nullptr;
   delete Mol2DViewC;
   Mol2DViewC = nullptr;
 }
@@ -328,7 +326,7 @@ void TConfMaFrm::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-bool TConfMaFrm::TableReady() const { return ClsTbl && ClsTbl->Count() > 0; }
+bool TConfMaFrm::TableReady() const { return Session && Session->isOpen(); }
 
 void TConfMaFrm::MemoAdd(const QString& line) { MemoC->appendPlainText(line); }
 
@@ -361,53 +359,44 @@ void TConfMaFrm::BtnLaunchClick(QObject*) {
     CLBMdls->clear();
   }
   LabelCell->setText(QString());
-  MemoAdd(QString(47, QLatin1Char('_')));
-  MemoAdd(QStringLiteral("File: ") + Name);
 
   const QString ext = ExtensionOf(Name);
-  if (IsTxtExt(ext)) {
-    ClsTbl->ReadTxt(ToPath(Name));
-  } else if (IsOutExt(ext)) {
-    ClsTbl->ReadOut(ToPath(Name));
-  } else if (!TableReady()) {
+  std::optional<results::TableFormat> format;
+  if (IsTxtExt(ext))
+    format = results::TableFormat::Tagged;
+  else if (IsOutExt(ext))
+    format = results::TableFormat::WekaListing;
+  std::optional<std::string> choice;
+  if (EdtSDF1->text() != SdfPlaceholder) choice = ToPath(EdtSDF1->text());
+  TMemoSink memo(MemoC);
+  if (!Session->start(ToPath(Name), format, choice, memo)) {
     // No reader takes the file and no earlier run left records to show again.
     ShowMessage(NotTxtMessage(Name));
     return;
-  } else {
-    // The earlier table is shown again from its first record, where a read leaves the cursor.
-    ClsTbl->GotoPred(ClsTbl->PredID());
   }
-
-  if (EdtSDF1->text() == SdfPlaceholder) {
-    if (!ClsTbl->FSDFFlenme.empty()) EdtSDF1->setText(FromPath(ClsTbl->FSDFFlenme));
-  } else {
-    ClsTbl->FSDFFlenme = ToPath(EdtSDF1->text());
-  }
+  if (!choice && !Session->structureFile().empty()) EdtSDF1->setText(FromPath(Session->structureFile()));
 
   CLBMdls->show();
-  if (ClsTbl->NPred() > 1) {
+  if (Session->modelCount() > 1) {
     for (QWidget* w : {BtNextMod, BtPrevMod, BtVote}) ShowEnable(w, true);
     CLBMdls->setEnabled(true);
   }
-  LoadGrid(StringGridFragCmp, *ClsTbl);
-  TMemoSink memo(MemoC);
-  memo.AddLines(ClsTbl->ClsStat.Confusions());
-  ShowGeneralStats(memo, *ClsTbl);
+  LoadGrid(StringGridFragCmp, *Session);
   StringGridFragCmp->setEnabled(true);
 
-  const TClsData& Record = *ClsTbl->Items(0);
-  LabelMol(LabelCell, Record, *ClsTbl);
-  MaskEditGoto->setText(QString::number(Record.ID));
+  const std::int32_t Id = Session->current().id;
+  LabelMol(LabelCell, *Session);
+  MaskEditGoto->setText(QString::number(Id));
   {
     const QSignalBlocker block(CLBMdls);
-    LoadChkLstBox(CLBMdls, *ClsTbl);
-    CLBMdls->setCurrentRow(ClsTbl->PredID());
+    LoadChkLstBox(CLBMdls, *Session);
+    CLBMdls->setCurrentRow(Session->currentModel());
   }
 
-  const QString Path = ExpandFileName(FromPath(ClsTbl->FSDFFlenme));
+  const QString Path = ExpandFileName(FromPath(Session->structureFile()));
   if (FileExists(Path)) {
     Mol2DViewC->LoadSDFile(Path);
-    Mol2DViewC->ShowMol(Record.ID);
+    Mol2DViewC->ShowMol(Id);
     const std::initializer_list<QWidget*> browse = {BitBtnFirst, BitBtnLeft, BitBtnRight,
                                                     BitBtnLast,  BitBtnGoTo, MaskEditGoto};
     for (QWidget* w : browse) w->setEnabled(true);
@@ -431,7 +420,7 @@ void TConfMaFrm::ClearGrid() {
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
       if (c != 0 || r != 0) StringGridFragCmp->SetCell(c, r, QString());
-  ClsTbl->ClsStat.FExpOld = -1;
+  Session->forgetReportedClass();
   SelCol = 0;
   SelRow = 0;
 }
@@ -457,20 +446,12 @@ void TConfMaFrm::StringGridFragCmpMouseDown(QObject*, Qt::MouseButton Button, co
   int Col = -1;
   int Row = -1;
   StringGridFragCmp->MouseToCell(Pos, Col, Row);
-  const int n = ClsTbl->NCls();
+  const int n = Session->classCount();
   if (Button == Qt::LeftButton && TableReady() && Col >= 1 && Col <= n) {
     if (Row == 0) {
-      // The report reads the class from the cursor; the cursor's own cell must survive it, also
-      // when the ROC file cannot be written.
-      struct TRestore {
-        TClsTbl& T;
-        int Old;
-        ~TRestore() { T.FCurrE = Old; }
-      } restore{*ClsTbl, ClsTbl->FCurrE};
-      ClsTbl->FCurrE = Col - 1;
       TMemoSink memo(MemoC);
-      ShowCellsStats(memo, *ClsTbl);
-    } else if (Row >= 1 && Row <= n + 1 && ClsTbl->SetCurrM(Col - 1, Row - 1)) {
+      Session->reportClass(Col - 1, memo);
+    } else if (Row >= 1 && Row <= n + 1 && Session->selectCell(Col - 1, Row - 1)) {
       SelCol = Col;
       SelRow = Row;
       ShowCurrentRecord();
@@ -482,47 +463,35 @@ void TConfMaFrm::StringGridFragCmpMouseDown(QObject*, Qt::MouseButton Button, co
 // ---- browsing --------------------------------------------------------------------------------
 
 void TConfMaFrm::ShowCurrentRecord() {
-  const TClsData& Record = *ClsTbl->Items(ClsTbl->FCurrM);
-  Mol2DViewC->ShowMol(Record.ID);
-  LabelMol(LabelCell, Record, *ClsTbl);
-  MaskEditGoto->setText(QString::number(Record.ID));
+  const std::int32_t Id = Session->current().id;
+  Mol2DViewC->ShowMol(Id);
+  LabelMol(LabelCell, *Session);
+  MaskEditGoto->setText(QString::number(Id));
 }
 
 void TConfMaFrm::BitBtnFirstClick(QObject*) {
-  if (TableReady() && ClsTbl->FirstCurrM()) ShowCurrentRecord();
+  if (TableReady() && Session->firstInCell()) ShowCurrentRecord();
 }
 void TConfMaFrm::BitBtnLeftClick(QObject*) {
-  if (TableReady() && ClsTbl->PrevCurrM()) ShowCurrentRecord();
+  if (TableReady() && Session->previousInCell()) ShowCurrentRecord();
 }
 void TConfMaFrm::BitBtnRightClick(QObject*) {
-  if (TableReady() && ClsTbl->NextCurrM()) ShowCurrentRecord();
+  if (TableReady() && Session->nextInCell()) ShowCurrentRecord();
 }
 void TConfMaFrm::BitBtnLastClick(QObject*) {
-  if (TableReady() && ClsTbl->LastCurrM()) ShowCurrentRecord();
+  if (TableReady() && Session->lastInCell()) ShowCurrentRecord();
 }
 
 void TConfMaFrm::BitBtnGoToClick(QObject*) {
   std::int32_t N = 0;
-  if (!TryStrToInt(MaskEditGoto->text().trimmed().toStdString(), N) || !TableReady()) return;
-  const int K = ClsTbl->FCurrM;
-  auto moveTo = [](int pos) {
-    const TClsData& r = *ClsTbl->Items(pos);
-    ClsTbl->FCurrM = pos;
-    ClsTbl->FCurrE = r.Exp;
-    ClsTbl->FCurrP = r.Preds[static_cast<std::size_t>(r.PredID)];
-  };
-  for (int k = 0; k < ClsTbl->Count(); ++k) {
-    if (ClsTbl->Items(k)->ID != N) continue;
-    moveTo(k);
-    Mol2DViewC->ShowMol(N);
-    LabelMol(LabelCell, *ClsTbl->Items(k), *ClsTbl);
-    // The highlight follows the record's cell.
-    SelCol = ClsTbl->FCurrE + 1;
-    SelRow = ClsTbl->FCurrP + 1;
-    StringGridFragCmp->Repaint();
-    return;
-  }
-  moveTo(K);
+  if (!results::tryParseInt(MaskEditGoto->text().trimmed().toStdString(), N) || !TableReady()) return;
+  if (!Session->goToCompound(N)) return;
+  Mol2DViewC->ShowMol(N);
+  LabelMol(LabelCell, *Session);
+  // The highlight follows the record's cell.
+  SelCol = Session->currentCell().experimental + 1;
+  SelRow = Session->currentCell().predicted + 1;
+  StringGridFragCmp->Repaint();
 }
 
 // ---- models and vote --------------------------------------------------------------------------
@@ -532,42 +501,40 @@ void TConfMaFrm::RefreshAfterSwitch(bool switched) {
   MemoC->clear();
   Welcome(MemoC);
   ClearGrid();
-  LoadGrid(StringGridFragCmp, *ClsTbl);
+  LoadGrid(StringGridFragCmp, *Session);
   TMemoSink memo(MemoC);
-  memo.AddLines(ClsTbl->ClsStat.Confusions());
-  ShowGeneralStats(memo, *ClsTbl);
-  const TClsData& Record = *ClsTbl->Items(0);
-  LabelMol(LabelCell, Record, *ClsTbl);
+  Session->reportMatrix(memo);
+  const std::int32_t Id = Session->current().id;
+  LabelMol(LabelCell, *Session);
   {
     const QSignalBlocker block(CLBMdls);
-    CLBMdls->setCurrentRow(ClsTbl->PredID());
+    CLBMdls->setCurrentRow(Session->currentModel());
   }
-  MaskEditGoto->setText(QString::number(Record.ID));
-  Mol2DViewC->ShowMol(Record.ID);
+  MaskEditGoto->setText(QString::number(Id));
+  Mol2DViewC->ShowMol(Id);
   Mol2DViewC->update();
 }
 
 void TConfMaFrm::PredUpdate() {
-  if (TableReady()) RefreshAfterSwitch(ClsTbl->GotoPred(CLBMdls->currentRow()));
+  if (TableReady()) RefreshAfterSwitch(Session->selectModel(CLBMdls->currentRow()));
 }
 void TConfMaFrm::CLBMdlsClick(QObject*) { PredUpdate(); }
 void TConfMaFrm::CLBMdlsItemClick(QObject*, int) { PredUpdate(); }
 void TConfMaFrm::CLBMdlsKeyDown(QObject*) { PredUpdate(); }
 void TConfMaFrm::CLBMdlsKeyUp(QObject*) { PredUpdate(); }
 void TConfMaFrm::BtPrevModClick(QObject*) {
-  if (TableReady()) RefreshAfterSwitch(ClsTbl->PrevPred());
+  if (TableReady()) RefreshAfterSwitch(Session->previousModel());
 }
 void TConfMaFrm::BtNextModClick(QObject*) {
-  if (TableReady()) RefreshAfterSwitch(ClsTbl->NextPred());
+  if (TableReady()) RefreshAfterSwitch(Session->nextModel());
 }
 
 void TConfMaFrm::BtVoteClick(QObject*) {
   if (!TableReady()) return;
-  // A table read without its model count has no weight entry; every row needs one.
-  ClsTbl->SetLengthWeight(ClsTbl->NPred());
-  const int rows = std::min(CLBMdls->count(), ClsTbl->NPred());
-  for (int i = 0; i < rows; ++i)
-    ClsTbl->SetWeightVal(i, CLBMdls->item(i)->checkState() == Qt::Checked ? 1.0 : 0.0);
+  // Models without a row count as ticked, as they always have.
+  std::vector<bool> ticked(static_cast<std::size_t>(Session->modelCount()), true);
+  const int rows = std::min(CLBMdls->count(), Session->modelCount());
+  for (int i = 0; i < rows; ++i) ticked[static_cast<std::size_t>(i)] = CLBMdls->item(i)->checkState() == Qt::Checked;
   TMemoSink memo(MemoC);
-  MajorityVote(memo, *ClsTbl);
+  Session->vote(ticked, memo);
 }

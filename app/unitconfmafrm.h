@@ -16,7 +16,9 @@ class QRect;
 namespace molview {
 class TMol2DView;
 }
-class TClsTbl;
+namespace results {
+class AnalysisSession;
+}
 class TStringGrid;
 struct TGridCellCanvas;
 struct TClsData;
@@ -105,6 +107,6 @@ private:
 
 // The window's shared state.
 extern TConfMaFrm* ConfMaFrm;
-extern TClsTbl* ClsTbl;
+extern results::AnalysisSession* Session;
 extern int SelCol;
 extern int SelRow;

@@ -4,8 +4,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "numtext.h"
-#include "unitclstbl.h"
+#include "analysis_session.h"
 #include "unitstringgrid.h"
 
 namespace {
@@ -31,25 +30,23 @@ void Welcome(QPlainTextEdit* M) {
     M->appendPlainText(QString::fromLatin1(b.Text).leftJustified(b.Width, QLatin1Char(' ')));
 }
 
-QString RecordLine(const TClsData& PClsD, const TClsTbl& ClsTbl) {
-  const TCellTbl cell = ClsTbl.GetClsPrds();
-  std::string s = "Looking at Record: " + std::to_string(PClsD.ID) + " ( " +
-                  std::to_string(ClsTbl.FCurrM - cell.BMF + 1) + " of " + std::to_string(cell.POP) +
-                  " of Cell[" + std::to_string(ClsTbl.FCurrE) + ", " + std::to_string(ClsTbl.FCurrP) +
-                  "] )";
-  const std::size_t model = static_cast<std::size_t>(PClsD.PredID);
-  if (model < PClsD.Confidence.size() && PClsD.Confidence[model] >= 0)
-    s += " Confidence: " + FormatGeneral(PClsD.Confidence[model], 4);
+QString RecordLine(const results::AnalysisSession& Session) {
+  const results::CompoundView r = Session.current();
+  const results::CellRef cell = Session.currentCell();
+  std::string s = "Looking at Record: " + std::to_string(r.id) + " ( " + std::to_string(Session.positionInCell()) +
+                  " of " + std::to_string(Session.cellCount(cell.experimental, cell.predicted)) + " of Cell[" +
+                  std::to_string(cell.experimental) + ", " + std::to_string(cell.predicted) + "] )";
+  if (r.confidence >= 0) s += " Confidence: " + results::formatGeneral(r.confidence, 4);
   return QString::fromStdString(s);
 }
 
-void LabelMol(QLabel* L, const TClsData& PClsD, const TClsTbl& ClsTbl) {
-  L->setText(RecordLine(PClsD, ClsTbl));
+void LabelMol(QLabel* L, const results::AnalysisSession& Session) {
+  L->setText(RecordLine(Session));
   L->adjustSize();
 }
 
-void LoadGrid(TStringGrid* FrgCmpSG, const TClsTbl& ClsTbl) {
-  const int n = ClsTbl.NCls();
+void LoadGrid(TStringGrid* FrgCmpSG, const results::AnalysisSession& Session) {
+  const int n = Session.classCount();
   FrgCmpSG->SetRowCount(n + 3);
   FrgCmpSG->SetColCount(n + 2);
   for (int k = 1; k <= n; ++k) {
@@ -59,12 +56,11 @@ void LoadGrid(TStringGrid* FrgCmpSG, const TClsTbl& ClsTbl) {
   FrgCmpSG->SetCell(0, n + 1, QStringLiteral("No Pred"));
   FrgCmpSG->SetCell(0, n + 2, QStringLiteral("exp. TOTAL"));
   FrgCmpSG->SetCell(n + 1, 0, QStringLiteral("pred. TOTAL"));
-  const TAofCll2& cells = ClsTbl.ClsPrds();
   std::vector<long long> colSum(n, 0);
   std::vector<long long> rowSum(n, 0);
   for (int e = 0; e < n; ++e) {
     for (int p = 0; p <= n; ++p) {
-      const int pop = cells[e][p].POP;
+      const int pop = Session.cellCount(e, p);
       FrgCmpSG->SetCell(e + 1, p + 1, QString::number(pop));
       // The "No Pred" row takes part in neither total.
       if (p < n) {
@@ -79,12 +75,12 @@ void LoadGrid(TStringGrid* FrgCmpSG, const TClsTbl& ClsTbl) {
   }
 }
 
-void LoadChkLstBox(QListWidget* LB, const TClsTbl& ClsTbl) {
-  for (int i = 0; i < ClsTbl.NPred(); ++i) {
+void LoadChkLstBox(QListWidget* LB, const results::AnalysisSession& Session) {
+  for (int i = 0; i < Session.modelCount(); ++i) {
     auto* item = new QListWidgetItem(QStringLiteral("Model ") + QString::number(i + 1), LB);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
   }
 }
 
-void TMemoSink::Add(const std::string& Line) { FMemo->appendPlainText(QString::fromStdString(Line)); }
+void TMemoSink::add(const std::string& Line) { FMemo->appendPlainText(QString::fromStdString(Line)); }

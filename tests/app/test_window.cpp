@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "quillmarkapp.h"
-#include "unitclstbl.h"
+#include "analysis_session.h"
 #include "unitconfmafrm.h"
 #include "unitglyphs.h"
 #include "unitprocconfmaform.h"
@@ -167,7 +167,7 @@ private slots:
   }
   void cleanup() {
     Frm.reset();
-    QCOMPARE(ClsTbl, nullptr);  // the window frees its table
+    QCOMPARE(Session, nullptr);  // the window frees its table
     SetMessageHook({});
     TOpenDialog::ExecuteHook = {};
     Dir.reset();
@@ -438,7 +438,7 @@ private slots:
     QVERIFY(Messages.isEmpty());
     QCOMPARE(Frm->EdtSDF1->text(), sdfBox.isEmpty() ? QStringLiteral("Select an SDF file...")
                                    : sdfBox == "<empty>" ? QString() : Path(sdfBox));
-    QCOMPARE(QString::fromStdString(ClsTbl->FSDFFlenme), sdfBox.isEmpty() || sdfBox == "<empty>" ? QString() : Path(sdfBox));
+    QCOMPARE(QString::fromStdString(Session->structureFile()), sdfBox.isEmpty() || sdfBox == "<empty>" ? QString() : Path(sdfBox));
     QCOMPARE(Memo().last(), QStringLiteral("Balanced Accuracy: 0.921212121212121"));
     QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(GridRows()[1], QStringLiteral("0|50|3|53"));
@@ -814,7 +814,7 @@ private slots:
              "#SDF " + Path("m.sdf") + "\n#Classes 2\n#Predictions 1\n#Weights 1\n"
              "2 0 0 1\n1 0 1 1\n5 0 0 1\n4 1 1 1\n3 1 1 1\n6 1 1 1\n");
     // The vote changes no model, tick or cursor.
-    QCOMPARE(ClsTbl->PredID(), 0);
+    QCOMPARE(Session->currentModel(), 0);
     QCOMPARE(Frm->CLBMdls->item(1)->checkState(), Qt::Checked);
     QCOMPARE(Frm->CLBMdls->item(0)->checkState(), Qt::Unchecked);
   }
