@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -15,6 +14,7 @@
 #include "glyphs.h"
 #include "matrix_grid.h"
 #include "model_list.h"
+#include "paths.h"
 #include "quillmark_app.h"
 #include "window_reports.h"
 
@@ -44,16 +44,6 @@ void setTextColor(QWidget* w, const QColor& c) {
 void showEnabled(QWidget* w, bool on) {
   w->setEnabled(on);
   w->setVisible(on);
-}
-
-// A relative name against the working folder, "~/" as the home folder, "." and ".." resolved.
-QString expandPath(const QString& name) {
-  QString s = name;
-  if (s == QLatin1String("~"))
-    s = QDir::homePath();
-  else if (s.startsWith(QLatin1String("~/")))
-    s = QDir::homePath() + s.mid(1);
-  return QDir::cleanPath(QDir::current().absoluteFilePath(s));
 }
 
 // Folders do not count as files: an empty or folder name means no file.
@@ -358,7 +348,7 @@ void MainWindow::startClicked() {
     modelList->setCurrentRow(m_session.currentModel());
   }
 
-  const QString structures = expandPath(fromPath(m_session.structureFile()));
+  const QString structures = fromPath(results::expandPath(m_session.structureFile()));
   if (isFile(structures)) {
     loadStructures(structures);
     showStructure(id);

@@ -85,4 +85,4 @@ void loadModelList(QListWidget* list, int modelCount) {
   }
 }
 
-void MemoSink::Add(const std::string& line) { m_memo->appendPlainText(QString::fromStdString(line)); }
+void MemoSink::add(const std::string& line) { m_memo->appendPlainText(QString::fromStdString(line)); }

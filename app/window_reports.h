@@ -33,7 +33,7 @@ void loadModelList(QListWidget* list, int modelCount);
 class MemoSink final : public results::LineSink {
 public:
   explicit MemoSink(QPlainTextEdit* memo) : m_memo(memo) {}
-  void Add(const std::string& line) override;
+  void add(const std::string& line) override;
 
 private:
   QPlainTextEdit* m_memo;

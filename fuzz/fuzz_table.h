@@ -1,86 +1,78 @@
-// Everything a user can do with a table once it is read: model switching, the cell index and
-// the cursor, every measure and report, the ROC curve of each class and the vote. Shared by the
-// two table harnesses.
+// Everything a user can do with a table once it is read, through the session the window and
+// the batch tool drive: model switching, cell browsing, every measure and report, the ROC curve
+// of each class and the vote. Shared by the two table harnesses.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "clsreports.h"
-#include "errors.h"
+#include "analysis_session.h"
 #include "fuzz_common.h"
-#include "unitclstbl.h"
 
 namespace fuzzutil {
 
-inline void ExerciseTable(TClsTbl& T) {
-  std::vector<std::string> Memo;
-  TStringsSink Sink(Memo);
+inline void exerciseSession(results::AnalysisSession& session) {
+  std::vector<std::string> memo;
+  results::StringsSink sink(memo);
   // Written files go to the scratch folder, never where a "#SDF" line points.
-  T.FSDFFlenme = ScratchDir() + "/set.sdf";
+  session.setStructureFile(ScratchDir() + "/set.sdf");
   // Each switch costs the square of the class count; a few models show every path.
-  const int NPred = std::min(T.NPred(), 4);
-  T.PrevPred();
-  T.NextPred();
-  for (int P = 0; P < NPred; ++P) {
-    T.GotoPred(P);
-    Memo.clear();
-    Sink.AddLines(T.ClsStat.Confusions());
-    ShowGeneralStats(Sink, T);
-    const int NCls = T.NCls();
-    for (int E = 0; E <= NCls; ++E)
-      for (int Pr = 0; Pr <= NCls; ++Pr) {
-        if (!T.SetCurrM(E, Pr)) continue;
-        (void)T.GetClsPrds();
-        T.LastCurrM();
-        T.FirstCurrM();
-        for (int K = 0; K < 64 && T.NextCurrM(); ++K) (void)T.Items(T.FCurrM);
-        while (T.PrevCurrM()) {
+  const int modelCount = std::min(session.modelCount(), 4);
+  session.previousModel();
+  session.nextModel();
+  for (int model = 0; model < modelCount; ++model) {
+    session.selectModel(model);
+    memo.clear();
+    session.reportMatrix(sink);
+    const int classCount = session.classCount();
+    for (int e = 0; e <= classCount; ++e)
+      for (int p = 0; p <= classCount; ++p) {
+        if (!session.selectCell(e, p)) continue;
+        (void)session.positionInCell();
+        session.lastInCell();
+        session.firstInCell();
+        for (int k = 0; k < 64 && session.nextInCell(); ++k) (void)session.current();
+        while (session.previousInCell()) {
         }
+        if (!session.goToCompound(session.current().id)) __builtin_trap();
       }
-    (void)T.ClsStat.Accuracy();
-    (void)T.ClsStat.BalancedAccuracy();
-    for (int C = 0; C < NCls; ++C) {
-      (void)T.ClsStat.Recall(C);
-      (void)T.ClsStat.Precision(C);
-      (void)T.ClsStat.FMeasure(C);
-      (void)T.ClsStat.MCC(C);
-      std::vector<std::string> Curve;
-      (void)T.ROC(C, Curve);
+    (void)session.accuracy();
+    (void)session.balancedAccuracy();
+    for (int c = 0; c < classCount; ++c) {
+      (void)session.recall(c);
+      (void)session.precision(c);
+      (void)session.fMeasure(c);
+      (void)session.mcc(c);
+      (void)results::rocCsvLines(session.rocCurve(c));
     }
     // The per-class report writes a ROC file: a few classes are enough for the file path.
-    for (int C = 0; C < std::min(NCls, 3); ++C) {
-      T.FCurrE = C;
-      T.ClsStat.FExpOld = -1;
-      ShowCellsStats(Sink, T);
-    }
+    for (int c = 0; c < std::min(classCount, 3); ++c) session.reportClass(c, sink);
   }
-  // As the vote button does: one weight per model, 1.0 ticked and 0.0 not; the first model is
-  // left unticked when there are several so the vote has something to choose.
-  if (static_cast<int>(T.Weights().size()) != T.NPred()) T.SetLengthWeight(T.NPred());
-  for (int P = 0; P < T.NPred(); ++P) T.SetWeightVal(P, P == 0 && T.NPred() > 1 ? 0.0 : 1.0);
-  MajorityVote(Sink, T);
+  // As the vote button does: every model ticked but the first when there are several, so the
+  // vote has something to choose.
+  std::vector<bool> ticked(static_cast<std::size_t>(session.modelCount()), true);
+  if (ticked.size() > 1) ticked[0] = false;
+  session.vote(ticked, sink);
   // The vote file must read back as a table.
-  TClsTbl Back;
-  Back.ReadTxt(VoteFileName(T.FSDFFlenme));
+  results::AnalysisSession back;
+  back.open(session.voteFilePath(), results::TableFormat::Tagged);
 }
 
-// One harness run: read Data with Reader (ReadTxtBuf or ReadOutBuf), then use the table.
-inline int RunTable(const std::uint8_t* Data, std::size_t Size,
-                    void (TClsTbl::*Reader)(const std::string&, std::string_view), const char* Name) {
-  TClsTbl T;
+// One harness run: read data in the given format, then use the table.
+inline int runTable(const std::uint8_t* data, std::size_t size, results::TableFormat format, const char* name) {
+  results::AnalysisSession session;
   try {
-    (T.*Reader)(ScratchDir() + "/" + Name, std::string_view(reinterpret_cast<const char*>(Data), Size));
-  } catch (const EQuillmarkError&) {
-    // A refused file must leave an empty, usable table.
-    if (T.Count() != 0) __builtin_trap();
+    session.openText(ScratchDir() + "/" + name, std::string_view(reinterpret_cast<const char*>(data), size), format);
+  } catch (const results::Error&) {
+    // A refused file must leave an empty session.
+    if (session.isOpen()) __builtin_trap();
     return 0;
   }
-  ExerciseTable(T);
+  exerciseSession(session);
   return 0;
 }
 

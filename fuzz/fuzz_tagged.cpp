@@ -1,6 +1,6 @@
 // Tagged prediction table: read, then everything the window does with a table.
 #include "fuzz_table.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  return fuzzutil::RunTable(Data, Size, &TClsTbl::ReadTxtBuf, "table.txt");
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return fuzzutil::runTable(data, size, results::TableFormat::Tagged, "table.txt");
 }

@@ -1,6 +1,6 @@
 // Weka prediction listing: read, then everything the window does with a table.
 #include "fuzz_table.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  return fuzzutil::RunTable(Data, Size, &TClsTbl::ReadOutBuf, "listing.out");
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return fuzzutil::runTable(data, size, results::TableFormat::WekaListing, "listing.out");
 }

@@ -1,44 +1,46 @@
 #include "analysis_session.h"
 
-#include "clsreports.h"
-#include "unitclstbl.h"
+#include "reports.h"
 
 namespace results {
 
-std::optional<TableFormat> tableFormatOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
-  const std::string ext = path.substr(dot);
-  if (ext == ".txt" || ext == ".TXT") return TableFormat::Tagged;
-  if (ext == ".out" || ext == ".OUT") return TableFormat::WekaListing;
-  return std::nullopt;
+void AnalysisSession::close() {
+  table_ = PredictionTable{};
+  view_ = ModelView{};
+  matrix_ = ConfusionMatrix{};
+  cursor_ = Cursor{};
+  structureFile_.clear();
+  reportedClass_ = -1;
 }
 
-AnalysisSession::AnalysisSession() : table_(std::make_unique<TClsTbl>()) {}
-AnalysisSession::~AnalysisSession() = default;
+void AnalysisSession::showModel(int model) {
+  view_ = ModelView(table_, model);
+  matrix_ = ConfusionMatrix(view_.confusionCounts());
+  cursor_.reset(view_);
+  reportedClass_ = -1;
+}
 
 void AnalysisSession::open(const std::string& path, TableFormat format) {
-  reportedClass_ = -1;
-  if (format == TableFormat::Tagged)
-    table_->ReadTxt(path);
-  else
-    table_->ReadOut(path);
+  close();
+  PredictionTable table = readTable(path, format);
+  table_ = std::move(table);
+  showModel(0);
+  structureFile_ = table_.structureFile;
 }
 
 void AnalysisSession::openText(const std::string& path, std::string_view text, TableFormat format) {
-  reportedClass_ = -1;
-  if (format == TableFormat::Tagged)
-    table_->ReadTxtBuf(path, text);
-  else
-    table_->ReadOutBuf(path, text);
+  close();
+  PredictionTable table = readTableText(path, text, format);
+  table_ = std::move(table);
+  showModel(0);
+  structureFile_ = table_.structureFile;
 }
 
 bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> format,
                             const std::optional<std::string>& structureChoice, LineSink& out) {
   reportedClass_ = -1;
-  out.Add(std::string(47, '_'));
-  out.Add("File: " + path);
+  out.add(std::string(47, '_'));
+  out.add("File: " + path);
   if (format) {
     open(path, *format);
   } else {
@@ -50,109 +52,93 @@ bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> 
   return true;
 }
 
-bool AnalysisSession::isOpen() const { return table_->Count() > 0; }
-int AnalysisSession::compoundCount() const { return table_->Count(); }
-int AnalysisSession::classCount() const { return table_->NCls(); }
-int AnalysisSession::modelCount() const { return table_->NPred(); }
-const std::string& AnalysisSession::structureFile() const { return table_->FSDFFlenme; }
-void AnalysisSession::setStructureFile(const std::string& path) { table_->FSDFFlenme = path; }
+bool AnalysisSession::isOpen() const { return !table_.compounds.empty(); }
+int AnalysisSession::compoundCount() const { return static_cast<int>(table_.compounds.size()); }
+int AnalysisSession::classCount() const { return table_.classCount; }
+int AnalysisSession::modelCount() const { return table_.modelCount; }
+const std::string& AnalysisSession::structureFile() const { return structureFile_; }
+void AnalysisSession::setStructureFile(const std::string& path) { structureFile_ = path; }
 
-int AnalysisSession::currentModel() const { return table_->PredID(); }
+int AnalysisSession::currentModel() const { return view_.model(); }
 
 bool AnalysisSession::selectModel(int model) {
-  if (!table_->GotoPred(model)) return false;
-  reportedClass_ = -1;
+  if (!isOpen() || model < 0 || model >= modelCount()) return false;
+  showModel(model);
   return true;
 }
 bool AnalysisSession::previousModel() { return selectModel(currentModel() - 1); }
 bool AnalysisSession::nextModel() { return selectModel(currentModel() + 1); }
 
-void AnalysisSession::reportMatrix(LineSink& out) const {
-  out.AddLines(table_->ClsStat.Confusions());
-  ShowGeneralStats(out, *table_);
-}
+void AnalysisSession::reportMatrix(LineSink& out) const { results::reportMatrix(out, matrix_); }
 
 void AnalysisSession::reportClass(int cls, LineSink& out) {
   if (cls == reportedClass_) return;
   if (!isOpen() || cls < 0 || cls >= classCount()) return;
-  // The report still reads its class from the cursor; the cursor's own cell survives it.
-  struct Restore {
-    TClsTbl& t;
-    std::int32_t old;
-    ~Restore() { t.FCurrE = old; }
-  } restore{*table_, table_->FCurrE};
-  table_->FCurrE = cls;
-  table_->ClsStat.FExpOld = -1;
-  ShowCellsStats(out, *table_);
+  results::reportClass(out, matrix_, rocCurve(cls), rocFilePath(cls));
   reportedClass_ = cls;
 }
 
 void AnalysisSession::forgetReportedClass() { reportedClass_ = -1; }
 
-RocCurve AnalysisSession::rocCurve(int cls) const { return table_->RocCurveOf(cls); }
-std::string AnalysisSession::rocFilePath(int cls) const { return RocFileName(table_->FSDFFlenme, cls); }
+RocCurve AnalysisSession::rocCurve(int cls) const { return results::rocCurve(table_, view_.model(), cls); }
+std::string AnalysisSession::rocFilePath(int cls) const { return results::rocFilePath(structureFile_, cls); }
 
-const std::vector<std::vector<std::int32_t>>& AnalysisSession::confusion() const { return table_->ClsStat.Confusion; }
+const std::vector<std::vector<std::int32_t>>& AnalysisSession::confusion() const { return matrix_.counts(); }
 
 int AnalysisSession::cellCount(int experimental, int predicted) const {
-  const auto& cells = table_->ClsPrds();
-  if (experimental < 0 || predicted < 0 || static_cast<std::size_t>(experimental) >= cells.size() ||
-      static_cast<std::size_t>(predicted) >= cells[experimental].size())
-    return 0;
-  return cells[experimental][predicted].POP;
+  return view_.cell(experimental, predicted).count;
 }
 
-double AnalysisSession::accuracy() const { return table_->ClsStat.Accuracy(); }
-double AnalysisSession::balancedAccuracy() const { return table_->ClsStat.BalancedAccuracy(); }
-double AnalysisSession::recall(int cls) const { return table_->ClsStat.Recall(cls); }
-double AnalysisSession::precision(int cls) const { return table_->ClsStat.Precision(cls); }
-double AnalysisSession::fMeasure(int cls) const { return table_->ClsStat.FMeasure(cls); }
-double AnalysisSession::mcc(int cls) const { return table_->ClsStat.MCC(cls); }
+double AnalysisSession::accuracy() const { return matrix_.accuracy(); }
+double AnalysisSession::balancedAccuracy() const { return matrix_.balancedAccuracy(); }
+double AnalysisSession::recall(int cls) const { return matrix_.recall(cls); }
+double AnalysisSession::precision(int cls) const { return matrix_.precision(cls); }
+double AnalysisSession::fMeasure(int cls) const { return matrix_.fMeasure(cls); }
+double AnalysisSession::mcc(int cls) const { return matrix_.mcc(cls); }
 
 bool AnalysisSession::selectCell(int experimental, int predicted) {
-  return isOpen() && table_->SetCurrM(experimental, predicted);
+  return isOpen() && cursor_.selectCell(view_, experimental, predicted);
 }
 
 CellRef AnalysisSession::currentCell() const {
   if (!isOpen()) return {};
-  return {table_->FCurrE, table_->FCurrP};
+  return {cursor_.experimental(), cursor_.predicted()};
 }
 
-bool AnalysisSession::firstInCell() { return isOpen() && table_->FirstCurrM(); }
-bool AnalysisSession::lastInCell() { return isOpen() && table_->LastCurrM(); }
-bool AnalysisSession::previousInCell() { return isOpen() && table_->PrevCurrM(); }
-bool AnalysisSession::nextInCell() { return isOpen() && table_->NextCurrM(); }
+bool AnalysisSession::firstInCell() { return isOpen() && cursor_.first(view_); }
+bool AnalysisSession::lastInCell() { return isOpen() && cursor_.last(view_); }
+bool AnalysisSession::previousInCell() { return isOpen() && cursor_.previous(view_); }
+bool AnalysisSession::nextInCell() { return isOpen() && cursor_.next(view_); }
 
 bool AnalysisSession::goToCompound(std::int32_t id) {
-  for (int k = 0; k < table_->Count(); ++k) {
-    const TClsData& r = *table_->Items(k);
-    if (r.ID != id) continue;
-    table_->FCurrM = k;
-    table_->FCurrE = r.Exp;
-    table_->FCurrP = r.Preds[static_cast<std::size_t>(table_->PredID())];
+  if (!isOpen()) return false;
+  const std::size_t m = static_cast<std::size_t>(view_.model());
+  for (int position = 0; position < view_.size(); ++position) {
+    const Compound& c = table_.compounds[static_cast<std::size_t>(view_.compoundAt(position))];
+    if (c.id != id) continue;
+    cursor_.moveTo(position, c.experimental, c.predicted[m]);
     return true;
   }
   return false;
 }
 
 CompoundView AnalysisSession::current() const {
-  const TClsData& r = *table_->Items(table_->FCurrM);
-  const std::size_t m = static_cast<std::size_t>(table_->PredID());
-  return {r.ID, r.Exp, r.Preds[m], r.Confidence[m]};
+  if (!isOpen()) throw IndexError(cursor_.position());
+  const Compound& c = table_.compounds[static_cast<std::size_t>(view_.compoundAt(cursor_.position()))];
+  const std::size_t m = static_cast<std::size_t>(view_.model());
+  return {c.id, c.experimental, c.predicted[m], c.confidence[m]};
 }
 
 int AnalysisSession::positionInCell() const {
-  return table_->FCurrM - table_->GetClsPrds().BMF + 1;
+  if (!isOpen()) return 0;
+  return cursor_.position() - view_.cell(cursor_.experimental(), cursor_.predicted()).first + 1;
 }
 
 void AnalysisSession::vote(const std::vector<bool>& ticked, LineSink& out) {
   if (!isOpen()) return;
-  table_->SetLengthWeight(table_->NPred());
-  for (int i = 0; i < table_->NPred(); ++i)
-    table_->SetWeightVal(i, static_cast<std::size_t>(i) < ticked.size() && ticked[static_cast<std::size_t>(i)] ? 1.0 : 0.0);
-  MajorityVote(out, *table_);
+  writeVote(out, table_, view_, ticked, structureFile_, voteFilePath());
 }
 
-std::string AnalysisSession::voteFilePath() const { return VoteFileName(table_->FSDFFlenme); }
+std::string AnalysisSession::voteFilePath() const { return results::voteFilePath(structureFile_); }
 
 }  // namespace results

@@ -7,37 +7,21 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "errors.h"
-#include "linesink.h"
-#include "numtext.h"
+#include "line_sink.h"
+#include "measures.h"
+#include "model_view.h"
+#include "number_text.h"
+#include "paths.h"
+#include "prediction_table.h"
 #include "roc_curve.h"
-
-class TClsTbl;
+#include "table_readers.h"
 
 namespace results {
-
-using LineSink = ::TLineSink;
-using StringsSink = ::TStringsSink;
-using StreamSink = ::TStreamSink;
-using FuncSink = ::TFuncSink;
-using Error = ::EQuillmarkError;
-
-inline std::string formatGeneral(double x, int digits = 15) { return ::FormatGeneral(x, digits); }
-inline bool tryParseInt(std::string_view text, std::int32_t& out) noexcept { return ::TryStrToInt(text, out); }
-
-enum class TableFormat {
-  Tagged,       // Quillmark's tagged table (".txt")
-  WekaListing,  // the CSV prediction listing Weka prints (".out")
-};
-
-// The reader a file name asks for: ".txt"/".TXT" tagged, ".out"/".OUT" Weka; none otherwise
-// (other spellings such as ".Txt" are refused, as the window always has).
-std::optional<TableFormat> tableFormatOf(const std::string& path);
 
 // The compound at the cursor, as the current model sees it.
 struct CompoundView {
@@ -57,10 +41,11 @@ struct CellRef {
 
 class AnalysisSession {
 public:
-  AnalysisSession();
-  ~AnalysisSession();
+  AnalysisSession() = default;
   AnalysisSession(const AnalysisSession&) = delete;
   AnalysisSession& operator=(const AnalysisSession&) = delete;
+  AnalysisSession(AnalysisSession&&) = default;
+  AnalysisSession& operator=(AnalysisSession&&) = default;
 
   // --- opening -------------------------------------------------------------------------------
   // Reads a table; the previous one is gone either way. On success model 1 is current and the
@@ -83,6 +68,10 @@ public:
   int compoundCount() const;
   int classCount() const;
   int modelCount() const;
+
+  // The table as read, and the current model's order and cell index.
+  const PredictionTable& table() const { return table_; }
+  const ModelView& modelView() const { return view_; }
 
   // Path of the structure (SD) file; empty = none.
   const std::string& structureFile() const;
@@ -137,7 +126,7 @@ public:
   bool goToCompound(std::int32_t id);
   // The compound at the cursor; results::Error without a table.
   CompoundView current() const;
-  // 1-based position of the cursor within its cell.
+  // 1-based position of the cursor within its cell; 0 without a table.
   int positionInCell() const;
 
   // --- vote ----------------------------------------------------------------------------------
@@ -147,7 +136,16 @@ public:
   std::string voteFilePath() const;
 
 private:
-  std::unique_ptr<TClsTbl> table_;
+  void close();
+  void showModel(int model);
+
+  PredictionTable table_;
+  ModelView view_;
+  ConfusionMatrix matrix_;
+  Cursor cursor_;
+  std::string structureFile_;
+  // The class whose report stands in the memo; -1 = none. Reported again only after a model
+  // switch, a new table or forgetReportedClass().
   int reportedClass_ = -1;
 };
 

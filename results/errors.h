@@ -2,82 +2,88 @@
 // window's general error display and the batch tool print what().
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "quillmark_error.h"
+
+namespace results {
+
 // Root of every error this library raises.
-class EQuillmarkError : public std::runtime_error {
+class Error : public quillmark::Error {
 public:
-  using std::runtime_error::runtime_error;
+  using quillmark::Error::Error;
 };
 
 // Number text that is not a number: "\"abc\" is an invalid integer" / "... invalid float".
-class EConvertError : public EQuillmarkError {
+class ConvertError : public Error {
 public:
-  using EQuillmarkError::EQuillmarkError;
-  static EConvertError InvalidInteger(std::string_view Text) {
-    return EConvertError("\"" + Shown(Text) + "\" is an invalid integer");
+  using Error::Error;
+  static ConvertError invalidInteger(std::string_view text) {
+    return ConvertError("\"" + shown(text) + "\" is an invalid integer");
   }
-  static EConvertError InvalidFloat(std::string_view Text) {
-    return EConvertError("\"" + Shown(Text) + "\" is an invalid float");
+  static ConvertError invalidFloat(std::string_view text) {
+    return ConvertError("\"" + shown(text) + "\" is an invalid float");
   }
 
 private:
   // A hostile file can hold a "number" of many megabytes; a message box needs only its start.
   // Cut before a UTF-8 continuation byte so the shown text stays valid.
-  static std::string Shown(std::string_view Text) {
+  static std::string shown(std::string_view text) {
     constexpr std::size_t kMax = 64;
-    if (Text.size() <= kMax) return std::string(Text);
-    std::size_t N = kMax;
-    while (N > 0 && (static_cast<unsigned char>(Text[N]) & 0xC0) == 0x80) --N;
-    return std::string(Text.substr(0, N)) + "...";
+    if (text.size() <= kMax) return std::string(text);
+    std::size_t n = kMax;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return std::string(text.substr(0, n)) + "...";
   }
 };
 
-// A list position that does not exist: "List index (3) out of bounds".
-class EListError : public EQuillmarkError {
+// A position that does not exist (a field of a line, a class, a compound):
+// "List index (3) out of bounds".
+class IndexError : public Error {
 public:
-  explicit EListError(long long Index)
-      : EQuillmarkError("List index (" + std::to_string(Index) + ") out of bounds"), FIndex(Index) {}
-  long long Index() const noexcept { return FIndex; }
+  explicit IndexError(long long index)
+      : Error("List index (" + std::to_string(index) + ") out of bounds"), index_(index) {}
+  long long index() const noexcept { return index_; }
 
 private:
-  long long FIndex;
+  long long index_;
 };
 
 // A file that cannot be read or written; the message names the path.
-class EFileError : public EQuillmarkError {
+class FileError : public Error {
 public:
-  EFileError(const char* Action, const std::string& Path, const std::string& Reason)
-      : EQuillmarkError(std::string("Unable to ") + Action + " file \"" + Path + "\": " + Reason), FPath(Path) {}
-  const std::string& Path() const noexcept { return FPath; }
+  FileError(const char* action, const std::string& path, const std::string& reason)
+      : Error(std::string("Unable to ") + action + " file \"" + path + "\": " + reason), path_(path) {}
+  const std::string& path() const noexcept { return path_; }
 
 private:
-  std::string FPath;
+  std::string path_;
 };
 
 // "Unable to open file \"<path>\": <reason>".
-class EFOpenError : public EFileError {
+class FileOpenError : public FileError {
 public:
-  EFOpenError(const std::string& Path, const std::string& Reason) : EFileError("open", Path, Reason) {}
+  FileOpenError(const std::string& path, const std::string& reason) : FileError("open", path, reason) {}
 };
 
 // "Unable to create file \"<path>\": <reason>".
-class EFCreateError : public EFileError {
+class FileCreateError : public FileError {
 public:
-  EFCreateError(const std::string& Path, const std::string& Reason) : EFileError("create", Path, Reason) {}
+  FileCreateError(const std::string& path, const std::string& reason) : FileError("create", path, reason) {}
 };
 
 // A table that breaks the rules of its format in a way that would put a value outside the
 // table's index ranges (class out of range, data before "#Classes", ...). The message names
 // the line number and the offending value: "Line 7: experimental class \"5\" is not in 0..2".
-class ETableFormatError : public EQuillmarkError {
+class TableFormatError : public Error {
 public:
-  ETableFormatError(long long Line, const std::string& What)
-      : EQuillmarkError("Line " + std::to_string(Line) + ": " + What), FLine(Line) {}
-  long long Line() const noexcept { return FLine; }
+  TableFormatError(long long line, const std::string& what)
+      : Error("Line " + std::to_string(line) + ": " + what), line_(line) {}
+  long long line() const noexcept { return line_; }
 
 private:
-  long long FLine;
+  long long line_;
 };
+
+}  // namespace results

@@ -1,8 +1,10 @@
-// A ROC curve as plain data, and the text of the ROC file.
+// A ROC curve as plain data, how it is taken from a table, and the text of the ROC file.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "prediction_table.h"
 
 namespace results {
 
@@ -20,6 +22,12 @@ struct RocCurve {
   std::vector<RocPoint> points;
   double area = 0;
 };
+
+// Class cls against the rest under one model. Score: the confidence when the model predicts
+// cls, its negation otherwise, so compounds predicted as cls rank first (surest first), then
+// the least sure of the other classes. Compounds without a prediction take no part.
+// IndexError when cls or model is not the table's, or the table has no compounds.
+RocCurve rocCurve(const PredictionTable& table, int model, int cls);
 
 // The ROC file's text: a header line, then "fpr;tpr;threshold" per point.
 std::vector<std::string> rocCsvLines(const RocCurve& curve);

@@ -7,51 +7,51 @@
 #include <string>
 #include <vector>
 
-#include "reportoptions.h"
-#include "reportrun.h"
+#include "report_options.h"
+#include "report_run.h"
 
 using namespace qmreport;
 
 namespace {
 
-int UsageFailure(const std::string& Msg) {
+int usageFailure(const std::string& message) {
   std::cout.flush();
-  std::cerr << "quillmark-report: " << Msg << '\n' << UsageHint();
-  return ExitUsage;
+  std::cerr << "quillmark-report: " << message << '\n' << usageHint();
+  return kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  TReportOptions O;
+  ReportOptions options;
   try {
-    O = ParseReportArgs(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const TUsageError& E) {
-    return UsageFailure(E.what());
+    options = parseReportArgs(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& e) {
+    return usageFailure(e.what());
   }
-  if (O.Help) {
-    std::cout << UsageText();
-    return ExitOk;
+  if (options.help) {
+    std::cout << usageText();
+    return kExitOk;
   }
-  int Rc = ExitOk;
+  int status = kExitOk;
   try {
-    Rc = RunReport(O, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
-  } catch (const TUsageError& E) {
-    return UsageFailure(E.what());
+    status = runReport(options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+  } catch (const UsageError& e) {
+    return usageFailure(e.what());
   } catch (const std::bad_alloc&) {
     std::cout.flush();
     std::cerr << "Out of memory\n";
-    return ExitFileError;
-  } catch (const std::exception& E) {
+    return kExitFileError;
+  } catch (const std::exception& e) {
     std::cout.flush();
-    std::cerr << E.what() << '\n';
-    return ExitFileError;
+    std::cerr << e.what() << '\n';
+    return kExitFileError;
   }
   // A full disk or a closed pipe must not pass for a complete report.
   if (!std::cout.flush()) {
     std::cerr << "Unable to write the report to standard output\n";
-    return ExitFileError;
+    return kExitFileError;
   }
-  return Rc;
+  return status;
 }

@@ -18,7 +18,7 @@
 #include "qpaintercanvas.h"
 #include "reccanvas.h"
 #include "reportmol.h"
-#include "reportrun.h"
+#include "report_run.h"
 
 namespace qmreport {
 
@@ -109,46 +109,46 @@ std::string SystemReason() { return std::strerror(errno); }
 
 int FileCreateError(const std::string& Path, const QString& Why, std::ostream& Err) {
   Err << "Unable to create file \"" << Path << "\": " << Why.toStdString() << '\n';
-  return ExitFileError;
+  return kExitFileError;
 }
 
 }  // namespace
 
-int RunDraw(TStructureFile& Sd, const TReportOptions& O, std::ostream& Out, std::ostream& Err) {
-  const std::int32_t Id = *O.DrawId;
+int RunDraw(TStructureFile& Sd, const ReportOptions& O, std::ostream& Out, std::ostream& Err) {
+  const std::int32_t Id = *O.drawId;
   if (Id > Sd.Core.TotalMols())
-    throw TUsageError("--draw " + std::to_string(Id) + ": the SD file has " + std::to_string(Sd.Core.TotalMols()) +
+    throw UsageError("--draw " + std::to_string(Id) + ": the SD file has " + std::to_string(Sd.Core.TotalMols()) +
                       (Sd.Core.TotalMols() == 1 ? " record" : " records"));
   std::string Msg;
   if (!Sd.Show(Id, Msg)) {
     Out.flush();
     Err << Msg << '\n';
-    return ExitFileError;
+    return kExitFileError;
   }
   EnsureGuiApp();
   molview::TMolModel& M = Sd.Core.Model();
-  const QSize Size(O.Width, O.Height);
+  const QSize Size(O.width, O.height);
   const molview::TDrawMessageFn ToErr = [&Err](molview::TDrawMsgKind, const std::string& T) { Err << T << '\n'; };
-  const std::string& Path = *O.Image;
+  const std::string& Path = *O.image;
 
-  if (O.Ops) {
+  if (O.ops) {
     // The exported image is the canvas whose text metrics the listing takes.
     QImage Img = molview::RenderMolImage(M, Size);
     QPainter P(&Img);
     molview::TQPainterCanvas Metrics(P);
     TMeasuredRecCanvas Rec(Metrics);
-    molview::MoleculeDraw(M, Rec, molview::TRect{0, 0, O.Width, O.Height}, ToErr);
+    molview::MoleculeDraw(M, Rec, molview::TRect{0, 0, O.width, O.height}, ToErr);
     for (const auto& Prim : Rec.Prims) PrintOp(Prim, Out);
-    return ExitOk;
+    return kExitOk;
   }
 
-  if (!O.ImageSvg) {
+  if (!O.imageSvg) {
     // Written completely or not at all: a failed export leaves an older file of that name intact.
     const QImage Img = molview::RenderMolImage(M, Size, ToErr);
     QSaveFile File(QString::fromStdString(Path));
     if (!File.open(QIODevice::WriteOnly) || !Img.save(&File, "PNG") || !File.commit())
       return FileCreateError(Path, File.errorString(), Err);
-    return ExitOk;
+    return kExitOk;
   }
   // The SVG export writes to a path of its own; it goes to a temporary name beside the target
   // first, for the same reason.
@@ -163,7 +163,7 @@ int RunDraw(TStructureFile& Sd, const TReportOptions& O, std::ostream& Out, std:
     std::remove(Temp.c_str());
     return FileCreateError(Path, QString::fromStdString(Why), Err);
   }
-  return ExitOk;
+  return kExitOk;
 }
 
 }  // namespace qmreport

@@ -43,8 +43,8 @@ void RunFormulas(TStructureFile& Sd, std::ostream& Out, std::ostream& Err, bool 
 }
 
 #ifndef QM_REPORT_DRAW
-int RunDraw(TStructureFile&, const TReportOptions&, std::ostream&, std::ostream&) {
-  throw TUsageError("--draw is not available: this build has no Qt drawing");
+int RunDraw(TStructureFile&, const ReportOptions&, std::ostream&, std::ostream&) {
+  throw UsageError("--draw is not available: this build has no Qt drawing");
 }
 #endif
 

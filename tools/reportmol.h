@@ -5,7 +5,7 @@
 #include <string>
 
 #include "mol2dcore.h"
-#include "reportoptions.h"
+#include "report_options.h"
 
 namespace qmreport {
 
@@ -30,6 +30,6 @@ private:
 void RunFormulas(TStructureFile& Sd, std::ostream& Out, std::ostream& Err, bool ShowProgress);
 
 // --draw: the record drawn into --image, or its drawing operations printed with --ops.
-int RunDraw(TStructureFile& Sd, const TReportOptions& O, std::ostream& Out, std::ostream& Err);
+int RunDraw(TStructureFile& Sd, const ReportOptions& O, std::ostream& Out, std::ostream& Err);
 
 }  // namespace qmreport

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "analysis_session.h"
 #include "tablegen.h"
-#include "unitclstbl.h"
 
 namespace {
 
@@ -20,37 +20,40 @@ std::string TableFile(int Compounds, int Models) {
   return Path;
 }
 
-// Read + sort + cell index + confusion matrix: everything ReadTxt does.
+// Read + sort + cell index + confusion matrix: everything opening a table does.
 void BM_ReadTxt(benchmark::State& St) {
   const std::string Path = TableFile(static_cast<int>(St.range(0)), static_cast<int>(St.range(1)));
-  TClsTbl T;
+  results::AnalysisSession T;
   for (auto _ : St) {
-    T.ReadTxt(Path);
-    benchmark::DoNotOptimize(T.ClsStat.Confusion.data());
+    T.open(Path, results::TableFormat::Tagged);
+    benchmark::DoNotOptimize(T.confusion().data());
   }
-  St.counters["compounds"] = static_cast<double>(T.Count());
+  St.counters["compounds"] = static_cast<double>(T.compoundCount());
   std::remove(Path.c_str());
 }
 BENCHMARK(BM_ReadTxt)->Args({100000, 10})->Args({1000000, 3})->Unit(benchmark::kMillisecond);
 
 void BM_ModelSwitch(benchmark::State& St) {
-  TClsTbl T;
-  T.ReadTxtBuf("bench.txt", MakeTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1))));
+  results::AnalysisSession T;
+  T.openText("bench.txt", MakeTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1))),
+             results::TableFormat::Tagged);
   int M = 0;
   for (auto _ : St) {
-    M = (M + 1) % T.NPred();
-    T.GotoPred(M);
-    benchmark::DoNotOptimize(T.ClsStat.Confusion.data());
+    M = (M + 1) % T.modelCount();
+    T.selectModel(M);
+    benchmark::DoNotOptimize(T.confusion().data());
   }
 }
 BENCHMARK(BM_ModelSwitch)->Args({100000, 10})->Unit(benchmark::kMillisecond);
 
 void BM_ROC(benchmark::State& St) {
-  TClsTbl T;
-  T.ReadTxtBuf("bench.txt", MakeTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1))));
+  results::AnalysisSession T;
+  T.openText("bench.txt", MakeTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1))),
+             results::TableFormat::Tagged);
   for (auto _ : St) {
-    std::vector<std::string> Lines;
-    benchmark::DoNotOptimize(T.ROC(1, Lines));
+    // The curve and its file text, as the class report takes them.
+    const std::vector<std::string> Lines = results::rocCsvLines(T.rocCurve(1));
+    benchmark::DoNotOptimize(Lines.data());
   }
 }
 BENCHMARK(BM_ROC)->Args({100000, 10})->Unit(benchmark::kMillisecond);

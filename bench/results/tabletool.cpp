@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "clsreports.h"
+#include "analysis_session.h"
 #include "tablegen.h"
 
 int main(int argc, char** argv) {
@@ -17,12 +17,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (Cmd == "load" && argc == 3) {
-    TClsTbl T;
-    T.ReadTxt(argv[2]);
+    results::AnalysisSession T;
+    T.open(argv[2], results::TableFormat::Tagged);
     std::vector<std::string> Lines;
-    TStringsSink M(Lines);
-    M.AddLines(T.ClsStat.Confusions());
-    ShowGeneralStats(M, T);
+    results::StringsSink M(Lines);
+    T.reportMatrix(M);
     for (const std::string& L : Lines) std::cout << L << '\n';
     return 0;
   }

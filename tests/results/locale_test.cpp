@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <locale>
 
-#include "clsreports.h"
-#include "numtext.h"
+#include "analysis_session.h"
+#include "number_text.h"
 #include "testutil.h"
 
 namespace {
+
+using namespace results;
 
 class CommaLocale : public ::testing::Test {
 protected:
@@ -27,26 +29,25 @@ protected:
 };
 
 TEST_F(CommaLocale, ReadsAndWritesPointDecimals) {
-  EXPECT_EQ(FormatGeneral(0.5), "0.5");
-  EXPECT_EQ(FormatGeneral(0.5, 5), "0.5");
-  EXPECT_EQ(FormatFixed3(78.113), "78.113");
-  EXPECT_EQ(StrToFloat("0.5"), 0.5);
+  EXPECT_EQ(formatGeneral(0.5), "0.5");
+  EXPECT_EQ(formatGeneral(0.5, 5), "0.5");
+  EXPECT_EQ(formatFixed3(78.113), "78.113");
+  EXPECT_EQ(parseFloat("0.5"), 0.5);
   double V = 0;
-  EXPECT_FALSE(TryStrToFloat("0,5", V));
+  EXPECT_FALSE(tryParseFloat("0,5", V));
 
   TTempDir D;
   WriteFile(D / "t.txt", "#Classes 2\n#Predictions 2\n#Weights 1 0.5\n1 0 0 1 0.5 0.5\n");
-  TClsTbl T;
-  T.ReadTxt(D / "t.txt");
-  EXPECT_EQ(T.Weights(), (TAofD{1, 0.5}));
-  EXPECT_EQ(T.Items(0)->Confidence, (TAofD{0.5, 0.5}));
-  T.FSDFFlenme = D / "t.sdf";
-  T.SetLengthWeight(2);
+  AnalysisSession T;
+  T.open(D / "t.txt", TableFormat::Tagged);
+  EXPECT_EQ(T.table().weights, (std::vector<double>{1, 0.5}));
+  EXPECT_EQ(T.table().compounds[0].confidence, (std::vector<double>{0.5, 0.5}));
+  T.setStructureFile(D / "t.sdf");
   std::vector<std::string> Memo;
-  TStringsSink M(Memo);
-  MajorityVote(M, T);
+  StringsSink M(Memo);
+  T.vote({true, true}, M);
   EXPECT_EQ(ReadFile(D / "Vote.txt").substr(ReadFile(D / "Vote.txt").rfind("1 0 ")), "1 0 1 0.5\n");
-  ShowGeneralStats(M, T);
+  T.reportMatrix(M);
   EXPECT_EQ(Memo.back(), "Balanced Accuracy: 0.5");
 }
 

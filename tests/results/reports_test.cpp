@@ -1,89 +1,89 @@
-#include "clsreports.h"
+#include "reports.h"
 
 #include <gtest/gtest.h>
 
+#include "analysis_session.h"
 #include "errors.h"
-#include "tblcheck.h"
+#include "table_checks.h"
 #include "testutil.h"
 
 namespace {
+
+using namespace results;
 
 const char* const kSeven =
     "#Classes 2\n"
     "1 1 1 0.9\n2 1 1 0.8\n3 0 1 0.7\n4 1 1 0.6\n5 0 0 0.55\n6 1 0 0.7\n7 0 0 0.9\n";
 
+AnalysisSession Opened(const std::string& Text, const std::string& StructureFile = "") {
+  AnalysisSession S;
+  S.openText("x.txt", Text, TableFormat::Tagged);
+  S.setStructureFile(StructureFile);
+  return S;
+}
+
 TEST(Reports, GeneralStats) {
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt", kSeven);
+  const AnalysisSession T = Opened(kSeven);
   std::vector<std::string> Memo;
-  TStringsSink M(Memo);
-  ShowGeneralStats(M, T);
+  StringsSink M(Memo);
+  reportAccuracies(M, ConfusionMatrix(T.confusion()));
   EXPECT_EQ(Memo, (std::vector<std::string>{"--------------------------", "Accuracy: 0.714285714285714",
                                             "Balanced Accuracy: 0.708333333333333"}));
 }
 
 TEST(Reports, PerClassReportPrintedOnceUntilReset) {
   TTempDir D;
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt", kSeven);
-  T.FSDFFlenme = D / "set1.sdf";
+  AnalysisSession T = Opened(kSeven, D / "set1.sdf");
   const std::string Roc = D / "ROC1.csv";
   std::vector<std::string> Memo;
-  TStringsSink M(Memo);
-  T.FCurrE = 1;
-  ShowCellsStats(M, T);
+  StringsSink M(Memo);
+  T.reportClass(1, M);
   EXPECT_EQ(Memo, (std::vector<std::string>{"--------------------------", "Recall(1)=0.75", "Precision(1)=0.75",
                                             "F-measure(1)=0.75", "MCC(1)=0.416666666666667", "ROC AUC(1)=0.75",
                                             "ROC Curve saved in file: " + Roc}));
-  std::vector<std::string> Curve;
-  T.ROC(1, Curve);
-  EXPECT_EQ(ReadFile(Roc), JoinLf(Curve)) << "every line, the last included, ends with LF";
-  EXPECT_EQ(T.ClsStat.FExpOld, 1);
+  EXPECT_EQ(ReadFile(Roc), JoinLf(rocCsvLines(T.rocCurve(1)))) << "every line, the last included, ends with LF";
 
   std::filesystem::remove(Roc);
-  ShowCellsStats(M, T);
+  T.reportClass(1, M);
   EXPECT_EQ(Memo.size(), 7u) << "the same class again prints nothing";
   EXPECT_FALSE(std::filesystem::exists(Roc)) << "and writes no file";
 
-  T.ClsStat.FExpOld = -1;  // what the window does when it clears the grid
-  ShowCellsStats(M, T);
+  T.forgetReportedClass();  // what the window does when it clears the grid
+  T.reportClass(1, M);
   EXPECT_EQ(Memo.size(), 14u);
   EXPECT_TRUE(std::filesystem::exists(Roc));
 
   // Not a class of the table, or nothing read: nothing printed.
-  T.FCurrE = 2;
-  ShowCellsStats(M, T);
-  TClsTbl Empty;
-  Empty.FCurrE = 0;
-  ShowCellsStats(M, Empty);
+  T.reportClass(2, M);
+  T.reportClass(-1, M);
+  AnalysisSession Empty;
+  Empty.reportClass(0, M);
   EXPECT_EQ(Memo.size(), 14u);
 }
 
 TEST(Reports, RocFileBesideTheStructureFile) {
-  EXPECT_EQ(RocFileName("/data/set1.sdf", 1), "/data/ROC1.csv");
-  EXPECT_EQ(RocFileName("set1.sdf", 0), "ROC0.csv");
-  EXPECT_EQ(RocFileName("", 3), "ROC3.csv");
-  EXPECT_EQ(VoteFileName("/a b/c/set.sdf"), "/a b/c/Vote.txt");
-  EXPECT_EQ(FolderOf("/set.sdf"), "/");
+  EXPECT_EQ(rocFilePath("/data/set1.sdf", 1), "/data/ROC1.csv");
+  EXPECT_EQ(rocFilePath("set1.sdf", 0), "ROC0.csv");
+  EXPECT_EQ(rocFilePath("", 3), "ROC3.csv");
+  EXPECT_EQ(voteFilePath("/a b/c/set.sdf"), "/a b/c/Vote.txt");
+  EXPECT_EQ(folderOf("/set.sdf"), "/");
 }
 
 TEST(Reports, RocFileThatCannotBeCreated) {
   TTempDir D;
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt", kSeven);
-  T.FSDFFlenme = D / "missing/set1.sdf";
+  AnalysisSession T = Opened(kSeven, D / "missing/set1.sdf");
   std::vector<std::string> Memo;
-  TStringsSink M(Memo);
-  T.FCurrE = 0;
-  const std::string Msg = MessageOf<EFCreateError>([&] { ShowCellsStats(M, T); });
+  StringsSink M(Memo);
+  const std::string Msg = MessageOf<FileCreateError>([&] { T.reportClass(0, M); });
   EXPECT_NE(Msg.find(D / "missing/ROC0.csv"), std::string::npos) << Msg;
   EXPECT_EQ(Memo.size(), 7u) << "the report lines come before the failure";
-  EXPECT_EQ(T.ClsStat.FExpOld, -1) << "so the next click tries again";
+  EXPECT_NE(MessageOf<FileCreateError>([&] { T.reportClass(0, M); }), "") << "so the next click tries again";
+  EXPECT_EQ(Memo.size(), 14u);
 
   // A target that cannot be replaced leaves no temporary file behind.
   std::filesystem::create_directory(D / "ROC0.csv");
-  T.FSDFFlenme = D / "set1.sdf";
-  EXPECT_NE(MessageOf<EFCreateError>([&] { ShowCellsStats(M, T); }), "");
+  T.setStructureFile(D / "set1.sdf");
+  EXPECT_NE(MessageOf<FileCreateError>([&] { T.reportClass(0, M); }), "");
   EXPECT_EQ(D.Names(), (std::vector<std::string>{"ROC0.csv"}));
 }
 
@@ -91,7 +91,7 @@ TEST(Reports, RocFileThatCannotBeCreated) {
 TEST(Reports, VoteEdgeCases) {
   const struct {
     const char* Record;
-    std::vector<double> Weights;
+    std::vector<bool> Ticked;
     const char* Line;
     const char* Catches;
   } Cases[] = {
@@ -101,88 +101,86 @@ TEST(Reports, VoteEdgeCases) {
       {"1 0 ? 1 1 0.9 0.6 0.5", {1, 0, 0}, "1 0 2 0", "a ticked \"?\" casts no vote"},
       {"1 2 1 0 2 0.7 0.6 0.5", {0, 1, 0}, "1 2 0 1", "one ticked model reproduces its prediction"},
       {"1 0 0 1 1 0.5 0.5 0.5", {1, 1, 1}, "1 0 1 0.66667", "five significant digits"},
-      {"1 0 0 1 1 0.5 0.5 0.5", {1, 0.99, 2}, "1 0 1 0.5", "only weights of at least 1.0 tick a model"},
+      {"1 0 0 1 1 0.5 0.5 0.5", {1, 0, 1}, "1 0 1 0.5", "an unticked model casts no vote"},
+      {"1 0 1 1 0 0.5 0.5 0.5", {1}, "1 0 1 1", "models without an entry are unticked"},
   };
   for (const auto& C : Cases) {
     TTempDir D;
-    TClsTbl T;
-    T.ReadTxtBuf("x.txt", std::string("#Classes 3\n#Predictions 3\n") + C.Record + "\n");
-    T.FSDFFlenme = D / "s.sdf";
-    for (int J = 0; J < 3; ++J) T.SetWeightVal(J, C.Weights[J]);
+    AnalysisSession T = Opened(std::string("#Classes 3\n#Predictions 3\n") + C.Record + "\n", D / "s.sdf");
     std::vector<std::string> Memo;
-    TStringsSink M(Memo);
-    MajorityVote(M, T);
+    StringsSink M(Memo);
+    T.vote(C.Ticked, M);
     EXPECT_EQ(ReadFile(D / "Vote.txt"), "#SDF " + (D / "s.sdf") + "\n#Classes 3\n#Predictions 1\n#Weights 1\n" +
                                             C.Line + "\n")
         << C.Catches;
   }
 }
 
-TEST(Reports, VoteFileReadsBackAndLeavesTheTable) {
+TEST(Reports, VoteFileReadsBackAndLeavesTheSession) {
   TTempDir D;
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt",
-               "#Classes 2\n#Predictions 3\n#Weights 0 0 0\n"
-               "1 0 0 1 1 0.9 0.6 0.5\n2 1 1 1 ? 0.4 0.3 0.8\n3 1 0 0 0 0.2 0.2 0.2\n");
-  T.SetLengthWeight(3);  // as the window does before the vote: every model ticked
-  T.FSDFFlenme = D / "my set.sdf";
-  ASSERT_TRUE(T.NextPred());
-  ASSERT_TRUE(T.SetCurrM(1, 1));
-  const int Pos = T.FCurrM;
+  AnalysisSession T = Opened(
+      "#Classes 2\n#Predictions 3\n#Weights 0 0 0\n"
+      "1 0 0 1 1 0.9 0.6 0.5\n2 1 1 1 ? 0.4 0.3 0.8\n3 1 0 0 0 0.2 0.2 0.2\n",
+      D / "my set.sdf");
+  ASSERT_TRUE(T.nextModel());
+  ASSERT_TRUE(T.selectCell(1, 1));
+  const std::int32_t Id = T.current().id;
+  const std::vector<int> Order = BrowsingOrder(T);
   std::vector<std::string> Memo;
-  TStringsSink M(Memo);
-  MajorityVote(M, T);
-  MajorityVote(M, T);  // a second run overwrites the same file
+  StringsSink M(Memo);
+  const std::vector<bool> All(3, true);  // the file's zero weights do not untick anything
+  T.vote(All, M);
+  T.vote(All, M);  // a second run overwrites the same file
   const std::string Vote = D / "Vote.txt";
   EXPECT_EQ(Memo, (std::vector<std::string>{"*********Vote!*********",
                                             "Please check the results, opening the file: " + Vote,
                                             "*********Vote!*********",
                                             "Please check the results, opening the file: " + Vote}));
-  EXPECT_EQ(T.PredID(), 1);
-  EXPECT_EQ(T.FCurrM, Pos);
-  EXPECT_EQ(T.Weights(), (TAofD{1, 1, 1}));
+  EXPECT_EQ(T.currentModel(), 1);
+  EXPECT_EQ(T.current().id, Id);
+  EXPECT_EQ(BrowsingOrder(T), Order);
 
-  TClsTbl Back;
-  Back.ReadTxt(Vote);
-  EXPECT_EQ(Back.FSDFFlenme, D / "my set.sdf") << "a path with blanks survives the round trip";
-  EXPECT_EQ(Back.NPred(), 1);
+  const PredictionTable Back = readTaggedTable(Vote);
+  EXPECT_EQ(Back.structureFile, D / "my set.sdf") << "a path with blanks survives the round trip";
+  EXPECT_EQ(Back.modelCount, 1);
+  std::vector<int> Lines;
+  for (const Compound& C : Back.compounds) Lines.push_back(C.id);
+  EXPECT_EQ(Lines, Order) << "the vote lists the compounds in the current model's order";
   const struct {
     int ID, Pred;
     double Conf;
   } Expected[] = {{1, 1, 0.55}, {2, 1, 1}, {3, 0, 1}};
   for (const auto& E : Expected) {
-    const TClsData* R = FindID(Back, E.ID);
+    const Compound* R = FindID(Back, E.ID);
     ASSERT_NE(R, nullptr);
-    EXPECT_EQ(R->Preds[0], E.Pred) << E.ID;
-    EXPECT_DOUBLE_EQ(R->Confidence[0], E.Conf) << E.ID;
+    EXPECT_EQ(R->predicted[0], E.Pred) << E.ID;
+    EXPECT_DOUBLE_EQ(R->confidence[0], E.Conf) << E.ID;
   }
 
   // Without a structure file the vote lands in the working folder and still reads back.
-  TClsTbl U;
-  U.ReadTxtBuf("x.txt", "#Classes 2\n#Predictions 1\n1 0 1\n");
+  AnalysisSession U = Opened("#Classes 2\n#Predictions 1\n1 0 1\n");
   const auto Cwd = std::filesystem::current_path();
   std::filesystem::current_path(D.Path());
-  MajorityVote(M, U);
+  U.vote({true}, M);
   EXPECT_EQ(Memo.back(), "Please check the results, opening the file: Vote.txt");
-  EXPECT_NO_THROW(Back.ReadTxt("Vote.txt"));
-  EXPECT_EQ(Back.FSDFFlenme, "");
+  PredictionTable Again;
+  EXPECT_NO_THROW(Again = readTaggedTable("Vote.txt"));
+  EXPECT_EQ(Again.structureFile, "");
   std::filesystem::current_path(Cwd);
 }
 
 TEST(Reports, VoteFailures) {
   TTempDir D;
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt", "#Classes 2\n#Predictions 2\n1 0 1 0\n");
-  T.FSDFFlenme = D / "nowhere/s.sdf";
+  AnalysisSession T = Opened("#Classes 2\n#Predictions 2\n1 0 1 0\n", D / "nowhere/s.sdf");
   std::vector<std::string> Memo;
-  TStringsSink M(Memo);
-  const std::string Msg = MessageOf<EFCreateError>([&] { MajorityVote(M, T); });
+  StringsSink M(Memo);
+  const std::string Msg = MessageOf<FileCreateError>([&] { T.vote({true, true}, M); });
   EXPECT_NE(Msg.find(D / "nowhere/Vote.txt"), std::string::npos) << Msg;
   EXPECT_EQ(Memo.size(), 2u) << "the two lines come before the failure";
 
-  TClsTbl NoWeights;  // a table without "#Predictions" has no weight table
-  NoWeights.ReadTxtBuf("x.txt", "#Classes 2\n1 0 1\n");
-  EXPECT_EQ(MessageOf<EListError>([&] { MajorityVote(M, NoWeights); }), "List index (0) out of bounds");
+  AnalysisSession Empty;  // nothing read: no vote, no lines
+  Empty.vote({true}, M);
+  EXPECT_EQ(Memo.size(), 2u);
 }
 
 }  // namespace

@@ -4,22 +4,22 @@
 // The huge-line cases write 64 MiB at test time: far beyond any real line, so a reader that
 // copied or indexed every field, or quoted the whole line in its message, would show several
 // times that in peak memory; yet small enough for CI, also under the sanitizers. The check is
-// that peak memory grows by less than three times the file size (the file itself is held once).
-// Each test runs in its own process under ctest, so the peak starts low.
+// that peak memory grows by less than three times the file size (the file itself is held once),
+// measured in a child process of its own: the peak of a process that already ran other cases
+// would hide any growth.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "clsreports.h"
+#include "analysis_session.h"
 #include "drawsteps.h"
-#include "errors.h"
 #include "mol2dcore.h"
 #include "reccanvas.h"
 #include "robustutil.h"
-#include "unitclstbl.h"
 
 using TScratch = TTempDir;
 
@@ -37,12 +37,11 @@ std::string CaseName(const testing::TestParamInfo<T>& I) {
 }
 
 // The message a table read ends with, "" when it succeeds.
-std::string ReadTable(TClsTbl& T, const std::string& Path) {
+std::string ReadTable(results::AnalysisSession& T, const std::string& Path) {
   try {
-    if (Path.ends_with(".out")) T.ReadOut(Path);
-    else T.ReadTxt(Path);
-  } catch (const EQuillmarkError& E) {
-    EXPECT_EQ(T.Count(), 0) << "a failed read must leave an empty table";
+    T.open(Path, Path.ends_with(".out") ? results::TableFormat::WekaListing : results::TableFormat::Tagged);
+  } catch (const results::Error& E) {
+    EXPECT_FALSE(T.isOpen()) << "a failed read must leave an empty session";
     return E.what();
   }
   return "";
@@ -65,10 +64,10 @@ TEST_P(TableDamage, GivesItsMessage) {
   TScratch D;
   const std::string Path = D / C.Name;
   WriteFile(Path, C.Text);
-  TClsTbl T;
+  results::AnalysisSession T;
   EXPECT_EQ(ReadTable(T, Path), C.Message);
   if (C.Message.empty()) {
-    EXPECT_EQ(T.Count(), C.Records);
+    EXPECT_EQ(T.compoundCount(), C.Records);
   }
 }
 
@@ -130,12 +129,26 @@ TEST_P(HugeLine, BoundedMemoryAndShortMessage) {
   TScratch D;
   const std::string Path = D / C.Name;
   const std::uint64_t Size = robust::WriteRepeated(Path, C.Head, C.Unit, C.Bytes, C.Tail);
-  const std::uint64_t Before = robust::PeakRss();
-  TClsTbl T;
-  const std::string Msg = ReadTable(T, Path);
-  const std::uint64_t Growth = robust::PeakRss() - Before;
-  EXPECT_EQ(Msg, C.Message);
-  EXPECT_LT(Growth, 3 * Size) << "peak memory grew by " << Growth << " bytes for a file of " << Size;
+  testing::FLAGS_gtest_death_test_style = "fast";
+  // A forked child starts its peak at the memory in use at the fork, not at the parent's peak.
+  EXPECT_EXIT(
+      {
+        const std::uint64_t Before = robust::PeakRss();
+        results::AnalysisSession T;
+        const std::string Msg = ReadTable(T, Path);
+        const std::uint64_t Growth = robust::PeakRss() - Before;
+        if (Msg != C.Message) {
+          std::fprintf(stderr, "message: %s\n", Msg.c_str());
+          std::_Exit(1);
+        }
+        if (Growth >= 3 * Size) {
+          std::fprintf(stderr, "peak memory grew by %llu bytes for a file of %llu\n",
+                       static_cast<unsigned long long>(Growth), static_cast<unsigned long long>(Size));
+          std::_Exit(2);
+        }
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The same reads in a child whose address space is capped: a reservation of gigabytes that is
@@ -153,7 +166,7 @@ TEST_P(HugeLine, NoHugeReservation) {
   EXPECT_EXIT(
       {
         robust::CapAddressSpace(3 * Size + (256u << 20));
-        TClsTbl T;
+        results::AnalysisSession T;
         std::string Msg;
         try {
           Msg = ReadTable(T, Path);
@@ -188,17 +201,18 @@ INSTANTIATE_TEST_SUITE_P(
 // Compound 2: class 1 sums to -inf, so class 0 (sum 0) wins; neither share is defined.
 TEST(VoteOfHugeConfidences, FileReadsBack) {
   TScratch D;
-  TClsTbl T;
-  T.ReadTxtBuf("t.txt", "#Classes 2\n#Predictions 2\n1 0 0 0 1e308 1e308\n2 1 1 1 -1e308 -1e308\n");
-  T.FSDFFlenme = D / "set.sdf";
+  results::AnalysisSession T;
+  T.openText("t.txt", "#Classes 2\n#Predictions 2\n1 0 0 0 1e308 1e308\n2 1 1 1 -1e308 -1e308\n",
+             results::TableFormat::Tagged);
+  T.setStructureFile(D / "set.sdf");
   std::vector<std::string> Memo;
-  TStringsSink Sink(Memo);
-  MajorityVote(Sink, T);
+  results::StringsSink Sink(Memo);
+  T.vote({true, true}, Sink);
   EXPECT_EQ(ReadFile(D / "Vote.txt"),
             "#SDF " + D / "set.sdf" + "\n#Classes 2\n#Predictions 1\n#Weights 1\n1 0 0 0\n2 1 0 0\n");
-  TClsTbl Back;
-  EXPECT_NO_THROW(Back.ReadTxt(D / "Vote.txt"));
-  EXPECT_EQ(Back.Count(), 2);
+  results::AnalysisSession Back;
+  EXPECT_NO_THROW(Back.open(D / "Vote.txt", results::TableFormat::Tagged));
+  EXPECT_EQ(Back.compoundCount(), 2);
 }
 
 // ---- structure files --------------------------------------------------------------------------

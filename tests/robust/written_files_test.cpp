@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "clsreports.h"
-#include "errors.h"
+#include "analysis_session.h"
 #include "robustutil.h"
-#include "unitclstbl.h"
 
 using TScratch = TTempDir;
 
@@ -26,24 +24,23 @@ const char* const kTable =
     "#Classes 2\n#Predictions 2\n"
     "1 0 0 1 0.9 0.6\n2 1 1 1 0.8 0.7\n3 1 0 1 0.4 0.9\n4 0 0 0 0.7 0.2\n";
 
-void LoadTable(TClsTbl& T, const std::string& SdfPath) {
-  T.ReadTxtBuf("table.txt", kTable);
-  T.FSDFFlenme = SdfPath;
+void LoadTable(results::AnalysisSession& T, const std::string& SdfPath) {
+  T.openText("table.txt", kTable, results::TableFormat::Tagged);
+  T.setStructureFile(SdfPath);
 }
 
 // The per-class report of class 0, which writes ROC0.csv.
-void WriteRoc(TClsTbl& T) {
+void WriteRoc(results::AnalysisSession& T) {
   std::vector<std::string> Memo;
-  TStringsSink Sink(Memo);
-  T.FCurrE = 0;
-  T.ClsStat.FExpOld = -1;
-  ShowCellsStats(Sink, T);
+  results::StringsSink Sink(Memo);
+  T.forgetReportedClass();
+  T.reportClass(0, Sink);
 }
 
-void WriteVote(TClsTbl& T) {
+void WriteVote(results::AnalysisSession& T) {
   std::vector<std::string> Memo;
-  TStringsSink Sink(Memo);
-  MajorityVote(Sink, T);
+  results::StringsSink Sink(Memo);
+  T.vote({true, true}, Sink);
 }
 
 // Runs F with writes to regular files limited to Bytes; the limit signal is ignored so the write
@@ -70,7 +67,7 @@ void WithFileSizeLimit(rlim_t Bytes, const std::function<void()>& F) {
 struct TWriter {
   const char* Name;
   const char* File;
-  void (*Write)(TClsTbl&);
+  void (*Write)(results::AnalysisSession&);
 };
 
 const TWriter kWriters[] = {{"Roc", "ROC0.csv", WriteRoc}, {"Vote", "Vote.txt", WriteVote}};
@@ -82,7 +79,7 @@ class WrittenFile : public testing::TestWithParam<TWriter> {};
 std::string CreateErrorOf(const std::function<void()>& F) {
   try {
     F();
-  } catch (const EFCreateError& E) {
+  } catch (const results::FileCreateError& E) {
     return E.what();
   }
   return "";
@@ -90,7 +87,7 @@ std::string CreateErrorOf(const std::function<void()>& F) {
 
 TEST_P(WrittenFile, MissingFolderNamesThePath) {
   TScratch D;
-  TClsTbl T;
+  results::AnalysisSession T;
   LoadTable(T, D / "gone/set.sdf");
   const std::string Target = D / "gone/" + GetParam().File;
   EXPECT_EQ(CreateErrorOf([&] { GetParam().Write(T); }),
@@ -103,7 +100,7 @@ TEST_P(WrittenFile, FolderInTheWayStaysAndNoTemporaryIsLeft) {
   const std::string Target = D / GetParam().File;
   std::filesystem::create_directory(Target);
   WriteFile(Target + "/inside", "kept\n");
-  TClsTbl T;
+  results::AnalysisSession T;
   LoadTable(T, D / "set.sdf");
   EXPECT_EQ(CreateErrorOf([&] { GetParam().Write(T); }), "Unable to create file \"" + Target + "\": Is a directory");
   EXPECT_EQ(D.Names(), std::vector<std::string>{GetParam().File});
@@ -115,7 +112,7 @@ TEST_P(WrittenFile, FullDiskKeepsThePreviousFile) {
   const std::string Target = D / GetParam().File;
   const std::string Previous = "previous contents, longer than the limit below\n";
   WriteFile(Target, Previous);
-  TClsTbl T;
+  results::AnalysisSession T;
   LoadTable(T, D / "set.sdf");
   std::string Msg;
   WithFileSizeLimit(16, [&] { Msg = CreateErrorOf([&] { GetParam().Write(T); }); });
@@ -129,7 +126,7 @@ TEST_P(WrittenFile, SuccessReplacesTheWholeFile) {
   const std::string Target = D / GetParam().File;
   // '@' appears in neither file (temporary folder names are letters and digits).
   WriteFile(Target, std::string(100000, '@'));
-  TClsTbl T;
+  results::AnalysisSession T;
   LoadTable(T, D / "set.sdf");
   GetParam().Write(T);
   const std::string Now = ReadFile(Target);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
-#include "tblcheck.h"
+#include "table_checks.h"
+#include "table_readers.h"
 #include "testutil.h"
-#include "unitclstbl.h"
 
 namespace {
+
+using namespace results;
+using TAofD = std::vector<double>;
+using TAofI = std::vector<std::int32_t>;
 
 const char* const kExample =
     "#SDF set1.sdf\n"
@@ -15,29 +19,30 @@ const char* const kExample =
     "1 0 0 1 ? 0.9 0.6 0.2\n"
     "2 1 1 1 0\n";
 
-TEST(ReadTxt, ReadsTheExampleTable) {
-  TClsTbl T;
-  T.ReadTxtBuf("none.txt", kExample);
-  EXPECT_EQ(T.FSDFFlenme, "set1.sdf");
-  EXPECT_EQ(T.NCls(), 2);
-  EXPECT_EQ(T.NPred(), 3);
-  EXPECT_EQ(T.Weights(), (TAofD{1, 1, 0.5}));
-  ASSERT_EQ(T.Count(), 2);
-  const TClsData* R1 = FindID(T, 1);
+TEST(ReadTagged, ReadsTheExampleTable) {
+  const PredictionTable T = readTaggedText("none.txt", kExample);
+  EXPECT_EQ(T.structureFile, "set1.sdf");
+  EXPECT_EQ(T.classCount, 2);
+  EXPECT_EQ(T.modelCount, 3);
+  EXPECT_EQ(T.weights, (TAofD{1, 1, 0.5}));
+  ASSERT_EQ(T.compounds.size(), 2u);
+  const Compound* R1 = FindID(T, 1);
   ASSERT_NE(R1, nullptr);
-  EXPECT_EQ(R1->Exp, 0);
-  EXPECT_EQ(R1->Preds, (TAofI{0, 1, 2}));
-  EXPECT_EQ(R1->Confidence, (TAofD{0.9, 0.6, 0.0})) << "\"?\" ends with confidence 0 whatever the file says";
-  const TClsData* R2 = FindID(T, 2);
+  EXPECT_EQ(R1->experimental, 0);
+  EXPECT_EQ(R1->predicted, (TAofI{0, 1, 2}));
+  EXPECT_EQ(R1->confidence, (TAofD{0.9, 0.6, 0.0})) << "\"?\" ends with confidence 0 whatever the file says";
+  const Compound* R2 = FindID(T, 2);
   ASSERT_NE(R2, nullptr);
-  EXPECT_EQ(R2->Preds, (TAofI{1, 1, 0}));
-  EXPECT_EQ(R2->Confidence, (TAofD{1, 1, 1})) << "too few fields: every confidence 1.0";
-  EXPECT_EQ(T.PredID(), 0);
-  EXPECT_EQ(T.FCurrM, 0);
-  ExpectInvariants(T);
+  EXPECT_EQ(R2->predicted, (TAofI{1, 1, 0}));
+  EXPECT_EQ(R2->confidence, (TAofD{1, 1, 1})) << "too few fields: every confidence 1.0";
+  AnalysisSession S;
+  S.openText("none.txt", kExample, TableFormat::Tagged);
+  EXPECT_EQ(S.currentModel(), 0);
+  EXPECT_EQ(S.current().id, BrowsingOrder(S).front()) << "the cursor starts on the first compound";
+  ExpectInvariants(S);
 }
 
-TEST(ReadTxt, SeparatorsLineEndsAndByteOrderMarkReadTheSame) {
+TEST(ReadTagged, SeparatorsLineEndsAndByteOrderMarkReadTheSame) {
   const std::string Plain = "#Classes 2\n#Predictions 2\n1 0 0 1 0.25 0.75\n2 1 ? 1\n";
   const struct {
     std::string Text;
@@ -50,25 +55,23 @@ TEST(ReadTxt, SeparatorsLineEndsAndByteOrderMarkReadTheSame) {
       {"\xEF\xBB\xBF" + Plain, "a UTF-8 byte-order mark before \"#Classes\""},
       {"#Classes 2\n#Predictions 2\n\"1\" 0 0 \"1\" 0.25 \"0.75\"\n2 1 \"?\" 1\n", "quoted fields"},
   };
-  TClsTbl Ref;
-  Ref.ReadTxtBuf("x.txt", Plain);
+  const PredictionTable Ref = readTaggedText("x.txt", Plain);
   for (const auto& V : Variants) {
-    TClsTbl T;
-    ASSERT_NO_THROW(T.ReadTxtBuf("x.txt", V.Text)) << V.Catches;
-    ASSERT_EQ(T.Count(), Ref.Count()) << V.Catches;
-    for (int I = 0; I < T.Count(); ++I) {
-      EXPECT_EQ(T.Items(I)->ID, Ref.Items(I)->ID) << V.Catches;
-      EXPECT_EQ(T.Items(I)->Preds, Ref.Items(I)->Preds) << V.Catches;
-      EXPECT_EQ(T.Items(I)->Confidence, Ref.Items(I)->Confidence) << V.Catches;
+    PredictionTable T;
+    ASSERT_NO_THROW(T = readTaggedText("x.txt", V.Text)) << V.Catches;
+    ASSERT_EQ(T.compounds.size(), Ref.compounds.size()) << V.Catches;
+    for (std::size_t I = 0; I < T.compounds.size(); ++I) {
+      EXPECT_EQ(T.compounds[I].id, Ref.compounds[I].id) << V.Catches;
+      EXPECT_EQ(T.compounds[I].predicted, Ref.compounds[I].predicted) << V.Catches;
+      EXPECT_EQ(T.compounds[I].confidence, Ref.compounds[I].confidence) << V.Catches;
     }
   }
 }
 
-TEST(ReadTxt, FieldAndTagRules) {
-  TClsTbl T;
+TEST(ReadTagged, FieldAndTagRules) {
   // The path with blanks and a doubled quote; a later #SDF wins; "#Weights" with more values
   // than models; a prediction written as the class count; 2m+1 fields read no confidence.
-  T.ReadTxtBuf("x.txt",
+  PredictionTable T = readTaggedText("x.txt",
                "#SDF first.sdf\n"
                "#SDF \"my \"\"data\"\" dir/set 1.sdf\"\n"
                "#Classes 3\n#Classes 2\n"
@@ -76,35 +79,34 @@ TEST(ReadTxt, FieldAndTagRules) {
                "#Weights 0.25 0.5 0.75 9\n"
                "1 0 2 1 0.3 0.4\n"
                "2 1 0 1 0.9\n");
-  EXPECT_EQ(T.FSDFFlenme, "my \"data\" dir/set 1.sdf");
-  EXPECT_EQ(T.NCls(), 2) << "the last #Classes wins";
-  EXPECT_EQ(T.Weights(), (TAofD{0.25, 0.5}));
-  EXPECT_EQ(FindID(T, 1)->Preds, (TAofI{2, 1}));
-  EXPECT_EQ(FindID(T, 1)->Confidence, (TAofD{0.0, 0.4})) << "class count as prediction means no prediction";
-  EXPECT_EQ(FindID(T, 2)->Confidence, (TAofD{1, 1})) << "confidences are read all or none";
+  EXPECT_EQ(T.structureFile, "my \"data\" dir/set 1.sdf");
+  EXPECT_EQ(T.classCount, 2) << "the last #Classes wins";
+  EXPECT_EQ(T.weights, (TAofD{0.25, 0.5}));
+  EXPECT_EQ(FindID(T, 1)->predicted, (TAofI{2, 1}));
+  EXPECT_EQ(FindID(T, 1)->confidence, (TAofD{0.0, 0.4})) << "class count as prediction means no prediction";
+  EXPECT_EQ(FindID(T, 2)->confidence, (TAofD{1, 1})) << "confidences are read all or none";
 
   // A later #Predictions resets the weights; fewer weights than models keep the rest.
-  T.ReadTxtBuf("x.txt", "#Classes 2\n#Predictions 3\n#Weights 5 6 7\n#Predictions 3\n#Weights 0\n1 0 0 0 0\n");
-  EXPECT_EQ(T.Weights(), (TAofD{0, 1, 1}));
+  T = readTaggedText("x.txt", "#Classes 2\n#Predictions 3\n#Weights 5 6 7\n#Predictions 3\n#Weights 0\n1 0 0 0 0\n");
+  EXPECT_EQ(T.weights, (TAofD{0, 1, 1}));
 
   // Without #Predictions: one model and no weights.
-  T.ReadTxtBuf("x.txt", "#Classes 2\n1 0 1\n");
-  EXPECT_EQ(T.NPred(), 1);
-  EXPECT_TRUE(T.Weights().empty());
+  T = readTaggedText("x.txt", "#Classes 2\n1 0 1\n");
+  EXPECT_EQ(T.modelCount, 1);
+  EXPECT_TRUE(T.weights.empty());
 }
 
-TEST(ReadTxt, SortsOnModelZeroAfterReading) {
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt",
+TEST(ReadTagged, SessionBrowsesModelZeroAfterReading) {
+  AnalysisSession T;
+  T.openText("x.txt",
                "#Classes 2\n#Predictions 2\n"
-               "1 1 0 0 0.1 0.1\n2 0 1 0 0.2 0.1\n3 0 0 1 0.9 0.1\n4 0 0 1 0.4 0.1\n5 0 ? 0 0.5 0.1\n");
-  std::vector<int> Ids;
-  for (int I = 0; I < T.Count(); ++I) Ids.push_back(T.Items(I)->ID);
-  EXPECT_EQ(Ids, (std::vector<int>{4, 3, 2, 5, 1})) << "exp, then prediction (\"?\" last), then confidence";
+               "1 1 0 0 0.1 0.1\n2 0 1 0 0.2 0.1\n3 0 0 1 0.9 0.1\n4 0 0 1 0.4 0.1\n5 0 ? 0 0.5 0.1\n",
+             TableFormat::Tagged);
+  EXPECT_EQ(BrowsingOrder(T), (std::vector<int>{4, 3, 2, 5, 1})) << "exp, then prediction (\"?\" last), then confidence";
   ExpectInvariants(T);
 }
 
-TEST(ReadTxt, DefaultStructureFileBesideTheTable) {
+TEST(ReadTagged, DefaultStructureFileBesideTheTable) {
   TTempDir D;
   WriteFile(D / "set.txt", "#Classes 2\n1 0 1\n");
   WriteFile(D / "set.sdf", "");
@@ -113,20 +115,18 @@ TEST(ReadTxt, DefaultStructureFileBesideTheTable) {
   WriteFile(D / "lonely.txt", "#Classes 2\n1 0 1\n");
   WriteFile(D / "noext", "#Classes 2\n1 0 1\n");
   WriteFile(D / "noext.sdf", "");
-  TClsTbl T;
-  T.ReadTxt(D / "set.txt");
-  EXPECT_EQ(T.FSDFFlenme, D / "set.sdf");
-  T.ReadTxt(D / "other.txt");
-  EXPECT_EQ(T.FSDFFlenme, "given.sdf") << "#SDF overrides the default";
-  T.ReadTxt(D / "lonely.txt");
-  EXPECT_EQ(T.FSDFFlenme, "");
-  T.ReadTxt(D / "noext");
-  EXPECT_EQ(T.FSDFFlenme, D / "noext.sdf") << "appended when the name has no extension";
+  EXPECT_EQ(readTaggedTable(D / "set.txt").structureFile, D / "set.sdf");
+  EXPECT_EQ(readTaggedTable(D / "other.txt").structureFile, "given.sdf") << "#SDF overrides the default";
+  EXPECT_EQ(readTaggedTable(D / "lonely.txt").structureFile, "");
+  EXPECT_EQ(readTaggedTable(D / "noext").structureFile, D / "noext.sdf") << "appended when the name has no extension";
+  AnalysisSession S;
+  S.open(D / "set.txt", TableFormat::Tagged);
+  EXPECT_EQ(S.structureFile(), D / "set.sdf") << "the session starts with the table's structure file";
 }
 
 // Every way a table can fail, each after a good table was loaded: the error and its message,
-// and a table left empty and consistent.
-TEST(ReadTxt, FailuresLeaveTheTableEmpty) {
+// and a session left empty and consistent.
+TEST(ReadTagged, FailuresLeaveTheSessionEmpty) {
   const struct {
     const char* Text;
     TFail Kind;
@@ -162,27 +162,27 @@ TEST(ReadTxt, FailuresLeaveTheTableEmpty) {
       {"#Classes 2\n1 0 1\n#Predictions 2\n", TFail::Format, "Line 3: \"#Predictions\" after the first data line"},
   };
   for (const auto& C : Cases) {
-    TClsTbl T;
-    T.ReadTxtBuf("x.txt", kExample);
-    ASSERT_EQ(T.Count(), 2);
-    const std::string Msg = FailureMessage(C.Kind, [&] { T.ReadTxtBuf("x.txt", C.Text); });
+    AnalysisSession T;
+    T.openText("x.txt", kExample, TableFormat::Tagged);
+    ASSERT_EQ(T.compoundCount(), 2);
+    const std::string Msg = FailureMessage(C.Kind, [&] { T.openText("x.txt", C.Text, TableFormat::Tagged); });
     EXPECT_EQ(Msg, C.Message) << "input:\n" << C.Text;
     ExpectEmptyAndConsistent(T);
   }
 }
 
-TEST(ReadTxt, MissingFileNamesThePath) {
+TEST(ReadTagged, MissingFileNamesThePath) {
   TTempDir D;
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt", kExample);
+  AnalysisSession T;
+  T.openText("x.txt", kExample, TableFormat::Tagged);
   const std::string Path = D / "absent.txt";
-  const std::string Msg = MessageOf<EFOpenError>([&] { T.ReadTxt(Path); });
+  const std::string Msg = MessageOf<FileOpenError>([&] { T.open(Path, TableFormat::Tagged); });
   EXPECT_NE(Msg.find("\"" + Path + "\""), std::string::npos) << Msg;
   ExpectEmptyAndConsistent(T);
-  EXPECT_NE(MessageOf<EFOpenError>([&] { T.ReadTxt(D.Path().string()); }), "") << "a folder is no table";
+  EXPECT_NE(MessageOf<FileOpenError>([&] { readTaggedTable(D.Path().string()); }), "") << "a folder is no table";
   WriteFile(D / "empty.txt", "");
-  EXPECT_EQ(MessageOf<EListError>([&] { T.ReadTxt(D / "empty.txt"); }), "List index (0) out of bounds");
-  EXPECT_EQ(MessageOf<EListError>([&] { T.ReadTxt("/dev/null"); }), "List index (0) out of bounds")
+  EXPECT_EQ(MessageOf<IndexError>([&] { readTaggedTable(D / "empty.txt"); }), "List index (0) out of bounds");
+  EXPECT_EQ(MessageOf<IndexError>([&] { readTaggedTable("/dev/null"); }), "List index (0) out of bounds")
       << "a file that is not a regular file is read, not mapped";
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
-#include "tblcheck.h"
+#include "table_checks.h"
+#include "table_readers.h"
 #include "testutil.h"
-#include "unitclstbl.h"
 
 namespace {
+
+using namespace results;
+using TAofD = std::vector<double>;
+using TAofI = std::vector<std::int32_t>;
 
 const char* const kHeader = "inst#,actual,predicted,error,prediction\n";
 const std::string kExample = std::string("=== Run information ===\n\nRelation:     set1.sdf\n\n") + kHeader +
@@ -14,48 +18,48 @@ const std::string kExample = std::string("=== Run information ===\n\nRelation:  
                              "3,2:inactive,2:inactive,,\n"
                              "\n";
 
-TEST(ReadOut, ReadsTheExampleListing) {
-  TClsTbl T;
-  T.ReadOutBuf("none.out", kExample);
-  EXPECT_EQ(T.FSDFFlenme, "set1.sdf");
-  EXPECT_EQ(T.NCls(), 2);
-  EXPECT_EQ(T.NPred(), 1);
-  EXPECT_EQ(T.Weights(), (TAofD{-1.0}));
-  ASSERT_EQ(T.Count(), 3);
+TEST(ReadWeka, ReadsTheExampleListing) {
+  const PredictionTable T = readWekaText("none.out", kExample);
+  EXPECT_EQ(T.structureFile, "set1.sdf");
+  EXPECT_EQ(T.classCount, 2);
+  EXPECT_EQ(T.modelCount, 1);
+  EXPECT_EQ(T.weights, (TAofD{-1.0}));
+  ASSERT_EQ(T.compounds.size(), 3u);
   const struct {
     int ID, Exp, Pred;
     double Conf;
   } Expected[] = {{1, 0, 0, 0.93}, {2, 1, 0, 0.61}, {3, 1, 1, 1.0}};
   for (const auto& E : Expected) {
-    const TClsData* R = FindID(T, E.ID);
+    const Compound* R = FindID(T, E.ID);
     ASSERT_NE(R, nullptr);
-    EXPECT_EQ(R->Exp, E.Exp) << E.ID;
-    EXPECT_EQ(R->Preds, (TAofI{E.Pred})) << E.ID;
-    EXPECT_EQ(R->Confidence, (TAofD{E.Conf})) << "an empty last field reads 1.0";
+    EXPECT_EQ(R->experimental, E.Exp) << E.ID;
+    EXPECT_EQ(R->predicted, (TAofI{E.Pred})) << E.ID;
+    EXPECT_EQ(R->confidence, (TAofD{E.Conf})) << "an empty last field reads 1.0";
   }
-  ExpectInvariants(T);
+  AnalysisSession S;
+  S.openText("none.out", kExample, TableFormat::WekaListing);
+  ExpectInvariants(S);
 }
 
-TEST(ReadOut, LinesThatEndOrDoNotCount) {
-  TClsTbl T;
+TEST(ReadWeka, LinesThatEndOrDoNotCount) {
   // A blank line ends the predictions; a later Relation line still counts, a second does not.
-  T.ReadOutBuf("none.out", std::string(kHeader) +
+  PredictionTable T = readWekaText("none.out", std::string(kHeader) +
                                "1,1:a,1:a,,0.5\n2,3:c,2:b,+,0.4\n\n9,1:a,1:a,,0.5\n"
                                "Relation: late.sdf\nRelation: second.sdf\n");
-  EXPECT_EQ(T.Count(), 2);
+  EXPECT_EQ(T.compounds.size(), 2u);
   EXPECT_EQ(FindID(T, 9), nullptr);
-  EXPECT_EQ(T.FSDFFlenme, "late.sdf");
-  EXPECT_EQ(T.NCls(), 3) << "the class count comes from the actual labels";
+  EXPECT_EQ(T.structureFile, "late.sdf");
+  EXPECT_EQ(T.classCount, 3) << "the class count comes from the actual labels";
 
   TTempDir D;
   WriteFile(D / "run.out", std::string(kHeader) + "1,1:a,1:a,,0.5\r\n");
   WriteFile(D / "run.sdf", "");
-  T.ReadOut(D / "run.out");
-  EXPECT_EQ(T.FSDFFlenme, D / "run.sdf") << "no Relation line: the same-name .sdf";
-  EXPECT_EQ(T.Count(), 1);
+  T = readWekaListing(D / "run.out");
+  EXPECT_EQ(T.structureFile, D / "run.sdf") << "no Relation line: the same-name .sdf";
+  EXPECT_EQ(T.compounds.size(), 1u);
 }
 
-TEST(ReadOut, FailuresLeaveTheTableEmpty) {
+TEST(ReadWeka, FailuresLeaveTheSessionEmpty) {
   const std::string H = kHeader;
   const struct {
     std::string Text;
@@ -82,16 +86,15 @@ TEST(ReadOut, FailuresLeaveTheTableEmpty) {
        "Line 2: actual class label \"-2147483648\" is not in 1..1000"},
   };
   for (const auto& C : Cases) {
-    TClsTbl T;
-    T.ReadOutBuf("none.out", kExample);
-    ASSERT_EQ(T.Count(), 3);
-    const std::string Msg = FailureMessage(C.Kind, [&] { T.ReadOutBuf("none.out", C.Text); });
+    AnalysisSession T;
+    T.openText("none.out", kExample, TableFormat::WekaListing);
+    ASSERT_EQ(T.compoundCount(), 3);
+    const std::string Msg = FailureMessage(C.Kind, [&] { T.openText("none.out", C.Text, TableFormat::WekaListing); });
     EXPECT_EQ(Msg, C.Message) << "input:\n" << C.Text;
     ExpectEmptyAndConsistent(T);
   }
   TTempDir D;
-  TClsTbl T;
-  EXPECT_NE(MessageOf<EFOpenError>([&] { T.ReadOut(D / "absent.out"); }).find(D / "absent.out"),
+  EXPECT_NE(MessageOf<FileOpenError>([&] { readWekaListing(D / "absent.out"); }).find(D / "absent.out"),
             std::string::npos);
 }
 

@@ -1,4 +1,4 @@
-#include "numtext.h"
+#include "number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include "testutil.h"
 
 namespace {
+
+using namespace results;
 
 struct TFormatCase {
   double X;
@@ -46,17 +48,17 @@ TEST(NumText, GeneralFormatAtItsBoundaries) {
       {0.125, 2, "0.12", "exact ties round to even, as printf does"},
   };
   for (const auto& C : Cases)
-    EXPECT_EQ(FormatGeneral(C.X, C.Digits), C.Expected) << C.Catches;
+    EXPECT_EQ(formatGeneral(C.X, C.Digits), C.Expected) << C.Catches;
 }
 
 TEST(NumText, IntegerWidthSevenAndThreeDecimals) {
-  EXPECT_EQ(FormatInt7(0), "      0");
-  EXPECT_EQ(FormatInt7(-5), "     -5");
-  EXPECT_EQ(FormatInt7(9999999), "9999999");
-  EXPECT_EQ(FormatInt7(12345678), "12345678") << "the field pads, it never cuts";
-  EXPECT_EQ(FormatFixed3(78.113), "78.113");
-  EXPECT_EQ(FormatFixed3(0.0), "0.000");
-  EXPECT_EQ(FormatFixed3(18.99951), "19.000") << "rounding carries into the integer part";
+  EXPECT_EQ(formatInt7(0), "      0");
+  EXPECT_EQ(formatInt7(-5), "     -5");
+  EXPECT_EQ(formatInt7(9999999), "9999999");
+  EXPECT_EQ(formatInt7(12345678), "12345678") << "the field pads, it never cuts";
+  EXPECT_EQ(formatFixed3(78.113), "78.113");
+  EXPECT_EQ(formatFixed3(0.0), "0.000");
+  EXPECT_EQ(formatFixed3(18.99951), "19.000") << "rounding carries into the integer part";
 }
 
 TEST(NumText, IntegersAsTheReadersAcceptThem) {
@@ -75,12 +77,12 @@ TEST(NumText, IntegersAsTheReadersAcceptThem) {
   };
   for (const auto& C : Cases) {
     std::int32_t V = -99;
-    EXPECT_EQ(TryStrToInt(C.Text, V), C.Ok) << '"' << C.Text << '"';
+    EXPECT_EQ(tryParseInt(C.Text, V), C.Ok) << '"' << C.Text << '"';
     if (C.Ok) {
       EXPECT_EQ(V, C.Value) << C.Text;
     }
   }
-  EXPECT_EQ(MessageOf<EConvertError>([] { StrToInt("x1"); }), "\"x1\" is an invalid integer");
+  EXPECT_EQ(MessageOf<ConvertError>([] { parseInt("x1"); }), "\"x1\" is an invalid integer");
 }
 
 TEST(NumText, RealsAsTheReadersAcceptThem) {
@@ -100,18 +102,18 @@ TEST(NumText, RealsAsTheReadersAcceptThem) {
   };
   for (const auto& C : Cases) {
     double V = -99;
-    EXPECT_EQ(TryStrToFloat(C.Text, V), C.Ok) << '"' << C.Text << '"';
+    EXPECT_EQ(tryParseFloat(C.Text, V), C.Ok) << '"' << C.Text << '"';
     if (C.Ok) {
       EXPECT_DOUBLE_EQ(V, C.Value) << C.Text;
     }
   }
-  EXPECT_EQ(MessageOf<EConvertError>([] { StrToFloat("0.9*"); }), "\"0.9*\" is an invalid float");
+  EXPECT_EQ(MessageOf<ConvertError>([] { parseFloat("0.9*"); }), "\"0.9*\" is an invalid float");
 }
 
 TEST(NumText, FormattedValuesReadBackWithinTheirPrecision) {
   for (double X : {0.1, 1.0 / 3, 2.5e-7, -1234.5678, 6.02214076e23}) {
     double Back = 0;
-    ASSERT_TRUE(TryStrToFloat(FormatGeneral(X), Back)) << FormatGeneral(X);
+    ASSERT_TRUE(tryParseFloat(formatGeneral(X), Back)) << formatGeneral(X);
     EXPECT_NEAR(Back, X, std::fabs(X) * 1e-14);
   }
 }

@@ -3,12 +3,13 @@
 #include <random>
 
 #include "errors.h"
-#include "numtext.h"
-#include "tblcheck.h"
+#include "number_text.h"
+#include "table_checks.h"
 #include "testutil.h"
-#include "unitclstbl.h"
 
 namespace {
+
+using namespace results;
 
 const std::string kHead = "\"1-Specificity\";\"Selectivity\";\"Threshold\"";
 
@@ -17,15 +18,21 @@ const char* const kSeven =
     "#Classes 2\n"
     "1 1 1 0.9\n2 1 1 0.8\n3 0 1 0.7\n4 1 1 0.6\n5 0 0 0.55\n6 1 0 0.7\n7 0 0 0.9\n";
 
-std::vector<std::string> Curve(const TClsTbl& T, int Cls, double& Auc) {
-  std::vector<std::string> L;
-  Auc = T.ROC(Cls, L);
-  return L;
+std::vector<std::string> Curve(const AnalysisSession& T, int Cls, double& Auc) {
+  const RocCurve C = T.rocCurve(Cls);
+  EXPECT_EQ(C.cls, Cls);
+  Auc = C.area;
+  return rocCsvLines(C);
+}
+
+AnalysisSession Opened(const std::string& Text) {
+  AnalysisSession S;
+  S.openText("x.txt", Text, TableFormat::Tagged);
+  return S;
 }
 
 TEST(ROC, WorkedExample) {
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt", kSeven);
+  const AnalysisSession T = Opened(kSeven);
   double Auc = 0;
   EXPECT_EQ(Curve(T, 1, Auc),
             (std::vector<std::string>{kHead, "0;0;0.9", "0;0.25;0.9", "0;0.5;0.8",
@@ -36,8 +43,7 @@ TEST(ROC, WorkedExample) {
 }
 
 TEST(ROC, WithoutConfidencesOneInnerPointAtTheModelsDecision) {
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt", "#Classes 2\n1 1 1\n2 1 1\n3 0 1\n4 1 1\n5 0 0\n6 1 0\n7 0 0\n");
+  const AnalysisSession T = Opened("#Classes 2\n1 1 1\n2 1 1\n3 0 1\n4 1 1\n5 0 0\n6 1 0\n7 0 0\n");
   double Auc = 0;
   // Three of four class-1 compounds and one of three others are predicted 1: the one inner
   // point is (1/3, 3/4) and the area 3/4 * 2/3.
@@ -71,8 +77,7 @@ TEST(ROC, DegenerateCurves) {
        "a model that never predicts the class ranks from its least confident other prediction"},
   };
   for (const auto& C : Cases) {
-    TClsTbl T;
-    T.ReadTxtBuf("x.txt", C.Table);
+    const AnalysisSession T = Opened(C.Table);
     double Auc = -1;
     EXPECT_EQ(Curve(T, C.Cls, Auc), C.Lines) << C.Catches;
     EXPECT_DOUBLE_EQ(Auc, C.Auc) << C.Catches;
@@ -80,51 +85,57 @@ TEST(ROC, DegenerateCurves) {
 }
 
 TEST(ROC, CompoundsWithoutPredictionTakeNoPart) {
-  TClsTbl Plain, WithUnknown;
-  Plain.ReadTxtBuf("x.txt", kSeven);
-  WithUnknown.ReadTxtBuf("x.txt", std::string(kSeven) + "8 1 ? 0.99\n9 1 ? 0.5\n10 0 ? 0.7\n");
+  AnalysisSession Plain, WithUnknown;
+  Plain.openText("x.txt", kSeven, TableFormat::Tagged);
+  WithUnknown.openText("x.txt", std::string(kSeven) + "8 1 ? 0.99\n9 1 ? 0.5\n10 0 ? 0.7\n", TableFormat::Tagged);
   double A = 0, B = 0;
   const auto L1 = Curve(Plain, 1, A);
   const auto L2 = Curve(WithUnknown, 1, B);
   EXPECT_EQ(L2, L1) << "counted in TP but not TPFN they would lift the sensitivity above 1";
   EXPECT_DOUBLE_EQ(B, A);
   // Nothing but compounds without prediction: a flat curve, area 0.
-  TClsTbl None;
-  None.ReadTxtBuf("x.txt", "#Classes 2\n1 1 ?\n2 0 ?\n");
+  AnalysisSession None;
+  None.openText("x.txt", "#Classes 2\n1 1 ?\n2 0 ?\n", TableFormat::Tagged);
   EXPECT_EQ(Curve(None, 1, A), (std::vector<std::string>{kHead, "0;0;0", "1;1;0"}));
   EXPECT_EQ(A, 0);
 }
 
 TEST(ROC, UsesTheCurrentModelAndLeavesTheTableAsItWas) {
-  TClsTbl T;
-  T.ReadTxtBuf("x.txt",
-               "#Classes 2\n#Predictions 2\n"
-               "1 1 0 1 0.9 0.9\n2 1 0 1 0.8 0.8\n3 0 0 1 0.7 0.7\n4 1 0 1 0.6 0.6\n"
-               "5 0 1 0 0.55 0.55\n6 1 1 0 0.7 0.7\n7 0 1 0 0.9 0.9\n");
-  ASSERT_TRUE(T.NextPred());  // model 1 is the worked example
-  ASSERT_TRUE(T.SetCurrM(1, 1));
-  std::vector<TClsData> Before;
-  for (int I = 0; I < T.Count(); ++I) Before.push_back(*T.Items(I));
-  const TCellTbl Cell = T.GetClsPrds();
-  const int Pos = T.FCurrM;
+  AnalysisSession T;
+  T.openText("x.txt",
+             "#Classes 2\n#Predictions 2\n"
+             "1 1 0 1 0.9 0.9\n2 1 0 1 0.8 0.8\n3 0 0 1 0.7 0.7\n4 1 0 1 0.6 0.6\n"
+             "5 0 1 0 0.55 0.55\n6 1 1 0 0.7 0.7\n7 0 1 0 0.9 0.9\n",
+             TableFormat::Tagged);
+  ASSERT_TRUE(T.nextModel());  // model 1 is the worked example
+  ASSERT_TRUE(T.selectCell(1, 1));
+  ASSERT_TRUE(T.nextInCell());
+  const std::vector<Compound> Before = T.table().compounds;
+  const std::vector<int> Order = BrowsingOrder(T);
+  const int Pos = T.positionInCell();
+  const std::int32_t Id = T.current().id;
   double A1 = 0, A2 = 0;
   const auto L1 = Curve(T, 1, A1);
   const auto L2 = Curve(T, 1, A2);
   EXPECT_DOUBLE_EQ(A1, 0.75);
   EXPECT_EQ(L1, L2) << "a second run gives the same curve";
   EXPECT_EQ(A1, A2);
-  for (int I = 0; I < T.Count(); ++I) {
-    EXPECT_EQ(T.Items(I)->ID, Before[I].ID);
-    EXPECT_EQ(T.Items(I)->Confidence, Before[I].Confidence) << "scores must not stay in place of confidences";
+  for (std::size_t I = 0; I < Before.size(); ++I) {
+    EXPECT_EQ(T.table().compounds[I].id, Before[I].id);
+    EXPECT_EQ(T.table().compounds[I].confidence, Before[I].confidence) << "scores must not stay in place of confidences";
   }
+  EXPECT_EQ(BrowsingOrder(T), Order);
   ExpectInvariants(T);
-  EXPECT_EQ(T.FCurrM, Pos);
-  EXPECT_EQ(T.GetClsPrds().BMF, Cell.BMF);
+  EXPECT_EQ(T.positionInCell(), Pos);
+  EXPECT_EQ(T.current().id, Id);
+  EXPECT_EQ(T.currentCell().experimental, 1);
+  EXPECT_EQ(T.currentCell().predicted, 1);
   for (const auto& L : L1) EXPECT_EQ(L.find(";;"), std::string::npos);
-  std::vector<std::string> Dummy;
-  EXPECT_EQ(MessageOf<EListError>([&] { T.ROC(2, Dummy); }), "List index (2) out of bounds");
-  TClsTbl Empty;
-  EXPECT_EQ(MessageOf<EListError>([&] { Empty.ROC(0, Dummy); }), "List index (0) out of bounds");
+  EXPECT_EQ(MessageOf<IndexError>([&] { T.rocCurve(2); }), "List index (2) out of bounds");
+  EXPECT_EQ(MessageOf<IndexError>([&] { rocCurve(T.table(), 2, 0); }), "List index (2) out of bounds")
+      << "a model the table does not have";
+  AnalysisSession Empty;
+  EXPECT_EQ(MessageOf<IndexError>([&] { Empty.rocCurve(0); }), "List index (0) out of bounds");
 }
 
 // Over many small generated tables (few distinct confidences, so ties between the class and the
@@ -146,16 +157,15 @@ TEST(ROC, AreaIsTheShareOfStrictlyWinningPairs) {
       for (int J = 0; J < NPred; ++J) Text += " 0." + std::to_string(1 + Pick(4));
       Text += "\n";
     }
-    TClsTbl T;
-    T.ReadTxtBuf("x.txt", Text);
+    AnalysisSession T;
+    T.openText("x.txt", Text, TableFormat::Tagged);
     for (int M = 0; M < NPred; ++M) {
-      ASSERT_TRUE(T.GotoPred(M));
+      ASSERT_TRUE(T.selectModel(M));
       for (int Cls = 0; Cls < NCls; ++Cls) {
         std::vector<std::pair<double, bool>> Scored;  // (score, in class) of predicted compounds
-        for (int I = 0; I < T.Count(); ++I) {
-          const TClsData& R = *T.Items(I);
-          if (R.Preds[M] == NCls) continue;
-          Scored.push_back({R.Preds[M] == Cls ? R.Confidence[M] : -R.Confidence[M], R.Exp == Cls});
+        for (const Compound& R : T.table().compounds) {
+          if (R.predicted[M] == NCls) continue;
+          Scored.push_back({R.predicted[M] == Cls ? R.confidence[M] : -R.confidence[M], R.experimental == Cls});
         }
         double Pos = 0, Neg = 0, Wins = 0;
         for (const auto& A : Scored) {
@@ -174,7 +184,7 @@ TEST(ROC, AreaIsTheShareOfStrictlyWinningPairs) {
         double X0 = 0, Y0 = 0;
         for (std::size_t L = 2; L + 1 < Lines.size(); ++L) {
           const std::size_t S1 = Lines[L].find(';'), S2 = Lines[L].find(';', S1 + 1);
-          const double X = StrToFloat(Lines[L].substr(0, S1)), Y = StrToFloat(Lines[L].substr(S1 + 1, S2 - S1 - 1));
+          const double X = parseFloat(Lines[L].substr(0, S1)), Y = parseFloat(Lines[L].substr(S1 + 1, S2 - S1 - 1));
           EXPECT_GE(X, X0) << Lines[L];
           EXPECT_GE(Y, Y0) << Lines[L];
           EXPECT_LE(X, 1.0) << Lines[L];

@@ -1,0 +1,114 @@
+#include "model_view.h"
+
+#include <algorithm>
+
+#include "errors.h"
+
+namespace results {
+
+ModelView::ModelView(const PredictionTable& table, int model) : model_(model), classCount_(table.classCount) {
+  if (model < 0 || model >= table.modelCount) throw IndexError(model);
+  if (table.compounds.empty()) throw IndexError(0);
+  // The cell (experimental, prediction) is a small integer: bucket the compounds by cell in file
+  // order, then sort each bucket by confidence, on compact keys. Equal keys keep file order.
+  struct Key {
+    double confidence;
+    std::int32_t index;
+  };
+  const std::vector<Compound>& compounds = table.compounds;
+  const std::size_t n = compounds.size();
+  const std::size_t m = static_cast<std::size_t>(model);
+  const std::size_t side = static_cast<std::size_t>(classCount_) + 1;
+  std::vector<std::int32_t> cellOf(n);
+  std::vector<std::int32_t> start(side * side + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    cellOf[i] = static_cast<std::int32_t>(static_cast<std::size_t>(compounds[i].experimental) * side +
+                                          static_cast<std::size_t>(compounds[i].predicted[m]));
+    ++start[static_cast<std::size_t>(cellOf[i]) + 1];
+  }
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  std::vector<Key> keys(n);
+  {
+    std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+      keys[static_cast<std::size_t>(next[static_cast<std::size_t>(cellOf[i])]++)] = {
+          compounds[i].confidence[m], static_cast<std::int32_t>(i)};
+  }
+  cells_.assign(side * side, CellRun{});
+  for (std::size_t c = 0; c + 1 < start.size(); ++c) {
+    const std::int32_t first = start[c], end = start[c + 1];
+    if (end == first) continue;
+    if (end - first > 1)
+      std::sort(keys.begin() + first, keys.begin() + end, [](const Key& a, const Key& b) {
+        return a.confidence < b.confidence || (a.confidence == b.confidence && a.index < b.index);
+      });
+    cells_[c] = {end - first, first, end - 1};
+  }
+  order_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) order_[i] = keys[i].index;
+}
+
+CellRun ModelView::cell(int experimental, int predicted) const {
+  if (experimental < 0 || predicted < 0 || experimental > classCount_ || predicted > classCount_ || cells_.empty())
+    return {};
+  return cells_[static_cast<std::size_t>(experimental) * (static_cast<std::size_t>(classCount_) + 1) +
+                static_cast<std::size_t>(predicted)];
+}
+
+std::vector<std::vector<std::int32_t>> ModelView::confusionCounts() const {
+  const std::size_t n = static_cast<std::size_t>(classCount_);
+  std::vector<std::vector<std::int32_t>> counts(n, std::vector<std::int32_t>(n, 0));
+  for (std::size_t e = 0; e < n; ++e)
+    for (std::size_t p = 0; p < n; ++p) counts[e][p] = cells_[e * (n + 1) + p].count;
+  return counts;
+}
+
+void Cursor::reset(const ModelView& view) {
+  *this = Cursor{};
+  for (int e = 0; e <= view.classCount(); ++e)
+    for (int p = 0; p <= view.classCount(); ++p)
+      if (selectCell(view, e, p)) return;
+}
+
+bool Cursor::selectCell(const ModelView& view, int experimental, int predicted) {
+  const CellRun run = view.cell(experimental, predicted);
+  if (run.first < 0) return false;
+  moveTo(run.first, experimental, predicted);
+  return true;
+}
+
+void Cursor::moveTo(int position, int experimental, int predicted) {
+  position_ = position;
+  experimental_ = experimental;
+  predicted_ = predicted;
+}
+
+bool Cursor::first(const ModelView& view) {
+  const CellRun run = view.cell(experimental_, predicted_);
+  if (run.first < 0) return false;
+  position_ = run.first;
+  return true;
+}
+
+bool Cursor::last(const ModelView& view) {
+  const CellRun run = view.cell(experimental_, predicted_);
+  if (run.first < 0) return false;
+  position_ = run.last;
+  return true;
+}
+
+bool Cursor::previous(const ModelView& view) {
+  const CellRun run = view.cell(experimental_, predicted_);
+  if (run.first < 0 || position_ - 1 < run.first) return false;
+  --position_;
+  return true;
+}
+
+bool Cursor::next(const ModelView& view) {
+  const CellRun run = view.cell(experimental_, predicted_);
+  if (run.first < 0 || position_ + 1 > run.last) return false;
+  ++position_;
+  return true;
+}
+
+}  // namespace results

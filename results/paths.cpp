@@ -1,0 +1,29 @@
+#include "paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace results {
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string expandPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string s = path;
+  if (s == "~" || s.starts_with("~/"))
+    if (const char* home = std::getenv("HOME"); home && *home) s = std::string(home) + s.substr(1);
+  fs::path p(s);
+  if (p.is_relative()) {
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    if (!ec) p = cwd / p;
+  }
+  std::string out = p.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+}  // namespace results

@@ -1,0 +1,16 @@
+// Path text as the user's files are named.
+#pragma once
+
+#include <string>
+
+namespace results {
+
+// The folder part of path with its trailing separator; empty when it has none.
+std::string folderOf(const std::string& path);
+
+// A path as the window opens it: relative to the working folder, "~" and "~/..." in the home
+// folder, "." and ".." resolved, repeated and trailing separators dropped. Text only: the
+// file need not exist and links are not followed.
+std::string expandPath(const std::string& path);
+
+}  // namespace results

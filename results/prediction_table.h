@@ -1,0 +1,33 @@
+// A prediction table as read: the compounds in file order with every model's prediction,
+// and what the header says. The readers build it; nothing changes it afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace results {
+
+// One compound.
+struct Compound {
+  std::int32_t id = 0;            // 1-based record number in the structure file
+  std::int32_t experimental = 0;  // class 0..classCount-1
+  // Per model: class 0..classCount-1, or classCount = no prediction.
+  std::vector<std::int32_t> predicted;
+  // Per model; 1.0 when the input gives none, 0.0 without prediction.
+  std::vector<double> confidence;
+};
+
+struct PredictionTable {
+  int classCount = 1;
+  int modelCount = 1;
+  std::vector<Compound> compounds;  // file order; never empty once read
+  // The "#Weights" line as read (the Weka listing: one entry, -1). The vote does not use
+  // them: the user ticks the models to vote.
+  std::vector<double> weights;
+  // The structure (SD) file the table names, or the table's name with ".sdf" when that file
+  // exists; empty = none.
+  std::string structureFile;
+};
+
+}  // namespace results

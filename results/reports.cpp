@@ -1,0 +1,102 @@
+#include "reports.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "number_text.h"
+#include "paths.h"
+#include "text_file.h"
+
+namespace results {
+
+namespace {
+const char* const kRule26 = "--------------------------";
+
+// A path as a field of the tagged table: quoted when the reader would otherwise split it or
+// lose it (blanks, control characters, a leading quote, or nothing at all).
+std::string tableField(const std::string& s) {
+  bool plain = !s.empty() && s.front() != '"';
+  for (char c : s)
+    if (static_cast<unsigned char>(c) <= 32) plain = false;
+  if (plain) return s;
+  std::string q = "\"";
+  for (char c : s) {
+    q += c;
+    if (c == '"') q += '"';
+  }
+  return q + "\"";
+}
+}  // namespace
+
+std::string rocFilePath(const std::string& structureFile, int cls) {
+  return folderOf(structureFile) + "ROC" + std::to_string(cls) + ".csv";
+}
+
+std::string voteFilePath(const std::string& structureFile) { return folderOf(structureFile) + "Vote.txt"; }
+
+void reportAccuracies(LineSink& out, const ConfusionMatrix& matrix) {
+  out.add(kRule26);
+  out.add("Accuracy: " + formatGeneral(matrix.accuracy()));
+  out.add("Balanced Accuracy: " + formatGeneral(matrix.balancedAccuracy()));
+}
+
+void reportMatrix(LineSink& out, const ConfusionMatrix& matrix) {
+  out.addLines(matrix.reportLines());
+  reportAccuracies(out, matrix);
+}
+
+void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& curve, const std::string& rocPath) {
+  const int cls = curve.cls;
+  const std::string name = std::to_string(cls);
+  out.add(kRule26);
+  out.add("Recall(" + name + ")=" + formatGeneral(matrix.recall(cls)));
+  out.add("Precision(" + name + ")=" + formatGeneral(matrix.precision(cls)));
+  out.add("F-measure(" + name + ")=" + formatGeneral(matrix.fMeasure(cls)));
+  out.add("MCC(" + name + ")=" + formatGeneral(matrix.mcc(cls)));
+  out.add("ROC AUC(" + name + ")=" + formatGeneral(curve.area));
+  out.add("ROC Curve saved in file: " + rocPath);
+  saveLinesAtomic(rocPath, rocCsvLines(curve));
+}
+
+void writeVote(LineSink& out, const PredictionTable& table, const ModelView& view, const std::vector<bool>& ticked,
+               const std::string& structureFile, const std::string& votePath) {
+  const int classCount = table.classCount;
+  const int modelCount = table.modelCount;
+  std::vector<bool> votes(static_cast<std::size_t>(modelCount), false);
+  std::copy_n(ticked.begin(), std::min(ticked.size(), votes.size()), votes.begin());
+
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(view.size()) + 4);
+  lines.push_back("#SDF " + tableField(structureFile));
+  lines.push_back("#Classes " + std::to_string(classCount));
+  lines.emplace_back("#Predictions 1");
+  lines.emplace_back("#Weights 1");
+  std::vector<double> voting(static_cast<std::size_t>(classCount));
+  for (int position = 0; position < view.size(); ++position) {
+    const Compound& c = table.compounds[static_cast<std::size_t>(view.compoundAt(position))];
+    std::fill(voting.begin(), voting.end(), 0.0);
+    for (int j = 0; j < modelCount; ++j)
+      if (votes[static_cast<std::size_t>(j)] && c.predicted[j] < classCount) voting[c.predicted[j]] += c.confidence[j];
+    // ">=": on equal sums the higher class wins, and with no votes at all the last class.
+    double best = voting[0], total = 0;
+    int winner = 0;
+    for (int j = 0; j < classCount; ++j) {
+      if (voting[j] >= best) {
+        best = voting[j];
+        winner = j;
+      }
+      total += voting[j];
+    }
+    // Confidences near the double limit overflow the sums (inf / inf); "nan" or "inf" would make
+    // a vote file that cannot be read back, so an undefined share counts as a zero total does.
+    double share = total != 0 ? best / total : 0;
+    if (!std::isfinite(share)) share = 0;
+    lines.push_back(std::to_string(c.id) + " " + std::to_string(c.experimental) + " " + std::to_string(winner) +
+                    " " + formatGeneral(share, 5));
+  }
+  out.add("*********Vote!*********");
+  out.add("Please check the results, opening the file: " + votePath);
+  saveLinesAtomic(votePath, lines);
+}
+
+}  // namespace results

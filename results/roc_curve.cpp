@@ -1,0 +1,79 @@
+// ROC analysis of one class against the rest.
+#include "roc_curve.h"
+
+#include <algorithm>
+
+#include "errors.h"
+#include "number_text.h"
+
+namespace results {
+
+std::vector<std::string> rocCsvLines(const RocCurve& curve) {
+  std::vector<std::string> lines;
+  lines.reserve(curve.points.size() + 1);
+  lines.emplace_back("\"1-Specificity\";\"Selectivity\";\"Threshold\"");
+  for (const RocPoint& p : curve.points)
+    lines.push_back(formatGeneral(p.falsePositiveRate) + ";" + formatGeneral(p.truePositiveRate) + ";" +
+                    formatGeneral(p.threshold));
+  return lines;
+}
+
+RocCurve rocCurve(const PredictionTable& table, int model, int cls) {
+  if (cls < 0 || cls >= table.classCount) throw IndexError(cls);
+  if (table.compounds.empty()) throw IndexError(0);
+  if (model < 0 || model >= table.modelCount) throw IndexError(model);
+  const std::size_t m = static_cast<std::size_t>(model);
+
+  // Compounds without a prediction take no part at all: counted in TP or FP but not in the
+  // class size they would push the sensitivity above 1.
+  struct Ranked {
+    double score;
+    bool inClass;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(table.compounds.size());
+  std::int32_t classSize = 0;
+  for (const Compound& c : table.compounds) {
+    const std::int32_t p = c.predicted[m];
+    if (p >= table.classCount) continue;
+    const bool inClass = c.experimental == cls;
+    classSize += inClass;
+    ranked.push_back({p == cls ? c.confidence[m] : -c.confidence[m], inClass});
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
+
+  RocCurve curve;
+  curve.cls = cls;
+  std::vector<RocPoint>& points = curve.points;
+  const std::int32_t n = static_cast<std::int32_t>(ranked.size());
+  std::int32_t truePositives = 0, falsePositives = 0;
+  double sensitivity = 0, specificity = 0, previousFalseRate = 1, area = 0;
+  double threshold = n > 0 ? ranked[0].score : 0.0;
+  points.push_back({0, 0, threshold});
+  for (const Ranked& r : ranked) {
+    // A point only where the score strictly drops: compounds of one score enter together, so
+    // a tie between the class and the rest earns no credit.
+    if (r.score < threshold) {
+      const std::int32_t falseNegatives = classSize - truePositives;
+      const std::int32_t trueNegatives = n - truePositives - falsePositives - falseNegatives;
+      if (trueNegatives + falsePositives > 0)
+        specificity = static_cast<double>(trueNegatives) / (trueNegatives + falsePositives);
+      // Staircase: the previous, lower sensitivity over the whole step of 1-specificity.
+      area += sensitivity * ((1 - specificity) - previousFalseRate);
+      previousFalseRate = 1 - specificity;
+      if (classSize > 0) sensitivity = static_cast<double>(truePositives) / classSize;
+      points.push_back({1 - specificity, sensitivity, threshold});
+      threshold = r.score;
+    }
+    if (r.inClass)
+      ++truePositives;
+    else
+      ++falsePositives;
+  }
+  area += sensitivity * (1 - previousFalseRate);
+  points.push_back({1, 1, threshold});
+  curve.area = area;
+  return curve;
+}
+
+}  // namespace results

@@ -1,0 +1,35 @@
+// The readers of the two table formats. Each builds a whole table or throws: FileOpenError,
+// IndexError, ConvertError or TableFormatError, with the message the user sees. A table
+// without compounds is refused ("List index (0) out of bounds": it has no first cell).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "prediction_table.h"
+
+namespace results {
+
+enum class TableFormat {
+  Tagged,       // Quillmark's tagged table (".txt")
+  WekaListing,  // the CSV prediction listing Weka prints (".out")
+};
+
+// The reader a file name asks for: ".txt"/".TXT" tagged, ".out"/".OUT" Weka; none otherwise
+// (other spellings such as ".Txt" are refused, as the window always has).
+std::optional<TableFormat> tableFormatOf(const std::string& path);
+
+// The tagged table: "#SDF", "#Classes", "#Predictions", "#Weights", then one line per compound.
+PredictionTable readTaggedTable(const std::string& path);
+// The same from text in memory; path only names the default structure file.
+PredictionTable readTaggedText(const std::string& path, std::string_view text);
+
+// The CSV prediction listing Weka prints ("inst#,actual,predicted,error,prediction").
+PredictionTable readWekaListing(const std::string& path);
+PredictionTable readWekaText(const std::string& path, std::string_view text);
+
+PredictionTable readTable(const std::string& path, TableFormat format);
+PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format);
+
+}  // namespace results

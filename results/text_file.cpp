@@ -1,0 +1,199 @@
+#include "text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "errors.h"
+
+namespace results {
+
+namespace {
+std::string errnoText(int err) { return std::strerror(err); }
+
+class FileDescriptor {
+public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+private:
+  int fd_;
+};
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+}  // namespace
+
+TextFile::TextFile(const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) throw FileOpenError(path, errnoText(errno));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) throw FileOpenError(path, errnoText(errno));
+  if (S_ISDIR(st.st_mode)) throw FileOpenError(path, errnoText(EISDIR));
+  // Read, not mapped: a table rewritten or truncated by another program while we parse it
+  // must not bring the process down with SIGBUS.
+  if (S_ISREG(st.st_mode)) text_.reserve(static_cast<std::size_t>(st.st_size) + 1);
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileOpenError(path, errnoText(errno));
+    }
+    if (n == 0) break;
+    text_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+void saveLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+  static std::atomic<unsigned> counter{0};
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // 0666 so that the umask decides the mode, as for any new file.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) throw FileCreateError(path, errnoText(errno));
+  FileDescriptor guard(fd);
+
+  std::string text;
+  std::size_t size = 0;
+  for (const std::string& l : lines) size += l.size() + 1;
+  text.reserve(size);
+  for (const std::string& l : lines) {
+    text += l;
+    text += '\n';
+  }
+  auto fail = [&](int err) {
+    ::close(guard.release());
+    ::unlink(temporary.c_str());
+    throw FileCreateError(path, errnoText(err));
+  };
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // Some file systems report a full disk only when the data is flushed; it must be known before
+  // the rename puts the new file in place of the old one.
+  if (::fsync(fd) != 0 && errno != EINVAL) fail(errno);
+  if (::close(guard.release()) != 0) {
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    throw FileCreateError(path, errnoText(err));
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    throw FileCreateError(path, errnoText(err));
+  }
+}
+
+LineReader::LineReader(std::string_view text) : text_(text) {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+}
+
+bool LineReader::next(std::string_view& line) {
+  if (pos_ >= text_.size()) return false;
+  const char* begin = text_.data() + pos_;
+  const char* end = text_.data() + text_.size();
+  const char* p = begin;
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  line = std::string_view(begin, static_cast<std::size_t>(p - begin));
+  if (p < end) {
+    if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+    ++p;
+  }
+  pos_ = static_cast<std::size_t>(p - text_.data());
+  ++lineNumber_;
+  return true;
+}
+
+void FieldSplitter::split(std::string_view line, char delimiter, std::size_t maxFields) {
+  fields_.clear();
+  unquoted_.clear();
+  const std::size_t n = line.size();
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < n && isBlank(line[i])) ++i;
+  };
+  skipBlanks();
+  if (i == n) return;
+  if (maxFields == 0) return;
+  for (;;) {
+    // One field starting at i.
+    if (line[i] == '"') {
+      ++i;
+      const std::size_t start = i;
+      bool doubled = false;
+      while (i < n) {
+        if (line[i] == '"') {
+          if (i + 1 < n && line[i + 1] == '"') {
+            doubled = true;
+            i += 2;
+            continue;
+          }
+          break;
+        }
+        ++i;
+      }
+      const std::string_view raw = line.substr(start, i - start);
+      if (i < n) ++i;  // the closing quote
+      if (doubled) {
+        std::string& s = unquoted_.emplace_back();
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+          s += raw[k];
+          if (raw[k] == '"') ++k;
+        }
+        fields_.push_back(s);
+      } else {
+        fields_.push_back(raw);
+      }
+    } else {
+      const std::size_t start = i;
+      while (i < n && !isBlank(line[i]) && (delimiter == 0 || line[i] != delimiter)) ++i;
+      fields_.push_back(line.substr(start, i - start));
+    }
+    skipBlanks();
+    if (i == n || fields_.size() == maxFields) return;
+    if (delimiter != 0 && line[i] == delimiter) {
+      ++i;
+      skipBlanks();
+      if (i == n) {
+        fields_.emplace_back();
+        return;
+      }
+    }
+  }
+}
+
+std::string_view FieldSplitter::operator[](std::size_t index) const {
+  if (index >= fields_.size()) throw IndexError(static_cast<long long>(index));
+  return fields_[index];
+}
+
+std::string_view firstPart(std::string_view text, char delimiter, FieldSplitter& scratch) {
+  scratch.split(text, delimiter, 1);
+  return scratch.count() == 0 ? std::string_view() : scratch[0];
+}
+
+}  // namespace results

@@ -1,0 +1,65 @@
+// Text files as the readers and writers of this library see them (internal).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace results {
+
+// The whole file as one read-only buffer. FileOpenError naming the path when it cannot be read.
+class TextFile {
+public:
+  explicit TextFile(const std::string& path);
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  std::string_view text() const { return text_; }
+
+private:
+  std::string text_;
+};
+
+// Writes every line followed by LF. The file appears complete or not at all: the text goes to
+// a temporary file in the same folder, which is then renamed over path. FileCreateError naming
+// path on failure.
+void saveLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+// Walks a buffer line by line; lines end at LF, CR or CR LF. A UTF-8 byte-order mark at the
+// start is skipped.
+class LineReader {
+public:
+  explicit LineReader(std::string_view text);
+  // False at the end of the buffer. lineNumber() counts from 1.
+  bool next(std::string_view& line);
+  long long lineNumber() const { return lineNumber_; }
+
+private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  long long lineNumber_ = 0;
+};
+
+// Splits one line into fields without copying: runs of characters 0..32 separate; a field that
+// begins with a double quote runs to the next double quote that is not doubled, and loses its
+// quotes (doubled quotes inside become one). With a delimiter (',' or ':') that character also
+// ends a field, and two in a row, or one at the end, give an empty field.
+// Splitting stops after maxFields fields: a reader asks only for the fields it can use, so a
+// hostile line of millions of fields costs no more than a short one.
+class FieldSplitter {
+public:
+  void split(std::string_view line, char delimiter = 0, std::size_t maxFields = SIZE_MAX);
+  std::size_t count() const { return fields_.size(); }
+  // The field at 0-based index; IndexError "List index (index) out of bounds" past the end.
+  std::string_view operator[](std::size_t index) const;
+
+private:
+  std::vector<std::string_view> fields_;
+  std::deque<std::string> unquoted_;  // stable storage for quoted fields with doubled quotes
+};
+
+// The first field of text split at delimiter by the rules above; empty when there is none.
+std::string_view firstPart(std::string_view text, char delimiter, FieldSplitter& scratch);
+
+}  // namespace results

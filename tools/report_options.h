@@ -1,0 +1,59 @@
+// The command line of quillmark-report: what to run, checked before any file is touched.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "table_readers.h"
+
+namespace qmreport {
+
+// A command line that cannot be run; the tool prints the message with a short usage text
+// and ends with status 2.
+class UsageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ClassRequest {
+  bool all = false;       // "all": every class 0 .. n-1, known only after reading
+  std::int32_t cls = 0;   // 0-based experimental class
+};
+
+struct VoteRequest {
+  bool all = false;                  // "all"
+  std::vector<std::int32_t> models;  // 1-based; empty and not all means "none"
+};
+
+struct ReportOptions {
+  bool help = false;
+  std::string table;  // as given on the command line; empty when omitted
+  // The reader, by the table's extension exactly as the window chooses it; none without a table.
+  std::optional<results::TableFormat> format;
+  std::optional<std::string> structureFile;  // --sdf
+  std::optional<std::int32_t> model;         // 1-based
+  std::vector<ClassRequest> classes;
+  std::optional<VoteRequest> vote;
+  bool formulas = false;
+  std::optional<std::int32_t> drawId;  // 1-based record number
+  std::optional<std::string> image;
+  bool imageSvg = false;  // by the image's extension; PNG otherwise
+  std::int32_t width = 422;
+  std::int32_t height = 288;
+  bool ops = false;
+};
+
+// Largest image side accepted by --size: keeps a typing slip from allocating gigabytes.
+constexpr std::int32_t kMaxImageSide = 10000;
+
+// Parses the arguments after the program name. Throws UsageError.
+ReportOptions parseReportArgs(const std::vector<std::string>& args);
+
+// The full --help text and the short synopsis printed with a usage error.
+const char* usageText();
+const char* usageHint();
+
+}  // namespace qmreport

@@ -1,0 +1,21 @@
+// Runs the actions of a parsed command line in their fixed order, as the window's handlers do.
+#pragma once
+
+#include <ostream>
+
+#include "report_options.h"
+
+namespace qmreport {
+
+// Exit statuses of the tool.
+constexpr int kExitOk = 0;
+constexpr int kExitFileError = 1;
+constexpr int kExitUsage = 2;
+
+// Report lines go to out, each ending with LF; error messages (one line each, as the window would show them) and
+// progress go to err. Progress is shown only when showProgress is set (err is a terminal).
+// Throws UsageError for a model, class, vote or record number the input does not have;
+// returns kExitOk or kExitFileError.
+int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err, bool showProgress);
+
+}  // namespace qmreport
