@@ -236,14 +236,14 @@ void TConfMaFrm::BuildControls() {
 void TConfMaFrm::FormCreate(QObject*) {
   ClsTbl = new TClsTbl();
   // A sibling of PanelMOL on the window, laid exactly over it.
-  Mol2DViewC = new molview::TMol2DView(this);
+  Mol2DViewC = new molview::StructureView(this);
   Mol2DViewC->setGeometry(PanelMOL->geometry());
   Mol2DViewC->raise();
-  Mol2DViewC->SetDoubleBoundSpace(3);
-  Mol2DViewC->SetStereoBoundWidth(2);
-  Mol2DViewC->SetMessageSink([](molview::TMsgBoxKind kind, const QString& text) {
-    ShowMessage(text, kind == molview::TMsgBoxKind::Warning       ? TMessageKind::Warning
-                      : kind == molview::TMsgBoxKind::Information ? TMessageKind::Information
+  Mol2DViewC->setBondSpacing(3);
+  Mol2DViewC->setWedgeWidth(2);
+  Mol2DViewC->setMessageSink([](molview::MessageKind kind, const QString& text) {
+    ShowMessage(text, kind == molview::MessageKind::Warning     ? TMessageKind::Warning
+                      : kind == molview::MessageKind::Information ? TMessageKind::Information
                                                                   : TMessageKind::Plain);
   });
 }
@@ -406,8 +406,8 @@ void TConfMaFrm::BtnLaunchClick(QObject*) {
 
   const QString Path = ExpandFileName(FromPath(ClsTbl->FSDFFlenme));
   if (FileExists(Path)) {
-    Mol2DViewC->LoadSDFile(Path);
-    Mol2DViewC->ShowMol(Record.ID);
+    Mol2DViewC->loadSdFile(Path);
+    Mol2DViewC->showRecord(Record.ID);
     const std::initializer_list<QWidget*> browse = {BitBtnFirst, BitBtnLeft, BitBtnRight,
                                                     BitBtnLast,  BitBtnGoTo, MaskEditGoto};
     for (QWidget* w : browse) w->setEnabled(true);
@@ -483,7 +483,7 @@ void TConfMaFrm::StringGridFragCmpMouseDown(QObject*, Qt::MouseButton Button, co
 
 void TConfMaFrm::ShowCurrentRecord() {
   const TClsData& Record = *ClsTbl->Items(ClsTbl->FCurrM);
-  Mol2DViewC->ShowMol(Record.ID);
+  Mol2DViewC->showRecord(Record.ID);
   LabelMol(LabelCell, Record, *ClsTbl);
   MaskEditGoto->setText(QString::number(Record.ID));
 }
@@ -514,7 +514,7 @@ void TConfMaFrm::BitBtnGoToClick(QObject*) {
   for (int k = 0; k < ClsTbl->Count(); ++k) {
     if (ClsTbl->Items(k)->ID != N) continue;
     moveTo(k);
-    Mol2DViewC->ShowMol(N);
+    Mol2DViewC->showRecord(N);
     LabelMol(LabelCell, *ClsTbl->Items(k), *ClsTbl);
     // The highlight follows the record's cell.
     SelCol = ClsTbl->FCurrE + 1;
@@ -543,7 +543,7 @@ void TConfMaFrm::RefreshAfterSwitch(bool switched) {
     CLBMdls->setCurrentRow(ClsTbl->PredID());
   }
   MaskEditGoto->setText(QString::number(Record.ID));
-  Mol2DViewC->ShowMol(Record.ID);
+  Mol2DViewC->showRecord(Record.ID);
   Mol2DViewC->update();
 }
 

@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRect;
 namespace molview {
-class TMol2DView;
+class StructureView;
 }
 class TClsTbl;
 class TStringGrid;
@@ -53,7 +53,7 @@ public:
   TOpenDialog OpenDialogSDF1;
   QFrame* PanelMOL;
   QFrame* PanelMatrix;
-  molview::TMol2DView* Mol2DViewC = nullptr;
+  molview::StructureView* Mol2DViewC = nullptr;
   TStringGrid* StringGridFragCmp;
 
   void FormCreate(QObject* Sender);

@@ -1,10 +1,8 @@
 // --draw: one record through the viewer's paint pipeline, onto an image or as a list of
 // drawing operations. Text is measured with the same fonts either way, so the listed
 // positions are those of the image.
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QSaveFile>
 
 #include <unistd.h>
@@ -13,12 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "MolDraw.h"
-#include "drawsteps.h"
-#include "qpaintercanvas.h"
-#include "reccanvas.h"
+#include "qpainter_canvas.h"
+#include "recording_canvas.h"
 #include "reportmol.h"
 #include "reportrun.h"
+#include "structure_view.h"
 
 namespace qmreport {
 
@@ -39,72 +36,6 @@ void EnsureGuiApp() {
   static QGuiApplication App(Argc, Argv);
 }
 
-// Records the drawing, but measures text like the image canvas it stands in for.
-class TMeasuredRecCanvas : public molview::TRecCanvas {
-public:
-  explicit TMeasuredRecCanvas(molview::TMolCanvas& Metrics) : FMetrics(Metrics) {}
-  std::int32_t TextWidth(const std::string& Text) override {
-    FMetrics.Font = Font;
-    return FMetrics.TextWidth(Text);
-  }
-  std::int32_t TextHeight(const std::string& Text) override {
-    FMetrics.Font = Font;
-    return FMetrics.TextHeight(Text);
-  }
-
-private:
-  molview::TMolCanvas& FMetrics;
-};
-
-std::string HexColor(molview::TColor C) {
-  char B[8];
-  std::snprintf(B, sizeof B, "#%02x%02x%02x", C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
-  return B;
-}
-
-const char* StyleName(molview::TPenStyle S) {
-  switch (S) {
-    case molview::TPenStyle::psSolid: return "solid";
-    case molview::TPenStyle::psDot: return "dot";
-    case molview::TPenStyle::psDashDot: return "dashdot";
-    case molview::TPenStyle::psDashDotDot: return "dashdotdot";
-  }
-  return "solid";
-}
-
-std::string Quoted(const std::string& T) {
-  std::string S = "\"";
-  for (char C : T) {
-    if (C == '"' || C == '\\') S += '\\';
-    S += C;
-  }
-  return S + '"';
-}
-
-void PrintOp(const molview::TPrimitive& P, std::ostream& Out) {
-  const auto& Pt = P.Pts;
-  switch (P.Kind) {
-    case molview::TPrimKind::Line:
-      Out << "line " << Pt[0].X << ' ' << Pt[0].Y << ' ' << Pt[1].X << ' ' << Pt[1].Y << ' '
-          << HexColor(P.Pen.Color) << ' ' << P.Pen.Width << ' ' << StyleName(P.Pen.Style) << '\n';
-      break;
-    case molview::TPrimKind::Polygon:
-      Out << "polygon";
-      for (const auto& Q : Pt) Out << ' ' << Q.X << ' ' << Q.Y;
-      Out << ' ' << HexColor(P.Pen.Color) << ' ' << HexColor(P.Brush.Color) << '\n';
-      break;
-    case molview::TPrimKind::FillRect:
-      // The pipeline fills nothing today; listed rather than hidden should that change.
-      Out << "rect " << Pt[0].X << ' ' << Pt[0].Y << ' ' << Pt[1].X << ' ' << Pt[1].Y << ' '
-          << HexColor(P.Brush.Color) << '\n';
-      break;
-    case molview::TPrimKind::Text:
-      Out << "text " << Pt[0].X << ' ' << Pt[0].Y << ' ' << HexColor(P.Font.Color) << ' ' << P.Font.Size << ' '
-          << Quoted(P.Text) << '\n';
-      break;
-  }
-}
-
 std::string SystemReason() { return std::strerror(errno); }
 
 int FileCreateError(const std::string& Path, const QString& Why, std::ostream& Err) {
@@ -116,9 +47,10 @@ int FileCreateError(const std::string& Path, const QString& Why, std::ostream& E
 
 int RunDraw(TStructureFile& Sd, const TReportOptions& O, std::ostream& Out, std::ostream& Err) {
   const std::int32_t Id = *O.DrawId;
-  if (Id > Sd.Core.TotalMols())
-    throw TUsageError("--draw " + std::to_string(Id) + ": the SD file has " + std::to_string(Sd.Core.TotalMols()) +
-                      (Sd.Core.TotalMols() == 1 ? " record" : " records"));
+  const std::int32_t Records = Sd.Core.recordCount();
+  if (Id > Records)
+    throw TUsageError("--draw " + std::to_string(Id) + ": the SD file has " + std::to_string(Records) +
+                      (Records == 1 ? " record" : " records"));
   std::string Msg;
   if (!Sd.Show(Id, Msg)) {
     Out.flush();
@@ -126,25 +58,25 @@ int RunDraw(TStructureFile& Sd, const TReportOptions& O, std::ostream& Out, std:
     return ExitFileError;
   }
   EnsureGuiApp();
-  molview::TMolModel& M = Sd.Core.Model();
+  const molview::Molecule& M = Sd.Core.molecule();
+  const molview::DrawSettings& Settings = Sd.Core.settings();
   const QSize Size(O.Width, O.Height);
-  const molview::TDrawMessageFn ToErr = [&Err](molview::TDrawMsgKind, const std::string& T) { Err << T << '\n'; };
-  const std::string& Path = *O.Image;
+  const molview::MessageFn ToErr = [&Err](molview::MessageKind, const std::string& T) { Err << T << '\n'; };
 
   if (O.Ops) {
-    // The exported image is the canvas whose text metrics the listing takes.
-    QImage Img = molview::RenderMolImage(M, Size);
-    QPainter P(&Img);
-    molview::TQPainterCanvas Metrics(P);
-    TMeasuredRecCanvas Rec(Metrics);
-    molview::MoleculeDraw(M, Rec, molview::TRect{0, 0, O.Width, O.Height}, ToErr);
-    for (const auto& Prim : Rec.Prims) PrintOp(Prim, Out);
+    // Text is measured as on the exported image, so the listed positions are the image's.
+    molview::MeasuredRecordingCanvas Rec;
+    molview::drawStructure(M, Settings, Rec, molview::PixelRect{0, 0, O.Width, O.Height}, ToErr);
+    for (const std::string& Line : Rec.dump(molview::PrimitiveFormat::Listing)) Out << Line << '\n';
     return ExitOk;
   }
 
+  // Without --ops the options hold an image path.
+  const std::string& Path = O.Image.value();
+
   if (!O.ImageSvg) {
     // Written completely or not at all: a failed export leaves an older file of that name intact.
-    const QImage Img = molview::RenderMolImage(M, Size, ToErr);
+    const QImage Img = molview::renderStructureImage(M, Settings, Size, ToErr);
     QSaveFile File(QString::fromStdString(Path));
     if (!File.open(QIODevice::WriteOnly) || !Img.save(&File, "PNG") || !File.commit())
       return FileCreateError(Path, File.errorString(), Err);
@@ -153,7 +85,7 @@ int RunDraw(TStructureFile& Sd, const TReportOptions& O, std::ostream& Out, std:
   // The SVG export writes to a path of its own; it goes to a temporary name beside the target
   // first, for the same reason.
   const std::string Temp = Path + ".part" + std::to_string(getpid());
-  if (!molview::SaveMolSvg(M, QString::fromStdString(Temp), Size)) {
+  if (!molview::saveStructureSvg(M, Settings, QString::fromStdString(Temp), Size)) {
     const std::string Why = SystemReason();
     std::remove(Temp.c_str());
     return FileCreateError(Path, QString::fromStdString(Why), Err);

@@ -7,32 +7,32 @@
 namespace qmreport {
 
 TStructureFile::TStructureFile(const std::string& Path, std::ostream& Err) {
-  Core.SetMessageHandler([&Err](const std::string& M) { Err << M << '\n'; });
-  Core.LoadSDFile(Path);
-  Core.SetMessageHandler([this](const std::string& M) { FLastMessage = M; });
+  Core.setMessageHandler([&Err](molview::MessageKind, const std::string& M) { Err << M << '\n'; });
+  Core.loadSdFile(Path);
+  Core.setMessageHandler([this](molview::MessageKind, const std::string& M) { FLastMessage = M; });
 }
 
 bool TStructureFile::Show(std::int32_t MolNo, std::string& Message) {
   FLastMessage.clear();
   try {
-    Core.ShowMol(MolNo);
+    Core.showRecord(MolNo);
   } catch (const std::exception& E) {
     // A record cut off before its counts line ends the read with a list error.
     FLastMessage = E.what();
   }
-  if (Core.Display_Something()) return true;
+  if (Core.hasStructure()) return true;
   Message = FLastMessage.empty() ? "Record " + std::to_string(MolNo) + " cannot be read" : FLastMessage;
   return false;
 }
 
 void RunFormulas(TStructureFile& Sd, std::ostream& Out, std::ostream& Err, bool ShowProgress) {
-  const std::int32_t N = Sd.Core.TotalMols();
+  const std::int32_t N = Sd.Core.recordCount();
   const std::int32_t Step = N >= 100 ? N / 100 : 1;
   std::string Msg;
   for (std::int32_t Id = 1; Id <= N; ++Id) {
     if (Sd.Show(Id, Msg)) {
-      const std::string Weight = molview::WeightText(Sd.Core.Model().MW);
-      Out << Id << '\t' << molview::FormulaText(Sd.Core.Model()) << '\t'
+      const std::string Weight = molview::weightText(Sd.Core.molecule().molecularWeight);
+      Out << Id << '\t' << molview::formulaText(Sd.Core.molecule()) << '\t'
           << Weight.substr(Weight.find(' ') + 1) << '\n';
     } else {
       Out << Id << "\terror\t" << Msg << '\n';

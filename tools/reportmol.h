@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "mol2dcore.h"
+#include "structure_file.h"
 #include "reportoptions.h"
 
 namespace qmreport {
@@ -13,13 +13,13 @@ namespace qmreport {
 // collected: the last one is what the window's message box would show.
 class TStructureFile {
 public:
-  // Messages from loading (the record limit) go to Err at once. Throws molview::EFileReadError.
+  // Messages from loading (the record limit) go to Err at once. Throws molview::FileReadError.
   TStructureFile(const std::string& Path, std::ostream& Err);
 
   // Reads record MolNo as the viewer does; false with the viewer's message when it cannot.
   bool Show(std::int32_t MolNo, std::string& Message);
 
-  molview::TMol2DCore Core;
+  molview::StructureFile Core;
 
 private:
   std::string FLastMessage;

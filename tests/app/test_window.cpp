@@ -50,8 +50,8 @@ QString SdFile(int n) {
 }
 
 // The record the viewer shows, 0 for none.
-int Shown(const molview::TMol2DView* v) {
-  return v->Display_Something() ? v->Core().Model().NAtom : 0;
+int Shown(const molview::StructureView* v) {
+  return v->hasStructure() ? v->file().molecule().atomCount() : 0;
 }
 
 // The two-class example: class 0 predicted 0 / 1 / nothing for 50 / 5 / 2 compounds, class 1
@@ -196,8 +196,8 @@ private slots:
     QCOMPARE(Frm->Mol2DViewC->parentWidget(), Frm.get());
     QCOMPARE(Frm->Mol2DViewC->geometry(), QRect(8, 293, 422, 288));
     QCOMPARE(Frm->PanelMOL->geometry(), Frm->Mol2DViewC->geometry());
-    QCOMPARE(Frm->Mol2DViewC->DoubleBoundSpace(), 3);
-    QCOMPARE(Frm->Mol2DViewC->StereoBoundWidth(), 2);
+    QCOMPARE(Frm->Mol2DViewC->bondSpacing(), 3);
+    QCOMPARE(Frm->Mol2DViewC->wedgeWidth(), 2);
     QCOMPARE(Shown(Frm->Mol2DViewC), 0);
 
     // The reports align numbers in columns.
@@ -375,7 +375,7 @@ private slots:
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|50|3|53", "1|5|42|47",
                                       "No Pred|2|0|", "exp. TOTAL|55|45|"}));
     QCOMPARE(Frm->EdtSDF1->text(), Path("set.sdf"));
-    QCOMPARE(Frm->Mol2DViewC->TotalMols(), 102);
+    QCOMPARE(Frm->Mol2DViewC->recordCount(), 102);
     QCOMPARE(Shown(Frm->Mol2DViewC), 1);
     QCOMPARE(Frm->LabelCell->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(Frm->MaskEditGoto->text(), QStringLiteral("1"));
@@ -446,7 +446,7 @@ private slots:
                                       Frm->BitBtnGoTo, Frm->BitBtnLast, Frm->BtnLaunch})
       QVERIFY(!w->isVisible());
     QCOMPARE(Shown(Frm->Mol2DViewC), 0);
-    QCOMPARE(Frm->Mol2DViewC->TotalMols(), 0);
+    QCOMPARE(Frm->Mol2DViewC->recordCount(), 0);
     QVERIFY(Frm->CLBMdls->isVisible());
   }
 
