@@ -26,7 +26,7 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Parses optional sign and digits into a 64-bit magnitude; nullopt on anything else or when the
-// magnitude exceeds Limit.
+// magnitude exceeds `limit`.
 std::optional<std::int64_t> parseWhole(std::string_view s, bool allowMinus, std::uint64_t limit) {
   bool neg = false;
   if (!s.empty() && (s.front() == '+' || (allowMinus && s.front() == '-'))) {
@@ -38,7 +38,7 @@ std::optional<std::int64_t> parseWhole(std::string_view s, bool allowMinus, std:
   for (char c : s) {
     if (!isDigit(c)) return std::nullopt;
     v = v * 10 + static_cast<unsigned>(c - '0');
-    if (v > limit + 1) return std::nullopt; // keeps V small; the exact bound is checked below
+    if (v > limit + 1) return std::nullopt; // keeps v small; the exact bound is checked below
   }
   if (v > limit + (neg ? 1 : 0)) return std::nullopt;
   return neg ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);

@@ -7,7 +7,7 @@
 
 namespace molview {
 
-// Columns From..To (1-based, inclusive) of Line; shorter or empty when the line ends before To.
+// Columns from..to (1-based, inclusive) of the line; shorter or empty when the line ends before `to`.
 std::string_view field(std::string_view line, int from, int to);
 // Field with blanks and control characters removed at both ends.
 std::string_view trimField(std::string_view line, int from, int to);

@@ -7,6 +7,6 @@
 namespace molview {
 
 // 2.5 -> 2, 3.5 -> 4, -2.5 -> -2. Values beyond the 32-bit range saturate; NaN gives 0.
-std::int32_t pixRound(double V);
+std::int32_t pixRound(double v);
 
 }  // namespace molview

@@ -108,8 +108,8 @@ class TextLines::Indexer {
 public:
   explicit Indexer(const char* b) : text_(b) { checkpoints.push_back(0); }
 
-  // Classifies the blocks that lie wholly before Avail with four bytes to spare (the look-ahead
-  // of CR LF and of the separator); with Final, everything up to Avail, whose slack is zeroed.
+  // Classifies the blocks that lie wholly before `avail` with four bytes to spare (the look-ahead
+  // of CR LF and of the separator); with isFinal, everything up to `avail`, whose slack is zeroed.
   void process(std::size_t avail, bool isFinal) {
     while (isFinal ? done_ < avail : done_ + 64 + 4 <= avail) {
       const char* p = text_ + done_;
@@ -136,7 +136,7 @@ public:
     }
   }
 
-  // Number of lines of a text of Size bytes, all processed.
+  // Number of lines of a text of `size` bytes, all processed.
   std::int32_t lineCount(std::size_t size) const {
     const bool openLast = size > 0 && text_[size - 1] != '\n' && text_[size - 1] != '\r';
     return static_cast<std::int32_t>(ends_ + (openLast ? 1 : 0));

@@ -325,12 +325,19 @@ TEST(SdDamage, HugeHeaderLineStaysInProportion) {
   const std::string Path = D / "huge.sdf";
   const std::uint64_t Size = robust::WriteRepeated(
       Path, "", "name ", kHuge, "\nprog\n\n" + Counts("  1", "  0") + "\n" + Atom(kXYZ0, "S") + "\nM  END\n$$$$\n");
-  const std::uint64_t Before = robust::PeakRss();
-  molview::StructureFile Core;
-  Core.loadSdFile(Path);
-  Core.showRecord(1);
-  EXPECT_TRUE(Core.hasStructure());
-  EXPECT_LT(robust::PeakRss() - Before, 3 * Size);
+  // Measured in a child process: its peak starts at what it holds when it begins, not at the
+  // most an earlier test of this process once held, which would hide any growth below that.
+  testing::FLAGS_gtest_death_test_style = "fast";
+  EXPECT_EXIT(
+      {
+        const std::uint64_t Before = robust::PeakRss();
+        molview::StructureFile Core;
+        Core.loadSdFile(Path);
+        Core.showRecord(1);
+        if (!Core.hasStructure()) std::_Exit(2);
+        std::_Exit(robust::PeakRss() - Before < 3 * Size ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The single-molfile reader: the same damage through the list path.
