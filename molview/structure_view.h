@@ -15,8 +15,6 @@
 
 namespace molview {
 
-class Canvas;
-
 class StructureView : public QWidget {
   Q_OBJECT
   Q_PROPERTY(bool colorAtoms READ colorAtoms WRITE setColorAtoms)

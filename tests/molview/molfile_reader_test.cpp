@@ -233,6 +233,31 @@ TEST(MolfileReader, MessagesAndConversionErrors) {
   }
 }
 
+// The conversion errors are the failures every caller reports alike: what() is the text shown.
+TEST(MolfileReader, ConversionErrorsCarryTheTextShown) {
+  const struct {
+    int Line;
+    std::string Text;
+    const char* Shown;
+  } Cases[] = {
+      {4, Put(AtomC, 1, "          "), "\"\" is an invalid float"},
+      {4, Put(AtomC, 1, "    1,5000"), "\"1,5000\" is an invalid float"},
+      {7, "  1  2  1", "\"\" is an invalid integer"},
+      {8, "  2  q  1  0", "\"q\" is an invalid integer"},
+  };
+  for (const auto& C : Cases) {
+    TViewer V;
+    auto L = MolLines(Ethanol);
+    L[static_cast<std::size_t>(C.Line)] = C.Text;
+    try {
+      V.Core.loadMolfileLines(L);
+      ADD_FAILURE() << "no error for " << C.Text;
+    } catch (const quillmark::Error& E) {
+      EXPECT_EQ(std::string(E.what()), C.Shown);
+    }
+  }
+}
+
 TEST(MolfileReader, ShortListsAndEmptyMolecule) {
   TViewer V;
   EXPECT_EQ(V.Core.loadMolfileLines({"a", "b", "c"}), ViewAction::ClearArea);

@@ -111,6 +111,14 @@ TEST(TextLines, UnreadablePathThrows) {
   EXPECT_THROW(T.loadFromFile(::testing::TempDir()), FileReadError); // a folder
   ASSERT_EQ(T.count(), 1);
   EXPECT_EQ(T[0], "kept");
+  // One of the failures every caller reports alike, with the path and the reason.
+  const std::string Missing = ::testing::TempDir() + "no_such_dir/none.sdf";
+  try {
+    T.loadFromFile(Missing);
+    ADD_FAILURE() << "no error for " << Missing;
+  } catch (const quillmark::Error& E) {
+    EXPECT_EQ(std::string(E.what()), "Unable to read file \"" + Missing + "\": No such file or directory");
+  }
 }
 
 } // namespace
