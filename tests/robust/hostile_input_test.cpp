@@ -67,7 +67,9 @@ TEST_P(TableDamage, GivesItsMessage) {
   WriteFile(Path, C.Text);
   TClsTbl T;
   EXPECT_EQ(ReadTable(T, Path), C.Message);
-  if (C.Message.empty()) EXPECT_EQ(T.Count(), C.Records);
+  if (C.Message.empty()) {
+    EXPECT_EQ(T.Count(), C.Records);
+  }
 }
 
 const std::string H = "inst#,actual,predicted,error,prediction\n";
