@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "MolDraw.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
 #include "model_list.h"
 #include "paths.h"
 #include "quillmark_app.h"
+#include "structure_view.h"
 #include "window_reports.h"
 
 namespace {
@@ -482,22 +482,22 @@ void MainWindow::voteClicked() {
 
 void MainWindow::createStructureView() {
   // A sibling of structurePanel on the window, laid exactly over it.
-  structureView = new molview::TMol2DView(this);
+  structureView = new molview::StructureView(this);
   structureView->setObjectName(QStringLiteral("structureView"));
   structureView->setGeometry(structurePanel->geometry());
   structureView->raise();
-  structureView->SetDoubleBoundSpace(3);
-  structureView->SetStereoBoundWidth(2);
-  structureView->SetMessageSink([](molview::TMsgBoxKind kind, const QString& text) {
-    showMessage(text, kind == molview::TMsgBoxKind::Warning       ? MessageKind::Warning
-                      : kind == molview::TMsgBoxKind::Information ? MessageKind::Information
+  structureView->setBondSpacing(3);
+  structureView->setWedgeWidth(2);
+  structureView->setMessageSink([](molview::MessageKind kind, const QString& text) {
+    showMessage(text, kind == molview::MessageKind::Warning       ? MessageKind::Warning
+                      : kind == molview::MessageKind::Information ? MessageKind::Information
                                                                   : MessageKind::Plain);
   });
 }
 
-void MainWindow::loadStructures(const QString& path) { structureView->LoadSDFile(path); }
+void MainWindow::loadStructures(const QString& path) { structureView->loadSdFile(path); }
 
 void MainWindow::showStructure(int id) {
-  structureView->ShowMol(id);
+  structureView->showRecord(id);
   structureView->update();
 }

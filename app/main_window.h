@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRect;
 namespace molview {
-class TMol2DView;
+class StructureView;
 }
 class MatrixGrid;
 class ModelList;
@@ -43,7 +43,7 @@ public:
   QPushButton* nextModelButton;
   QPushButton* voteButton;
   QFrame* structurePanel;
-  molview::TMol2DView* structureView;
+  molview::StructureView* structureView;
   QLabel* recordLabel;
   QLineEdit* goToEdit;
   QPushButton* firstButton;

@@ -18,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Lines.emplace_back(Text.substr(Pos, Lf - Pos));
     Pos = Lf + 1;
   }
-  molview::TMol2DCore Core([](const std::string&) {});
+  molview::StructureFile File([](molview::MessageKind, const std::string&) {});
   try {
-    Core.LoadFromList(Lines);
-  } catch (const molview::EConvertError&) {
-    if (Core.Display_Something()) __builtin_trap();
+    File.loadMolfileLines(Lines);
+  } catch (const molview::ConvertError&) {
+    if (File.hasStructure()) __builtin_trap();
     return 0;
   }
-  fuzzutil::DrawAll(Core);
+  fuzzutil::DrawAll(File);
   return 0;
 }

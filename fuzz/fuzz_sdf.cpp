@@ -11,12 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::string Path =
       fuzzutil::WriteFile("set.sdf", std::string_view(reinterpret_cast<const char*>(Data), Size));
-  molview::TMol2DCore Core([](const std::string&) {});
-  Core.LoadSDFile(Path);
-  const std::int32_t N = std::min<std::int32_t>(Core.TotalMols(), 500);
+  molview::StructureFile File([](molview::MessageKind, const std::string&) {});
+  File.loadSdFile(Path);
+  const std::int32_t N = std::min<std::int32_t>(File.recordCount(), 500);
   for (std::int32_t K = 0; K <= N + 1; ++K) {
-    Core.ShowMol(K);
-    fuzzutil::DrawAll(Core);
+    File.showRecord(K);
+    fuzzutil::DrawAll(File);
   }
   return 0;
 }

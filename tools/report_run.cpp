@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis_session.h"
-#include "reportmol.h"
+#include "report_structures.h"
 
 namespace qmreport {
 
@@ -76,9 +76,9 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
     return kExitFileError;
   }
   outStream.flush();  // the report so far stands before any message of the viewer
-  TStructureFile sd(path, err);
-  if (o.formulas) RunFormulas(sd, outStream, err, showProgress);
-  if (o.drawId) return RunDraw(sd, o, outStream, err);
+  LoadedSdFile sd(path, err);
+  if (o.formulas) runFormulas(sd, outStream, err, showProgress);
+  if (o.drawId) return runDraw(sd, o, outStream, err);
   return kExitOk;
 }
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "drawsteps.h"
-#include "mol2dcore.h"
-#include "qpaintercanvas.h"
+#include "qpainter_canvas.h"
 #include "sdtext.h"
+#include "structure_drawing.h"
+#include "structure_file.h"
 
 using namespace molview;
 using namespace molview::testing;
@@ -46,11 +46,11 @@ std::vector<std::string> FiftyAtoms() {
 }
 
 void BM_FullPaint50Atoms(benchmark::State& St) {
-  TMol2DCore Core;
+  StructureFile File;
   const auto Lines = FiftyAtoms();
-  Core.LoadFromList(Lines);
-  TMolModel& M = Core.Model();
-  if (!M.Display_Something || M.NAtom != 50) {
+  File.loadMolfileLines(Lines);
+  const Molecule& M = File.molecule();
+  if (!File.hasStructure() || M.atomCount() != 50) {
     St.SkipWithError("the 50-atom record did not load");
     return;
   }
@@ -60,8 +60,8 @@ void BM_FullPaint50Atoms(benchmark::State& St) {
   for (auto _ : St) {
     Img.fill(Qt::white);
     QPainter P(&Img);
-    TQPainterCanvas C(P);
-    MoleculeDraw(M, C, {0, 0, 422, 288});
+    QPainterCanvas C(P);
+    drawStructure(M, File.settings(), C, {0, 0, 422, 288});
     P.end();
     benchmark::DoNotOptimize(Img.constBits());
   }

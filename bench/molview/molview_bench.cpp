@@ -1,7 +1,7 @@
 // Loading and indexing a large SD file, and reading one record with its chemistry.
 //
 // The 100,000-record file (about 250 MB) is generated on first use into /tmp (or the path in
-// QM_BENCH_SDF) and reused afterwards. Compare BM_LoadSDFile with BM_ReadFileOnce, which reads the
+// QM_BENCH_SDF) and reused afterwards. Compare BM_LoadSdFile with BM_ReadFileOnce, which reads the
 // same file the way `cat file > /dev/null` does.
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <unistd.h>
 
-#include "mol2dcore.h"
+#include "structure_file.h"
 #include "sdgen.h"
 
 namespace {
@@ -47,7 +47,7 @@ void BM_ReadFileOnce(benchmark::State& State) {
 BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same file read into one fresh buffer that is kept, as a load must: the floor under
-// BM_LoadSDFile, which adds the line and separator scan to this.
+// BM_LoadSdFile, which adds the line and separator scan to this.
 void BM_ReadFileIntoMemory(benchmark::State& State) {
   const std::string& Path = BigFile();
   const auto Size = static_cast<std::size_t>(std::filesystem::file_size(Path));
@@ -71,13 +71,13 @@ void BM_ReadFileIntoMemory(benchmark::State& State) {
 }
 BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_LoadSDFile(benchmark::State& State) {
+void BM_LoadSdFile(benchmark::State& State) {
   const std::string& Path = BigFile();
   std::int64_t Records = 0;
   for (auto _ : State) {
-    auto Core = std::make_unique<TMol2DCore>();
-    Core->LoadSDFile(Path);
-    Records = Core->TotalMols();
+    auto Core = std::make_unique<StructureFile>();
+    Core->loadSdFile(Path);
+    Records = Core->recordCount();
     State.PauseTiming();
     Core.reset();
     State.ResumeTiming();
@@ -86,23 +86,23 @@ void BM_LoadSDFile(benchmark::State& State) {
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) *
                           static_cast<std::int64_t>(std::filesystem::file_size(Path)));
 }
-BENCHMARK(BM_LoadSDFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadSdFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_ShowMol50Atoms(benchmark::State& State) {
+void BM_ShowRecord50Atoms(benchmark::State& State) {
   const std::string Path = "/tmp/quillmark_bench_50atoms.sdf";
   {
     std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
     Out << bench::RecordText(50, 1) << "$$$$\n" << bench::RecordText(50, 2) << "$$$$\n";
   }
-  TMol2DCore Core;
-  Core.LoadSDFile(Path);
+  StructureFile Core;
+  Core.loadSdFile(Path);
   for (auto _ : State) {
-    Core.ShowMol(2);
-    benchmark::DoNotOptimize(Core.Model().MW);
+    Core.showRecord(2);
+    benchmark::DoNotOptimize(Core.molecule().molecularWeight);
   }
-  if (!Core.Display_Something() || Core.Model().NAtom != 50) State.SkipWithError("record not read");
+  if (!Core.hasStructure() || Core.molecule().atomCount() != 50) State.SkipWithError("record not read");
 }
-BENCHMARK(BM_ShowMol50Atoms)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowRecord50Atoms)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "mol2dcore.h"
+#include "structure_file.h"
 #include "sdgen.h"
 
 int main(int Argc, char** Argv) {
@@ -20,8 +20,8 @@ int main(int Argc, char** Argv) {
     std::fprintf(stderr, "usage: molview_sdload [--generate RECORDS] FILE\n");
     return 2;
   }
-  molview::TMol2DCore Core([](const std::string& M) { std::printf("message: %s\n", M.c_str()); });
-  Core.LoadSDFile(Argv[Arg]);
-  std::printf("records %d, lines %d\n", Core.TotalMols(), Core.Lines().Count());
+  molview::StructureFile File([](molview::MessageKind, const std::string& M) { std::printf("message: %s\n", M.c_str()); });
+  File.loadSdFile(Argv[Arg]);
+  std::printf("records %d, lines %d\n", File.recordCount(), File.lines().count());
   return 0;
 }

@@ -15,7 +15,7 @@
 #include <QTextStream>
 #include <memory>
 
-#include "MolDraw.h"
+#include "structure_view.h"
 #include "glyphs.h"
 #include "main_window.h"
 #include "matrix_grid.h"
@@ -51,8 +51,8 @@ QString SdFile(int n) {
 }
 
 // The record the viewer shows, 0 for none.
-int Shown(const molview::TMol2DView* v) {
-  return v->Display_Something() ? v->Core().Model().NAtom : 0;
+int Shown(const molview::StructureView* v) {
+  return v->hasStructure() ? v->file().molecule().atomCount() : 0;
 }
 
 // The two-class example: class 0 predicted 0 / 1 / nothing for 50 / 5 / 2 compounds, class 1
@@ -204,8 +204,8 @@ private slots:
     // The viewer lies exactly over structurePanel, as its sibling.
     QCOMPARE(Frm->structureView->parentWidget(), Frm.get());
     QCOMPARE(Frm->structurePanel->geometry(), Frm->structureView->geometry());
-    QCOMPARE(Frm->structureView->DoubleBoundSpace(), 3);
-    QCOMPARE(Frm->structureView->StereoBoundWidth(), 2);
+    QCOMPARE(Frm->structureView->bondSpacing(), 3);
+    QCOMPARE(Frm->structureView->wedgeWidth(), 2);
     QCOMPARE(Shown(Frm->structureView), 0);
 
     // The reports align numbers in columns.
@@ -432,7 +432,7 @@ private slots:
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|50|3|53", "1|5|42|47",
                                       "No Pred|2|0|", "exp. TOTAL|55|45|"}));
     QCOMPARE(Frm->structureEdit->text(), Path("set.sdf"));
-    QCOMPARE(Frm->structureView->TotalMols(), 102);
+    QCOMPARE(Frm->structureView->recordCount(), 102);
     QCOMPARE(Shown(Frm->structureView), 1);
     QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(Frm->goToEdit->text(), QStringLiteral("1"));
@@ -503,7 +503,7 @@ private slots:
                                       Frm->goToButton, Frm->lastButton, Frm->startButton})
       QVERIFY(!w->isVisible());
     QCOMPARE(Shown(Frm->structureView), 0);
-    QCOMPARE(Frm->structureView->TotalMols(), 0);
+    QCOMPARE(Frm->structureView->recordCount(), 0);
     QVERIFY(Frm->modelList->isVisible());
   }
 

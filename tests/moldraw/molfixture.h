@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "drawsteps.h"
-#include "pixround.h"
-#include "reccanvas.h"
+#include "pixel_round.h"
+#include "recording_canvas.h"
+#include "structure_drawing.h"
 
 namespace molview::testing {
 
@@ -25,35 +25,34 @@ struct TBondDef {
   int Stereo = 0;
 };
 
-inline TMolModel MakeMol(const std::vector<TAtomDef>& Atoms, const std::vector<TBondDef>& Bonds) {
-  TMolModel M;
-  M.NAtom = static_cast<int>(Atoms.size());
-  M.NBond = static_cast<int>(Bonds.size());
-  M.SizeArrays();
-  for (int I = 1; I <= M.NAtom; ++I) {
-    const TAtomDef& A = Atoms[I - 1];
-    M.AtomSym[I] = A.Sym;
-    M.AtomX[I] = A.SX;
-    M.AtomY[I] = -A.SY;
-    M.XS[I] = PixRound(A.SX);
-    M.YS[I] = PixRound(A.SY);
-    M.Charge[I] = static_cast<std::int8_t>(A.Charge);
-    M.Hydrog[I] = static_cast<std::uint8_t>(A.Hydrog);
-    M.Stereo[I] = static_cast<std::uint8_t>(A.Stereo);
+// A molecule with default settings and a layout that puts every atom at its screen position,
+// as if it had been fitted already.
+struct TDrawnMol {
+  Molecule Mol;
+  DrawSettings Settings;
+  StructureLayout Layout;
+};
+
+inline TDrawnMol MakeMol(const std::vector<TAtomDef>& Atoms, const std::vector<TBondDef>& Bonds) {
+  TDrawnMol D;
+  for (const TAtomDef& A : Atoms) {
+    Atom At;
+    At.symbol = A.Sym;
+    At.x = A.SX;
+    At.y = -A.SY;
+    At.chargeCode = static_cast<std::int8_t>(A.Charge);
+    At.hydrogens = static_cast<std::uint8_t>(A.Hydrog);
+    At.parity = static_cast<std::uint8_t>(A.Stereo);
+    D.Mol.atoms.push_back(At);
+    D.Layout.atomPositions.push_back({pixRound(A.SX), pixRound(A.SY)});
   }
-  for (int B = 1; B <= M.NBond; ++B) {
-    const TBondDef& S = Bonds[B - 1];
-    M.At1[B] = S.A1;
-    M.At2[B] = S.A2;
-    M.BondTyp[B] = static_cast<std::uint8_t>(S.Typ);
-    M.BStereo[B] = static_cast<std::uint8_t>(S.Stereo);
-  }
-  M.Display_Something = true;
-  return M;
+  for (const TBondDef& S : Bonds)
+    D.Mol.bonds.push_back({S.A1, S.A2, static_cast<std::uint8_t>(S.Typ), static_cast<std::uint8_t>(S.Stereo)});
+  return D;
 }
 
 struct TMsg {
-  TDrawMsgKind Kind;
+  MessageKind Kind;
   std::string Text;
 };
 

@@ -9,26 +9,26 @@ namespace {
 
 struct TFitCase {
   const char* What;
-  TRect R;
+  PixelRect R;
   std::vector<std::pair<double, double>> Model;  // model coordinates, y up
-  std::vector<std::pair<int, int>> Want;         // XS, YS
+  std::vector<std::pair<int, int>> Want;         // pixel x, y
 };
 
-TMolModel ModelAt(const std::vector<std::pair<double, double>>& P) {
-  TMolModel M;
-  M.NAtom = static_cast<int>(P.size());
-  M.SizeArrays();
-  for (int I = 1; I <= M.NAtom; ++I) {
-    M.AtomSym[I] = "C";
-    M.AtomX[I] = P[I - 1].first;
-    M.AtomY[I] = P[I - 1].second;
-  }
+Molecule ModelAt(const std::vector<std::pair<double, double>>& P) {
+  Molecule M;
+  for (const auto& [X, Y] : P) M.atoms.push_back(Atom{.x = X, .y = Y, .symbol = "C"});
   return M;
+}
+
+StructureLayout In(PixelRect R) {
+  StructureLayout L;
+  L.clientRect = R;
+  return L;
 }
 
 }  // namespace
 
-TEST(ToScale, PlacesAtomsInTheScreenBox) {
+TEST(FitToClient, PlacesAtomsInTheScreenBox) {
   const TFitCase Cases[] = {
       // Marg 27, box 27..333 x 27..243, slope 204 from x.
       {"worked example 400x300", {0, 0, 400, 300}, {{0, 0}, {1.5, 0}}, {{27, 135}, {333, 135}}},
@@ -45,71 +45,68 @@ TEST(ToScale, PlacesAtomsInTheScreenBox) {
       {"tie rounds up to even", {0, 0, 403, 300}, {{0, 0}}, {{182, 135}}},
   };
   for (const auto& C : Cases) {
-    TMolModel M = ModelAt(C.Model);
-    M.R = C.R;
-    ASSERT_TRUE(ToScale(M)) << C.What;
+    const Molecule M = ModelAt(C.Model);
+    StructureLayout L = In(C.R);
+    ASSERT_TRUE(fitToClient(M, L)) << C.What;
+    ASSERT_EQ(L.atomPositions.size(), C.Want.size()) << C.What;
     for (std::size_t I = 0; I < C.Want.size(); ++I) {
-      EXPECT_EQ(M.XS[I + 1], C.Want[I].first) << C.What << " atom " << I + 1;
-      EXPECT_EQ(M.YS[I + 1], C.Want[I].second) << C.What << " atom " << I + 1;
+      EXPECT_EQ(L.atomPositions[I].x, C.Want[I].first) << C.What << " atom " << I + 1;
+      EXPECT_EQ(L.atomPositions[I].y, C.Want[I].second) << C.What << " atom " << I + 1;
     }
   }
 }
 
-TEST(ToScale, WorkedExampleFields) {
-  TMolModel M = ModelAt({{0, 0}, {1.5, 0}});
-  M.R = {0, 0, 400, 300};
-  ASSERT_TRUE(ToScale(M));
-  EXPECT_DOUBLE_EQ(M.MolArea, 0.9);
-  EXPECT_DOUBLE_EQ(M.Slope, 204);
-  EXPECT_DOUBLE_EQ(M.XIcept, 27);
-  EXPECT_DOUBLE_EQ(M.YIcept, 135);
+TEST(FitToClient, WorkedExampleFields) {
+  const Molecule M = ModelAt({{0, 0}, {1.5, 0}});
+  StructureLayout L = In({0, 0, 400, 300});
+  ASSERT_TRUE(fitToClient(M, L));
+  EXPECT_DOUBLE_EQ(L.moleculeArea, 0.9);
+  EXPECT_DOUBLE_EQ(L.scale, 204);
+  EXPECT_DOUBLE_EQ(L.xOffset, 27);
+  EXPECT_DOUBLE_EQ(L.yOffset, 135);
 }
 
-TEST(ToScale, RefitsAfterResize) {
-  TMolModel M = ModelAt({{0, 0}, {1.5, 0}});
-  M.R = {0, 0, 400, 300};
-  ASSERT_TRUE(ToScale(M));
-  M.R = {0, 0, 200, 150};
-  ASSERT_TRUE(ToScale(M));
-  // Marg 20 (floor), box 20..160 x 20..115: slope 140/1.5.
-  EXPECT_EQ(M.XS[1], 20);
-  EXPECT_EQ(M.XS[2], 160);
+TEST(FitToClient, RefitsAfterResize) {
+  const Molecule M = ModelAt({{0, 0}, {1.5, 0}});
+  StructureLayout L = In({0, 0, 400, 300});
+  ASSERT_TRUE(fitToClient(M, L));
+  L.clientRect = {0, 0, 200, 150};
+  ASSERT_TRUE(fitToClient(M, L));
+  // Margin 20 (floor), box 20..160 x 20..115: scale 140/1.5.
+  EXPECT_EQ(L.position(1).x, 20);
+  EXPECT_EQ(L.position(2).x, 160);
 }
 
-TEST(ToScale, AreaTooSmallForAPositiveScaleIsRefused) {
-  TMolModel M = ModelAt({{0, 0}, {1, 0}});
-  M.XS[1] = M.XS[2] = -999;
-  M.R = {0, 0, 30, 30};  // box 20..7: would mirror the drawing
-  EXPECT_FALSE(ToScale(M));
-  EXPECT_EQ(M.XS[1], -999);
+TEST(FitToClient, AreaTooSmallForAPositiveScaleIsRefused) {
+  const Molecule M = ModelAt({{0, 0}, {1, 0}});
+  StructureLayout L = In({0, 0, 30, 30});  // box 20..7: would mirror the drawing
+  L.atomPositions = {{-999, 0}, {-999, 0}};
+  EXPECT_FALSE(fitToClient(M, L));
+  EXPECT_EQ(L.position(1).x, -999);
 }
 
-TEST(ToScale, NoAtomsUsesTheSmallAreaFraction) {
-  TMolModel M = ModelAt({});
-  M.R = {0, 0, 400, 300};
-  EXPECT_TRUE(ToScale(M));
-  EXPECT_DOUBLE_EQ(M.MolArea, 0.05);
+TEST(FitToClient, NoAtomsUsesTheSmallAreaFraction) {
+  const Molecule M = ModelAt({});
+  StructureLayout L = In({0, 0, 400, 300});
+  EXPECT_TRUE(fitToClient(M, L));
+  EXPECT_DOUBLE_EQ(L.moleculeArea, 0.05);
 }
 
-TEST(MolCentre, MeansOfAllThreeAxesAndUntouchedWithoutAtoms) {
-  TMolModel M = ModelAt({{0, 0}, {2, 4}, {4, 2}});
-  M.AtomZ[1] = 3;
-  MolCentre(M);
-  EXPECT_DOUBLE_EQ(M.CentrX, 2);
-  EXPECT_DOUBLE_EQ(M.CentrY, 2);
-  EXPECT_DOUBLE_EQ(M.CentrZ, 1);
-  TMolModel E = ModelAt({});
-  E.CentrX = 7;
-  MolCentre(E);
-  EXPECT_DOUBLE_EQ(E.CentrX, 7);
+TEST(Centroid, MeansOfAllThreeAxesAndNoneWithoutAtoms) {
+  Molecule M = ModelAt({{0, 0}, {2, 4}, {4, 2}});
+  M.atoms[0].z = 3;
+  const auto C = centroid(M.atoms);
+  ASSERT_TRUE(C.has_value());
+  EXPECT_DOUBLE_EQ(C->x, 2);
+  EXPECT_DOUBLE_EQ(C->y, 2);
+  EXPECT_DOUBLE_EQ(C->z, 1);
+  EXPECT_FALSE(centroid({}).has_value());
 }
 
-TEST(MinMaxXY, ExtentsOverTheIndexRange) {
-  const double A[] = {99, 3, -1, 2}, B[] = {-99, 5, 6, -4};
-  double AL, AH, BL, BH;
-  MinMax_XY(A, B, 1, 3, AL, AH, BL, BH);
-  EXPECT_EQ(AL, -1);
-  EXPECT_EQ(AH, 3);
-  EXPECT_EQ(BL, -4);
-  EXPECT_EQ(BH, 6);
+TEST(BoundingBox, ExtentsOverAllAtoms) {
+  const ModelBox B = boundingBox(ModelAt({{3, 5}, {-1, 6}, {2, -4}}).atoms);
+  EXPECT_EQ(B.xMin, -1);
+  EXPECT_EQ(B.xMax, 3);
+  EXPECT_EQ(B.yMin, -4);
+  EXPECT_EQ(B.yMax, 6);
 }

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "MolDraw.h"
-#include "qpaintercanvas.h"
-#include "reccanvas.h"
+#include "qpainter_canvas.h"
+#include "recording_canvas.h"
 #include "sdtext.h"
+#include "structure_view.h"
 
 using namespace molview;
 using namespace molview::testing;
@@ -20,7 +20,7 @@ using namespace molview::testing;
 namespace {
 
 struct TBoxMsg {
-  TMsgBoxKind Kind;
+  MessageKind Kind;
   QString Text;
 };
 
@@ -107,52 +107,52 @@ bool IsWhite(QColor C) { return C.red() == 255 && C.green() == 255 && C.blue() =
 
 }  // namespace
 
-class TestMolDrawWidget : public QObject {
+class TestStructureView : public QObject {
   Q_OBJECT
 
 private:
   QTemporaryDir FDir;
   std::vector<TBoxMsg> FMsgs;
 
-  void Collect(TMol2DView& V) {
-    V.SetMessageSink([this](TMsgBoxKind K, const QString& T) { FMsgs.push_back({K, T}); });
+  void Collect(StructureView& V) {
+    V.setMessageSink([this](MessageKind K, const QString& T) { FMsgs.push_back({K, T}); });
   }
 
 private slots:
   void init() { FMsgs.clear(); }
 
   void defaultsAndProperties() {
-    TMol2DView V;
-    QCOMPARE(V.ColorAtoms(), true);
-    QCOMPARE(V.Get_Terminal_Groups(), true);
-    QCOMPARE(V.DoubleBoundSpace(), 3);
-    QCOMPARE(V.StereoBoundWidth(), 2);
-    QCOMPARE(V.Display_Something(), false);
-    V.setProperty("TerminalGroups", false);
-    QCOMPARE(V.Core().Model().DrawStyle, std::uint8_t(2));
-    QCOMPARE(V.property("TerminalGroups").toBool(), false);
-    V.setProperty("TerminalGroups", true);
-    QCOMPARE(V.Core().Model().DrawStyle, std::uint8_t(1));
+    StructureView V;
+    QCOMPARE(V.colorAtoms(), true);
+    QCOMPARE(V.terminalGroups(), true);
+    QCOMPARE(V.bondSpacing(), 3);
+    QCOMPARE(V.wedgeWidth(), 2);
+    QCOMPARE(V.hasStructure(), false);
+    V.setProperty("terminalGroups", false);
+    QCOMPARE(V.file().settings().terminalGroupLabels, false);
+    QCOMPARE(V.property("terminalGroups").toBool(), false);
+    V.setProperty("terminalGroups", true);
+    QCOMPARE(V.file().settings().terminalGroupLabels, true);
     // Held so the offsets cannot overflow.
-    V.setProperty("DoubleBoundSpace", 200);
-    QCOMPARE(V.DoubleBoundSpace(), 126);
-    V.setProperty("StereoBoundWidth", 250);
-    QCOMPARE(V.StereoBoundWidth(), 127);
-    V.setProperty("CurrentMol", 5);
-    QCOMPARE(V.property("CurrentMol").toInt(), 5);
+    V.setProperty("bondSpacing", 200);
+    QCOMPARE(V.bondSpacing(), 126);
+    V.setProperty("wedgeWidth", 250);
+    QCOMPARE(V.wedgeWidth(), 127);
+    V.setProperty("currentRecord", 5);
+    QCOMPARE(V.property("currentRecord").toInt(), 5);
   }
 
   void loadShowAndPaint() {
     const QString Path = WriteSd(FDir, {Phenol(), Charged()});
-    TMol2DView V;
+    StructureView V;
     Collect(V);
     V.resize(422, 288);
-    V.LoadSDFile(Path);
-    QCOMPARE(V.TotalMols(), 2);
-    QCOMPARE(V.property("FileName").toString(), Path);
-    QCOMPARE(V.Lines().size(), qsizetype(Phenol().size() + Charged().size()));
-    V.ShowMol(1);
-    QVERIFY(V.Display_Something());
+    V.loadSdFile(Path);
+    QCOMPARE(V.recordCount(), 2);
+    QCOMPARE(V.property("fileName").toString(), Path);
+    QCOMPARE(V.lines().size(), qsizetype(Phenol().size() + Charged().size()));
+    V.showRecord(1);
+    QVERIFY(V.hasStructure());
     QImage Img = V.grab().toImage();
     // Black bonds, a red O label and the dark-red formula line at the bottom.
     QVERIFY(CountPixels(Img, [](QColor C) { return C.red() < 60 && C.green() < 60 && C.blue() < 60; }) > 100);
@@ -160,8 +160,8 @@ private slots:
     QVERIFY(CountPixels(Img.copy(0, 250, 200, 38), [](QColor C) { return !IsWhite(C); }) > 20);
     QVERIFY(FMsgs.empty());
 
-    V.ShowMol(3);  // out of range: cleared, nothing displayed, no message
-    QVERIFY(!V.Display_Something());
+    V.showRecord(3);  // out of range: cleared, nothing displayed, no message
+    QVERIFY(!V.hasStructure());
     QCOMPARE(CountPixels(V.grab().toImage(), [](QColor C) { return !IsWhite(C); }), 0);
     QVERIFY(FMsgs.empty());
   }
@@ -170,36 +170,36 @@ private slots:
     auto Bad = Phenol();
     Bad[3][1] = 'x';  // letters in the atom count
     const QString Path = WriteSd(FDir, {Bad});
-    TMol2DView V;
+    StructureView V;
     Collect(V);
-    V.LoadSDFile(Path);
-    V.ShowMol(1);
-    QVERIFY(!V.Display_Something());
+    V.loadSdFile(Path);
+    V.showRecord(1);
+    QVERIFY(!V.hasStructure());
     QCOMPARE(FMsgs.size(), std::size_t(1));
-    QCOMPARE(FMsgs[0].Kind, TMsgBoxKind::Plain);
+    QCOMPARE(FMsgs[0].Kind, MessageKind::Plain);
     QCOMPARE(FMsgs[0].Text, QString("Read quantity; error: Mol. no. 1"));
   }
 
   void coincidenceWarnedOncePerRecord() {
     const QString Path = WriteSd(FDir, {Coincident(), Phenol()});
-    TMol2DView V;
+    StructureView V;
     Collect(V);
     V.resize(300, 200);
     V.show();
     QVERIFY(QTest::qWaitForWindowExposed(&V));
-    V.LoadSDFile(Path);
-    V.ShowMol(1);
+    V.loadSdFile(Path);
+    V.showRecord(1);
     for (int K = 0; K < 5; ++K) {  // repeated repaints, as after closing the box
       V.repaint();
       QCoreApplication::processEvents();
     }
     QTest::qWait(20);
     QCOMPARE(FMsgs.size(), std::size_t(1));
-    QCOMPARE(FMsgs[0].Kind, TMsgBoxKind::Warning);
+    QCOMPARE(FMsgs[0].Kind, MessageKind::Warning);
     QCOMPARE(FMsgs[0].Text, QString("Two atoms C(no. 2) and O(no. 3) occupy equal position"));
-    V.ShowMol(2);
+    V.showRecord(2);
     V.repaint();
-    V.ShowMol(1);  // shown again: warned again, once
+    V.showRecord(1);  // shown again: warned again, once
     V.repaint();
     V.repaint();
     QTest::qWait(20);
@@ -208,53 +208,115 @@ private slots:
 
   void clearAreaIsWhiteAtOnceThenRedraws() {
     const QString Path = WriteSd(FDir, {Phenol()});
-    TMol2DView V;
+    StructureView V;
     V.resize(300, 200);
     V.show();
     QVERIFY(QTest::qWaitForWindowExposed(&V));
-    V.LoadSDFile(Path);
-    V.ShowMol(1);
-    V.ClearArea();
-    QVERIFY(V.Display_Something());  // not remembered: the next paint draws again
+    V.loadSdFile(Path);
+    V.showRecord(1);
+    V.clearArea();
+    QVERIFY(V.hasStructure());  // not remembered: the next paint draws again
     QVERIFY(CountPixels(V.grab().toImage(), [](QColor C) { return !IsWhite(C); }) > 0);
-    V.LoadSDFile(FDir.filePath("missing.sdf"));
-    QVERIFY(!V.Display_Something());
-    QCOMPARE(V.TotalMols(), 1);  // the previous file stays indexed
-    V.ShowMol(1);
-    QVERIFY(V.Display_Something());
+    V.loadSdFile(FDir.filePath("missing.sdf"));
+    QVERIFY(!V.hasStructure());
+    QCOMPARE(V.recordCount(), 1);  // the previous file stays indexed
+    V.showRecord(1);
+    QVERIFY(V.hasStructure());
   }
 
   void loadFromList() {
-    TMol2DView V;
+    StructureView V;
     Collect(V);
-    V.LoadFromList({"a", "b", "c"});
-    QVERIFY(!V.Display_Something());
+    V.loadMolfileLines({"a", "b", "c"});
+    QVERIFY(!V.hasStructure());
     QStringList L;
     for (const auto& S : Phenol()) L << QString::fromStdString(S);
-    V.LoadFromList(L);
-    QVERIFY(V.Display_Something());
-    QCOMPARE(V.TotalMols(), 1);
+    V.loadMolfileLines(L);
+    QVERIFY(V.hasStructure());
+    QCOMPARE(V.recordCount(), 1);
   }
 
-  void moleculeDrawNeedsAViewer() {
-    QObject NotAViewer;
-    TRecCanvas C;
-    QVERIFY_THROWS_EXCEPTION(std::bad_cast, TMol2DView::MoleculeDraw(&NotAViewer, C));
+  // The paint event's drawing, onto any canvas: the current record with the view's settings
+  // at the view's size.
+  void drawCurrentUsesTheViewsSettingsAndSize() {
+    const QString Path = WriteSd(FDir, {Charged()});
+    StructureView V;
+    Collect(V);
+    V.resize(300, 200);
+    V.loadSdFile(Path);
+    V.showRecord(1);
+    QVERIFY(V.hasStructure());
+    V.setTerminalGroups(false);
+    V.setBondSpacing(5);
+    RecordingCanvas FromView;
+    V.drawCurrent(FromView);
+    DrawSettings S;
+    S.terminalGroupLabels = false;
+    S.bondSpacing = 5;
+    RecordingCanvas Direct;
+    drawStructure(V.file().molecule(), S, Direct, {0, 0, 300, 200});
+    QVERIFY(!FromView.primitives.empty());
+    QCOMPARE(FromView.dump(), Direct.dump());
+    RecordingCanvas Defaults;
+    drawStructure(V.file().molecule(), DrawSettings{}, Defaults, {0, 0, 300, 200});
+    QVERIFY(FromView.dump() != Defaults.dump());
+  }
+
+  // The record limit arrives as an information box, reader failures as plain boxes: the kind
+  // comes from where the message arises.
+  void messageKindsComeWithTheMessage() {
+    const QString Path = FDir.filePath("limit.sdf");
+    {
+      std::ofstream F(Path.toStdString(), std::ios::binary);
+      for (int K = 0; K <= kMaxRecords; ++K) F << "\n\n\n  x\n$$$$\n";
+    }
+    StructureView V;
+    Collect(V);
+    V.loadSdFile(Path);
+    QCOMPARE(V.recordCount(), kMaxRecords);
+    V.showRecord(7);
+    QCOMPARE(FMsgs.size(), std::size_t(2));
+    QCOMPARE(FMsgs[0].Kind, MessageKind::Information);
+    QCOMPARE(FMsgs[0].Text, QString("User can load up to 100000 mols."));
+    QCOMPARE(FMsgs[1].Kind, MessageKind::Plain);
+    QCOMPARE(FMsgs[1].Text, QString("Read quantity; error: Mol. no. 7"));
+  }
+
+  // The batch tool lists a drawing without painting one: its recording canvas must measure text
+  // exactly as the QPainter canvas does on an exported image.
+  void measuredRecordingMatchesTheImageCanvas() {
+    QImage Img(422, 288, QImage::Format_RGB32);
+    Img.setDotsPerMeterX(kDotsPerMeter96);
+    Img.setDotsPerMeterY(kDotsPerMeter96);
+    QPainter P(&Img);
+    QPainterCanvas OnImage(P);
+    MeasuredRecordingCanvas Measured;
+    for (const char* Name : {"Times New Roman", "Liberation Sans"}) {
+      for (int Size : {8, 9, 14}) {
+        for (const char* Text : {"H", "W", "Cl", " C6H12O6     ", "MW 180.156"}) {
+          OnImage.font.name = Measured.font.name = Name;
+          OnImage.font.size = Measured.font.size = Size;
+          QCOMPARE(Measured.textWidth(Text), OnImage.textWidth(Text));
+          QCOMPARE(Measured.textHeight(Text), OnImage.textHeight(Text));
+        }
+      }
+    }
+    QVERIFY(Measured.primitives.empty());
   }
 
   void qpainterCanvasColoursAndOpaqueText() {
-    QCOMPARE(ToQColor(clRed), QColor(255, 0, 0));
-    QCOMPARE(ToQColor(clMaroon), QColor(128, 0, 0));
-    QCOMPARE(ToQColor(clTeal), QColor(0, 128, 128));
+    QCOMPARE(toQColor(kRed), QColor(255, 0, 0));
+    QCOMPARE(toQColor(kMaroon), QColor(128, 0, 0));
+    QCOMPARE(toQColor(kTeal), QColor(0, 128, 128));
     QImage Img(60, 40, QImage::Format_RGB32);
     Img.fill(Qt::black);
     {
       QPainter P(&Img);
-      TQPainterCanvas C(P);
-      C.Font.Color = clBlue;
-      const int W = C.TextWidth("HH"), H = C.TextHeight("HH");
+      QPainterCanvas C(P);
+      C.font.color = kBlue;
+      const int W = C.textWidth("HH"), H = C.textHeight("HH");
       QVERIFY(W > 5 && H > 5);
-      C.TextOut(10, 10, "HH");
+      C.textOut(10, 10, "HH");
       // The cell under the text takes the white brush; the glyphs are blue.
       QCOMPARE(Img.pixelColor(10, 10), QColor(Qt::white));
       QCOMPARE(Img.pixelColor(10 + W - 1, 10 + H - 1), QColor(Qt::white));
@@ -264,7 +326,7 @@ private slots:
   }
 
   void labelFontIsAvailable() {
-    const QString F = ResolveFontFamily("Times New Roman");
+    const QString F = resolveFontFamily("Times New Roman");
     QVERIFY(F == "Times New Roman" || F == "Liberation Serif");
     QVERIFY(QFontDatabase::hasFamily(F));
   }
@@ -275,28 +337,28 @@ private slots:
     const QString Out = QStringLiteral(MOLDRAW_RENDER_DIR);
     QDir().mkpath(Out);
     const QString Path = WriteSd(FDir, {Phenol(), Charged(), Wedges(), Reaction(), AromaticNitrile()});
-    TMol2DView V;
+    StructureView V;
     Collect(V);
-    V.LoadSDFile(Path);
+    V.loadSdFile(Path);
     const char* Names[] = {"phenol", "charged", "wedges", "reaction", "aromatic"};
     for (int K = 1; K <= 5; ++K) {
-      V.ShowMol(K);
-      QVERIFY(V.Display_Something());
+      V.showRecord(K);
+      QVERIFY(V.hasStructure());
       const QString File = Out + "/" + Names[K - 1] + ".png";
-      QVERIFY(V.SavePng(File, QSize(422, 288)));
+      QVERIFY(V.savePng(File, QSize(422, 288)));
       QVERIFY(QImage(File).size() == QSize(422, 288));
     }
-    V.ShowMol(4);
-    QImage R = V.RenderImage(QSize(422, 288));
+    V.showRecord(4);
+    QImage R = V.renderImage(QSize(422, 288));
     auto Green = [](QColor C) { return C.green() > 100 && C.red() < 60 && C.blue() < 60; };
     auto Red = [](QColor C) { return C.red() > 200 && C.green() < 60 && C.blue() < 60; };
     auto Silver = [](QColor C) { return C.red() == 192 && C.green() == 192 && C.blue() == 192; };
     QVERIFY(CountPixels(R, Green) > 10);
     QVERIFY(CountPixels(R, Red) > 4);
     QVERIFY(CountPixels(R, Silver) > 10);
-    V.ShowMol(3);
+    V.showRecord(3);
     const QString Svg = Out + "/wedges.svg";
-    QVERIFY(V.SaveSvg(Svg, QSize(422, 288)));
+    QVERIFY(V.saveSvg(Svg, QSize(422, 288)));
     QFile F(Svg);
     QVERIFY(F.open(QIODevice::ReadOnly));
     const QByteArray Text = F.readAll();
@@ -306,5 +368,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestMolDrawWidget)
+QTEST_MAIN(TestStructureView)
 #include "test_widget.moc"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chemistry.h"
-#include "elements.h"
+#include "element_table.h"
 #include "molfixtures.h"
 
 namespace molview {
@@ -10,22 +10,14 @@ namespace {
 
 using test::TMol;
 
-TMolModel Build(const TMol& Mol) {
-  TMolModel M;
-  M.NAtom = static_cast<int>(Mol.Atoms.size());
-  M.NBond = static_cast<int>(Mol.Bonds.size());
-  M.SizeArrays();
-  for (int I = 1; I <= M.NAtom; ++I) {
-    M.AtomSym[I] = Mol.Atoms[I - 1].Sym;
-    M.Charge[I] = static_cast<std::int8_t>(Mol.Atoms[I - 1].Charge);
-    LookUpElement(M, I);
-  }
-  for (int J = 1; J <= M.NBond; ++J) {
-    M.At1[J] = Mol.Bonds[J - 1].A1;
-    M.At2[J] = Mol.Bonds[J - 1].A2;
-    M.BondTyp[J] = static_cast<std::uint8_t>(Mol.Bonds[J - 1].Type);
-  }
-  PrepEmpiFormula(M);
+// Built the way a structure made in code is: atoms and bonds pushed, then the chemistry step.
+Molecule Build(const TMol& Mol) {
+  Molecule M;
+  for (const auto& A : Mol.Atoms)
+    M.atoms.push_back(Atom{.symbol = A.Sym, .chargeCode = static_cast<std::int8_t>(A.Charge)});
+  for (const auto& B : Mol.Bonds)
+    M.bonds.push_back(Bond{.firstAtom = B.A1, .secondAtom = B.A2, .code = static_cast<std::uint8_t>(B.Type)});
+  completeChemistry(M);
   return M;
 }
 
@@ -57,12 +49,16 @@ class FormulaTable : public ::testing::TestWithParam<TCase> {};
 
 TEST_P(FormulaTable, HydrogensFormulaAndWeight) {
   const TCase& C = GetParam();
-  const TMolModel M = Build(C.Mol);
+  Molecule M = Build(C.Mol);
   std::vector<int> H;
-  for (int I = 1; I <= M.NAtom; ++I) H.push_back(M.Hydrog[I]);
+  for (const Atom& A : M.atoms) H.push_back(A.hydrogens);
   EXPECT_EQ(H, C.Hydrogens) << C.What;
-  EXPECT_EQ(FormulaText(M), C.Formula) << C.What;
-  EXPECT_EQ(WeightText(M.MW), C.Weight) << C.What;
+  EXPECT_EQ(formulaText(M), C.Formula) << C.What;
+  EXPECT_EQ(weightText(M.molecularWeight), C.Weight) << C.What;
+  // Working it out again, as after an edit, gives the same and does not add up.
+  workOutFormula(M);
+  EXPECT_EQ(formulaText(M), C.Formula) << C.What;
+  EXPECT_EQ(weightText(M.molecularWeight), C.Weight) << C.What;
 }
 
 const TCase Cases[] = {
@@ -111,24 +107,24 @@ const TCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Molecules, FormulaTable, ::testing::ValuesIn(Cases));
 
 TEST(Elements, TableRowsAsListed) {
-  EXPECT_EQ(ELEM[1].ES, "H");
-  EXPECT_EQ(ELEM[103].ES, "Lr");
-  EXPECT_EQ(ELEM[103].EN, "Lawrencium");
-  const ELEMENT* Cl = FindElement("Cl");
+  EXPECT_EQ(kElements[1].symbol, "H");
+  EXPECT_EQ(kElements[103].symbol, "Lr");
+  EXPECT_EQ(kElements[103].name, "Lawrencium");
+  const Element* Cl = findElement("Cl");
   ASSERT_NE(Cl, nullptr);
-  EXPECT_EQ(Cl - &ELEM[0], 17);
-  EXPECT_EQ((std::array<std::uint8_t, 6>{0, 0, 1, 3, 5, 7}), Cl->V);
-  EXPECT_EQ(Cl->P, 7);
-  EXPECT_DOUBLE_EQ(Cl->AW, 35.453);
-  EXPECT_EQ(FindElement("CL"), nullptr);
-  EXPECT_EQ(FindElement("cl"), nullptr);
-  EXPECT_DOUBLE_EQ(FindElement("Pa")->AW, 231.03559);
-  // Every row: V[1] is 0 and the valences that follow rise, then zeros.
-  for (int R = 1; R <= SUMELEM; ++R) {
-    EXPECT_EQ(ELEM[R].V[1], 0) << ELEM[R].ES;
-    for (int K = 3; K <= MAXVALE; ++K)
-      if (ELEM[R].V[K] != 0) {
-        EXPECT_GT(ELEM[R].V[K], ELEM[R].V[K - 1]) << ELEM[R].ES;
+  EXPECT_EQ(Cl - &kElements[0], 17);
+  EXPECT_EQ((std::array<std::uint8_t, 6>{0, 0, 1, 3, 5, 7}), Cl->valences);
+  EXPECT_EQ(Cl->group, 7);
+  EXPECT_DOUBLE_EQ(Cl->atomicWeight, 35.453);
+  EXPECT_EQ(findElement("CL"), nullptr);
+  EXPECT_EQ(findElement("cl"), nullptr);
+  EXPECT_DOUBLE_EQ(findElement("Pa")->atomicWeight, 231.03559);
+  // Every row: valences[1] is 0 and the valences that follow rise, then zeros.
+  for (int R = 1; R <= kElementCount; ++R) {
+    EXPECT_EQ(kElements[R].valences[1], 0) << kElements[R].symbol;
+    for (int K = 3; K <= kMaxValences; ++K)
+      if (kElements[R].valences[K] != 0) {
+        EXPECT_GT(kElements[R].valences[K], kElements[R].valences[K - 1]) << kElements[R].symbol;
       }
   }
 }
@@ -140,15 +136,15 @@ TEST(Formula, CountsOfTwoDigitsAndSumOfExplicitAndImplicitH) {
   for (int I = 1; I < 12; ++I) Chain.Bonds.push_back({I, I + 1, 1});
   Chain.Atoms.push_back({"H"});
   Chain.Bonds.push_back({12, 13, 1});
-  const TMolModel M = Build(Chain);
-  EXPECT_EQ(FormulaText(M), "C12H26");
-  EXPECT_EQ(M.SumEmpi, 2);
+  const Molecule M = Build(Chain);
+  EXPECT_EQ(formulaText(M), "C12H26");
+  EXPECT_EQ(M.formula.size(), 2u);
 }
 
 TEST(Formula, WeightRoundsTheDoubleToThreeDecimals) {
-  EXPECT_EQ(WeightText(18.99951), "MW 19.000");
-  EXPECT_EQ(WeightText(0), "MW 0.000");
-  EXPECT_EQ(WeightText(1234.5), "MW 1234.500");
+  EXPECT_EQ(weightText(18.99951), "MW 19.000");
+  EXPECT_EQ(weightText(0), "MW 0.000");
+  EXPECT_EQ(weightText(1234.5), "MW 1234.500");
 }
 
 TEST(Formula, MoreDistinctSymbolsThanTheTableHolds) {
@@ -159,11 +155,11 @@ TEST(Formula, MoreDistinctSymbolsThanTheTableHolds) {
                         static_cast<char>('0' + I % 10), 0};
     Many.Atoms.push_back({Sym});
   }
-  const TMolModel M = Build(Many);
-  EXPECT_EQ(M.SumEmpi, SUMELEM);
-  EXPECT_EQ(M.AtomEmp[1], "P00");
-  EXPECT_EQ(M.AtomEmp[SUMELEM], "Q02");
-  EXPECT_EQ(M.MW, 0.0);
+  const Molecule M = Build(Many);
+  ASSERT_EQ(M.formula.size(), static_cast<std::size_t>(kFormulaCapacity));
+  EXPECT_EQ(M.formula.front().symbol, "P00");
+  EXPECT_EQ(M.formula.back().symbol, "Q02");
+  EXPECT_EQ(M.molecularWeight, 0.0);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mol2dcore.h"
+#include "structure_file.h"
 
 namespace molview::test {
 
@@ -69,10 +69,14 @@ inline std::string SdText(const std::vector<std::vector<std::string>>& Records, 
   return S;
 }
 
-// A viewer core whose messages are collected.
+// A structure file whose messages are collected, texts and kinds apart.
 struct TViewer {
   std::vector<std::string> Messages;
-  molview::TMol2DCore Core{[this](const std::string& M) { Messages.push_back(M); }};
+  std::vector<molview::MessageKind> Kinds;
+  molview::StructureFile Core{[this](molview::MessageKind K, const std::string& M) {
+    Kinds.push_back(K);
+    Messages.push_back(M);
+  }};
 };
 
 // ctest runs test cases side by side, each in its own process: the pid keeps their files apart.

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "analysis_session.h"
-#include "drawsteps.h"
-#include "mol2dcore.h"
-#include "reccanvas.h"
+#include "recording_canvas.h"
 #include "robustutil.h"
+#include "structure_drawing.h"
+#include "structure_file.h"
 
 using TScratch = TTempDir;
 
@@ -251,21 +251,23 @@ TEST_P(SdDamage, GivesItsMessage) {
   WriteFile(Path, C.Text);
   std::string Msgs;
   auto Add = [&Msgs](const std::string& M) { Msgs += (Msgs.empty() ? "" : "|") + M; };
-  molview::TMol2DCore Core(Add);
-  Core.LoadSDFile(Path);
-  Core.ShowMol(1);
-  EXPECT_EQ(Core.Display_Something(), C.Displayed);
+  molview::StructureFile Core([&](molview::MessageKind, const std::string& M) { Add(M); });
+  Core.loadSdFile(Path);
+  Core.showRecord(1);
+  EXPECT_EQ(Core.hasStructure(), C.Displayed);
   int Lines = 0;
-  if (Core.Display_Something()) {
-    molview::TRecCanvas Cv;
-    molview::MoleculeDraw(Core.Model(), Cv, {0, 0, 400, 300},
-                          [&](molview::TDrawMsgKind, const std::string& M) { Add(M); });
-    for (const auto& P : Cv.Prims) {
-      Lines += P.Kind == molview::TPrimKind::Line;
+  if (Core.hasStructure()) {
+    molview::RecordingCanvas Cv;
+    molview::drawStructure(Core.molecule(), Core.settings(), Cv, {0, 0, 400, 300},
+                           [&](molview::MessageKind, const std::string& M) { Add(M); });
+    for (const auto& P : Cv.primitives) {
+      Lines += P.kind == molview::PrimitiveKind::Line;
       // Near the 32-bit limits the drawing's own integer offsets would overflow.
-      for (const auto& Pt : P.Pts) {
-        EXPECT_LT(std::abs(static_cast<long long>(Pt.X)), 1LL << 25) << molview::DumpPrimitive(P);
-        EXPECT_LT(std::abs(static_cast<long long>(Pt.Y)), 1LL << 25) << molview::DumpPrimitive(P);
+      for (const auto& Pt : P.points) {
+        EXPECT_LT(std::abs(static_cast<long long>(Pt.x)), 1LL << 25)
+            << molview::formatPrimitive(P, molview::PrimitiveFormat::Compact);
+        EXPECT_LT(std::abs(static_cast<long long>(Pt.y)), 1LL << 25)
+            << molview::formatPrimitive(P, molview::PrimitiveFormat::Compact);
       }
     }
   }
@@ -326,11 +328,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SdDamage, MoreRecordsThanTheIndexHolds) {
   TScratch D;
   const std::string Path = D / "many.sdf";
-  robust::WriteRepeated(Path, "", "$$$$\n", 5 * (molview::MAXSUMMOL + 1), "");
+  robust::WriteRepeated(Path, "", "$$$$\n", 5 * (molview::kMaxRecords + 1), "");
   std::vector<std::string> Msgs;
-  molview::TMol2DCore Core([&](const std::string& M) { Msgs.push_back(M); });
-  Core.LoadSDFile(Path);
-  EXPECT_EQ(Core.TotalMols(), molview::MAXSUMMOL);
+  molview::StructureFile Core([&](molview::MessageKind, const std::string& M) { Msgs.push_back(M); });
+  Core.loadSdFile(Path);
+  EXPECT_EQ(Core.recordCount(), molview::kMaxRecords);
   EXPECT_EQ(Msgs, std::vector<std::string>{"User can load up to 100000 mols."});
 }
 
@@ -339,12 +341,19 @@ TEST(SdDamage, HugeHeaderLineStaysInProportion) {
   const std::string Path = D / "huge.sdf";
   const std::uint64_t Size = robust::WriteRepeated(
       Path, "", "name ", kHuge, "\nprog\n\n" + Counts("  1", "  0") + "\n" + Atom(kXYZ0, "S") + "\nM  END\n$$$$\n");
-  const std::uint64_t Before = robust::PeakRss();
-  molview::TMol2DCore Core;
-  Core.LoadSDFile(Path);
-  Core.ShowMol(1);
-  EXPECT_TRUE(Core.Display_Something());
-  EXPECT_LT(robust::PeakRss() - Before, 3 * Size);
+  // Measured in a child process: its peak starts at what it holds when it begins, not at the
+  // most an earlier test of this process once held, which would hide any growth below that.
+  testing::FLAGS_gtest_death_test_style = "fast";
+  EXPECT_EXIT(
+      {
+        const std::uint64_t Before = robust::PeakRss();
+        molview::StructureFile Core;
+        Core.loadSdFile(Path);
+        Core.showRecord(1);
+        if (!Core.hasStructure()) std::_Exit(2);
+        std::_Exit(robust::PeakRss() - Before < 3 * Size ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The single-molfile reader: the same damage through the list path.
@@ -362,17 +371,17 @@ class MolfileDamage : public testing::TestWithParam<TMolCase> {};
 TEST_P(MolfileDamage, GivesItsMessage) {
   const TMolCase& C = GetParam();
   std::string Msgs;
-  molview::TMol2DCore Core([&](const std::string& M) { Msgs += M; });
+  molview::StructureFile Core([&](molview::MessageKind, const std::string& M) { Msgs += M; });
   try {
-    Core.LoadFromList(C.Lines);
-  } catch (const molview::EConvertError& E) {
+    Core.loadMolfileLines(C.Lines);
+  } catch (const molview::ConvertError& E) {
     Msgs += E.what();
   }
   EXPECT_EQ(Msgs, C.Message);
-  EXPECT_EQ(Core.Display_Something(), C.Displayed);
-  if (Core.Display_Something()) {
-    molview::TRecCanvas Cv;
-    molview::MoleculeDraw(Core.Model(), Cv, {0, 0, 200, 200});
+  EXPECT_EQ(Core.hasStructure(), C.Displayed);
+  if (Core.hasStructure()) {
+    molview::RecordingCanvas Cv;
+    molview::drawStructure(Core.molecule(), Core.settings(), Cv, {0, 0, 200, 200});
   }
 }
 

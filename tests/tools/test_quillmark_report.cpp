@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -534,6 +536,29 @@ TEST_F(ReportTool, OpsOfTheExampleRingsAndTheFormulaLine) {
   const int H = 288 - Y2;  // the counts stand one text height above the bottom
   EXPECT_GT(H, 0);
   EXPECT_EQ(Y1, 288 - H - H / 2);
+}
+
+// --ops takes no --image: the listing of every example record comes without one, whole, and
+// leaves no file behind.
+TEST_F(ReportTool, OpsOfEveryExampleRecordNeedNoImage) {
+  Dir.CopyExamples();
+  const TToolResult F = Run({"--sdf", "examples/demo.sdf", "--formulas"});
+  ASSERT_EQ(F.Status, 0) << F.Err;
+  const std::size_t Records = F.OutLines().size();
+  ASSERT_GT(Records, 1u);
+  const auto FilesBefore = std::distance(std::filesystem::directory_iterator(Dir.Path()),
+                                         std::filesystem::directory_iterator());
+  for (std::size_t Id = 1; Id <= Records; ++Id) {
+    const TToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", std::to_string(Id), "--ops"});
+    EXPECT_EQ(R.Status, 0) << "record " << Id << ": " << R.Err;
+    EXPECT_EQ(R.Err, "") << "record " << Id;
+    const Lines L = R.OutLines();
+    ASSERT_FALSE(L.empty()) << "record " << Id;
+    EXPECT_EQ(L.back().rfind("text ", 0), 0u) << L.back();
+    EXPECT_NE(L.back().find(" #800000 9 \"MW "), std::string::npos) << L.back();
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), std::filesystem::directory_iterator()),
+            FilesBefore);
 }
 
 TEST_F(ReportTool, DrawWritesPngAndSvgOfTheRequestedSize) {

@@ -1,0 +1,100 @@
+#include "structure_file.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "molfile_reader.h"
+
+namespace molview {
+
+namespace {
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+StructureFile::StructureFile(MessageFn onMessage)
+    : onMessage_(std::move(onMessage)), recordStart_(kMaxRecords + 2, 0) {}
+
+void StructureFile::message(MessageKind kind, const std::string& text) const {
+  if (onMessage_) onMessage_(kind, text);
+}
+
+ViewAction StructureFile::loadSdFile(const std::string& path) {
+  if (!fileExists(path)) {
+    // The previous file and its index stay loaded, so its records can still be shown.
+    hasStructure_ = false;
+    return ViewAction::ClearArea;
+  }
+  lines_.loadFromFile(path);
+  fileName_ = path;
+  singleMolfile_ = false;
+  indexRecords();
+  return ViewAction::None;
+}
+
+void StructureFile::indexRecords() {
+  recordCount_ = 0;
+  recordStart_[1] = 0;
+  for (const std::int32_t separator : lines_.separatorLines()) {
+    ++recordCount_;
+    if (recordCount_ > kMaxRecords) {
+      message(MessageKind::Information, "User can load up to " + std::to_string(kMaxRecords) + " mols.");
+      recordCount_ = kMaxRecords;
+      break;
+    }
+    recordStart_[static_cast<std::size_t>(recordCount_) + 1] = separator + 1;
+  }
+}
+
+ViewAction StructureFile::showRecord(std::int32_t number) {
+  hasStructure_ = false;
+  if (number < 1 || number > recordCount_) return ViewAction::ClearArea;
+  hasStructure_ = readSdRecord(lines_, recordStart_[static_cast<std::size_t>(number)], recordEnd(number),
+                               number, molecule_, onMessage_);
+  return ViewAction::Invalidate;
+}
+
+ViewAction StructureFile::loadMolfile(const std::string& path) {
+  hasStructure_ = false;
+  if (!fileExists(path)) return ViewAction::ClearArea;
+  lines_.loadFromFile(path);
+  fileName_ = path;
+  return readLoadedMolfile();
+}
+
+ViewAction StructureFile::loadMolfileLines(const std::vector<std::string>& lines) {
+  hasStructure_ = false;
+  if (lines.size() < 4) return ViewAction::ClearArea;
+  // The same as taking the whole text of the given list: lines joined by line breaks.
+  std::string text;
+  std::size_t length = 0;
+  for (const auto& l : lines) length += l.size() + 1;
+  text.reserve(length);
+  for (const auto& l : lines) {
+    text += l;
+    text += '\n';
+  }
+  lines_.setText(text);
+  return readLoadedMolfile();
+}
+
+ViewAction StructureFile::readLoadedMolfile() {
+  singleMolfile_ = true;
+  recordCount_ = 1;
+  hasStructure_ = readMolfile(lines_, molecule_, onMessage_);
+  return ViewAction::Invalidate;
+}
+
+void StructureFile::setRecordCount(std::int32_t count) { recordCount_ = std::clamp<std::int32_t>(count, 0, kMaxRecords); }
+
+std::int32_t StructureFile::recordEnd(std::int32_t number) const {
+  const std::int32_t count = lines_.count();
+  if (singleMolfile_) return count;
+  return std::min(recordStart_[static_cast<std::size_t>(number) + 1] - 1, count);
+}
+
+} // namespace molview

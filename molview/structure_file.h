@@ -1,0 +1,88 @@
+// The Qt-free heart of the structure viewer: the loaded file, the index of its SD records, the
+// molecule of the current record and the drawing settings. The viewer widget owns one, forwards
+// its owner's calls to it and does what the returned ViewAction asks.
+//
+// Typical use: loadSdFile(path), then showRecord(n) for 1 <= n <= recordCount(); draw molecule()
+// while hasStructure() is true. Messages meant for the user (unreadable records, the record
+// limit) go to the message callback with their kind; nothing here shows a dialog.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw_settings.h"
+#include "messages.h"
+#include "molecule.h"
+#include "read_errors.h"
+#include "text_lines.h"
+
+namespace molview {
+
+inline constexpr std::int32_t kMaxRecords = 100000;  // most SD records the index holds
+
+// What the widget has to do after an operation.
+enum class ViewAction {
+  None,        // nothing changed on screen
+  ClearArea,   // fill the client area with white now; nothing is displayed
+  Invalidate,  // schedule a repaint (which draws only when hasStructure() is true)
+};
+
+class StructureFile {
+public:
+  explicit StructureFile(MessageFn onMessage = {});
+  void setMessageHandler(MessageFn onMessage) { onMessage_ = std::move(onMessage); }
+
+  // Loads the SD file's lines and indexes its records. A missing file keeps the previous file,
+  // index and record count and answers ClearArea; otherwise None (the owner calls showRecord
+  // next). Throws FileReadError when the file exists but cannot be read.
+  ViewAction loadSdFile(const std::string& path);
+  // Rebuilds the record index from the loaded lines.
+  void indexRecords();
+  // Reads SD record `number` (1-based): Invalidate. Out of 1..recordCount(): ClearArea.
+  ViewAction showRecord(std::int32_t number);
+  // Loads and reads a single molfile. Missing file: ClearArea. May throw FileReadError or
+  // ConvertError.
+  ViewAction loadMolfile(const std::string& path);
+  // Reads the lines as a single molfile; fewer than 4 lines: ClearArea. May throw ConvertError.
+  ViewAction loadMolfileLines(const std::vector<std::string>& lines);
+
+  bool hasStructure() const { return hasStructure_; }
+  const std::string& fileName() const { return fileName_; }
+  const TextLines& lines() const { return lines_; }
+  std::int32_t recordCount() const { return recordCount_; }
+  // Held within 0..kMaxRecords; the owner must not raise it above the number of indexed records.
+  void setRecordCount(std::int32_t count);
+  std::int32_t currentRecord() const { return currentRecord_; }
+  void setCurrentRecord(std::int32_t number) { currentRecord_ = number; }
+  // First line (0-based) of record `number`, 1 <= number <= kMaxRecords + 1.
+  std::int32_t recordStartLine(std::int32_t number) const {
+    return recordStart_.at(static_cast<std::size_t>(number));
+  }
+
+  // The molecule of the current record; meaningful while hasStructure() is true.
+  const Molecule& molecule() const { return molecule_; }
+  // How the record is drawn; changing them requests no repaint.
+  DrawSettings& settings() { return settings_; }
+  const DrawSettings& settings() const { return settings_; }
+
+private:
+  void message(MessageKind kind, const std::string& text) const;
+  // Index of the first line after record `number` (its separator line, or the end of a molfile).
+  std::int32_t recordEnd(std::int32_t number) const;
+  ViewAction readLoadedMolfile();
+
+  MessageFn onMessage_;
+  Molecule molecule_;
+  DrawSettings settings_;
+  bool hasStructure_ = false;
+  std::string fileName_;
+  TextLines lines_;
+  std::int32_t recordCount_ = 0;
+  std::int32_t currentRecord_ = 0;
+  bool singleMolfile_ = false;  // the lines are one molfile, not an indexed SD file
+  // Entries 1..kMaxRecords + 1; entry 1 is always 0.
+  std::vector<std::int32_t> recordStart_;
+};
+
+} // namespace molview

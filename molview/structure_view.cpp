@@ -1,0 +1,168 @@
+#include "structure_view.h"
+
+#include <QMessageBox>
+#include <QPainter>
+#include <QPalette>
+#include <QSvgGenerator>
+#include <algorithm>
+
+#include "qpainter_canvas.h"
+
+namespace molview {
+
+namespace {
+
+void showBox(QWidget* parent, MessageKind kind, const QString& text) {
+  QMessageBox box(parent);
+  box.setIcon(kind == MessageKind::Warning       ? QMessageBox::Warning
+              : kind == MessageKind::Information ? QMessageBox::Information
+                                                 : QMessageBox::NoIcon);
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+PixelRect clientRect(QSize s) { return {0, 0, s.width(), s.height()}; }
+
+// A white image or SVG of the given size, with the molecule drawn on it unless there is none.
+QImage renderOnImage(const Molecule* molecule, const DrawSettings& settings, QSize size, const MessageFn& onMessage) {
+  QImage image(size, QImage::Format_RGB32);
+  image.setDotsPerMeterX(kDotsPerMeter96);
+  image.setDotsPerMeterY(kDotsPerMeter96);
+  image.fill(Qt::white);
+  if (molecule) {
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter);
+    drawStructure(*molecule, settings, canvas, clientRect(size), onMessage);
+  }
+  return image;
+}
+
+bool writeSvg(const Molecule* molecule, const DrawSettings& settings, const QString& path, QSize size) {
+  QSvgGenerator generator;
+  generator.setFileName(path);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setResolution(96);
+  QPainter painter;
+  if (!painter.begin(&generator)) return false;
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  if (molecule) {
+    QPainterCanvas canvas(painter);
+    drawStructure(*molecule, settings, canvas, clientRect(size));
+  }
+  return painter.end();
+}
+
+}  // namespace
+
+StructureView::StructureView(QWidget* parent) : QWidget(parent) {
+  // The drawing writes opaque text on white: keep the whole area white.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  sink_ = [this](MessageKind kind, const QString& text) { showBox(this, kind, text); };
+  file_.setMessageHandler(
+      [this](MessageKind kind, const std::string& text) { sink_(kind, QString::fromStdString(text)); });
+}
+
+void StructureView::setMessageSink(MessageSink sink) { sink_ = std::move(sink); }
+
+void StructureView::apply(ViewAction action) {
+  if (action == ViewAction::ClearArea) clearArea();
+  else if (action == ViewAction::Invalidate) update();
+}
+
+void StructureView::loadSdFile(const QString& path) { apply(file_.loadSdFile(path.toStdString())); }
+
+void StructureView::showRecord(int number) {
+  newRecord();
+  apply(file_.showRecord(number));
+}
+
+void StructureView::loadMolfile(const QString& path) {
+  newRecord();
+  apply(file_.loadMolfile(path.toStdString()));
+}
+
+void StructureView::loadMolfileLines(const QStringList& lines) {
+  newRecord();
+  std::vector<std::string> l;
+  l.reserve(static_cast<std::size_t>(lines.size()));
+  for (const QString& s : lines) l.push_back(s.toStdString());
+  apply(file_.loadMolfileLines(l));
+}
+
+void StructureView::clearArea() {
+  clearOnce_ = true;
+  repaint();
+  clearOnce_ = false;
+}
+
+void StructureView::setBondSpacing(int pixels) {
+  file_.settings().bondSpacing = static_cast<std::uint8_t>(std::clamp<int>(pixels, 0, kMaxBondSpacing));
+}
+
+void StructureView::setWedgeWidth(int pixels) {
+  file_.settings().wedgeWidth = static_cast<std::uint8_t>(std::clamp<int>(pixels, 0, kMaxWedgeWidth));
+}
+
+QStringList StructureView::lines() const {
+  QStringList out;
+  const TextLines& l = file_.lines();
+  out.reserve(l.count());
+  for (std::int32_t i = 0; i < l.count(); ++i) {
+    const std::string_view s = l[i];
+    out << QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+  }
+  return out;
+}
+
+void StructureView::onDrawMessage(MessageKind kind, const std::string& text) {
+  if (kind == MessageKind::Warning) {
+    if (warnedThisRecord_) return;
+    warnedThisRecord_ = true;
+  }
+  // A modal box must not run inside the paint event: show it once painting is over.
+  const QString q = QString::fromStdString(text);
+  QMetaObject::invokeMethod(this, [this, kind, q] { sink_(kind, q); }, Qt::QueuedConnection);
+}
+
+void StructureView::drawCurrent(Canvas& canvas) {
+  drawStructure(file_.molecule(), file_.settings(), canvas, clientRect(size()),
+                [this](MessageKind kind, const std::string& text) { onDrawMessage(kind, text); });
+}
+
+void StructureView::paintEvent(QPaintEvent*) {
+  if (clearOnce_ || !file_.hasStructure()) return;  // the white background shows
+  QPainter painter(this);
+  QPainterCanvas canvas(painter);
+  drawCurrent(canvas);
+}
+
+QImage StructureView::renderImage(QSize size) {
+  return renderOnImage(file_.hasStructure() ? &file_.molecule() : nullptr, file_.settings(), size,
+                       [this](MessageKind kind, const std::string& text) { onDrawMessage(kind, text); });
+}
+
+bool StructureView::savePng(const QString& path, QSize size) { return renderImage(size).save(path, "PNG"); }
+
+bool StructureView::saveSvg(const QString& path, QSize size) {
+  return writeSvg(file_.hasStructure() ? &file_.molecule() : nullptr, file_.settings(), path, size);
+}
+
+QImage renderStructureImage(const Molecule& molecule, const DrawSettings& settings, QSize size,
+                            const MessageFn& onMessage) {
+  return renderOnImage(&molecule, settings, size, onMessage);
+}
+
+bool saveStructurePng(const Molecule& molecule, const DrawSettings& settings, const QString& path, QSize size) {
+  return renderStructureImage(molecule, settings, size).save(path, "PNG");
+}
+
+bool saveStructureSvg(const Molecule& molecule, const DrawSettings& settings, const QString& path, QSize size) {
+  return writeSvg(&molecule, settings, path, size);
+}
+
+}  // namespace molview

@@ -1,0 +1,46 @@
+# Configures molview/ alone in a scratch tree, whole and then without each one of its files in
+# turn: the whole copy must configure, no incomplete one may (a part that silently drops out
+# could leave a build without its structure viewer).
+set(work "${SCRATCH}")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}/src")
+file(COPY "${MOLVIEW_DIR}/" DESTINATION "${work}/src/molview")
+file(WRITE "${work}/src/CMakeLists.txt" [=[
+cmake_minimum_required(VERSION 3.25)
+project(MolviewAlone LANGUAGES CXX)
+set(QM_GUI ON)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg)
+set(CMAKE_AUTOMOC ON)
+add_library(quillmark_common INTERFACE)
+add_subdirectory(molview)
+]=])
+
+function(configure_copy name result_var output_var)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${work}/src" -B "${work}/${name}" -G "${GENERATOR}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(${result_var} "${rc}" PARENT_SCOPE)
+  set(${output_var} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+configure_copy(whole rc out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the complete molview/ does not configure on its own:\n${out}")
+endif()
+
+file(GLOB parts RELATIVE "${work}/src/molview" "${work}/src/molview/*")
+list(REMOVE_ITEM parts CMakeLists.txt)
+if(NOT parts)
+  message(FATAL_ERROR "no files found in ${MOLVIEW_DIR}")
+endif()
+foreach(part IN LISTS parts)
+  file(RENAME "${work}/src/molview/${part}" "${work}/${part}.away")
+  configure_copy("without_${part}" rc out)
+  file(RENAME "${work}/${part}.away" "${work}/src/molview/${part}")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "molview/ without ${part} configured without an error")
+  endif()
+  if(NOT out MATCHES "${part}")
+    message(FATAL_ERROR "the failure without ${part} does not name it:\n${out}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${work}")

@@ -1,0 +1,129 @@
+// The record index of an SD file and the load / show operations around it.
+#include <gtest/gtest.h>
+
+#include "chemistry.h"
+#include "structure_file.h"
+#include "molfixtures.h"
+
+namespace molview {
+namespace {
+
+using test::MolLines;
+using test::TViewer;
+
+const auto Water = MolLines({{{"O"}}, {}}, "water");
+const auto Methane = MolLines({{{"C"}}, {}}, "methane");
+const auto Ammonia = MolLines({{{"N"}}, {}}, "ammonia");
+
+TEST(SdIndex, ThreeRecordsWithEachLineEnd) {
+  for (const std::string Eol : {"\n", "\r\n", "\r"}) {
+    TViewer V;
+    const auto Path = test::WriteTemp("three.sdf", test::SdText({Water, Methane, Ammonia}, Eol));
+    ASSERT_EQ(V.Core.loadSdFile(Path), ViewAction::None);
+    EXPECT_EQ(V.Core.fileName(), Path);
+    ASSERT_EQ(V.Core.recordCount(), 3);
+    // Each record is 6 lines plus its separator.
+    EXPECT_EQ(V.Core.recordStartLine(1), 0);
+    EXPECT_EQ(V.Core.recordStartLine(2), 7);
+    EXPECT_EQ(V.Core.recordStartLine(3), 14);
+    EXPECT_FALSE(V.Core.hasStructure()); // loading draws nothing
+    const char* Formula[] = {"OH2", "CH4", "NH3"};
+    for (int N = 3; N >= 1; --N) {
+      EXPECT_EQ(V.Core.showRecord(N), ViewAction::Invalidate);
+      EXPECT_TRUE(V.Core.hasStructure());
+      EXPECT_EQ(formulaText(V.Core.molecule()), Formula[N - 1]);
+    }
+    EXPECT_TRUE(V.Messages.empty());
+  }
+}
+
+TEST(SdIndex, WhatCountsAsASeparator) {
+  struct TCase {
+    const char* What;
+    std::string Text;
+    int SumMols;
+  };
+  const TCase Cases[] = {
+      {"no separator: a plain molfile is no record", test::Join(Water), 0},
+      {"a separator inside a line counts", test::Join(Water) + "xx$$$$yy\n" + test::Join(Methane), 1},
+      {"the final record without separator is not counted",
+       test::SdText({Water, Methane}) + test::Join(Ammonia), 2},
+      {"three dollars are not enough", test::Join(Water) + "$$$\n", 0},
+      {"a line of eight dollars counts once", test::Join(Water) + "$$$$$$$$\n", 1},
+  };
+  for (const auto& C : Cases) {
+    TViewer V;
+    V.Core.loadSdFile(test::WriteTemp("sep.sdf", C.Text));
+    EXPECT_EQ(V.Core.recordCount(), C.SumMols) << C.What;
+    // Beyond the last counted record nothing is shown, without a message.
+    EXPECT_EQ(V.Core.showRecord(C.SumMols + 1), ViewAction::ClearArea) << C.What;
+    EXPECT_EQ(V.Core.showRecord(0), ViewAction::ClearArea) << C.What;
+    EXPECT_FALSE(V.Core.hasStructure()) << C.What;
+    EXPECT_TRUE(V.Messages.empty()) << C.What;
+  }
+}
+
+TEST(SdIndex, RecordLimit) {
+  // 100,001 records of one atom: one message, the first 100,000 stay reachable.
+  std::string Rec = test::Join(Methane) + "$$$$\n";
+  std::string Text;
+  Text.reserve(Rec.size() * (kMaxRecords + 1));
+  for (int I = 0; I <= kMaxRecords; ++I) Text += Rec;
+  TViewer V;
+  V.Core.loadSdFile(test::WriteTemp("limit.sdf", Text));
+  EXPECT_EQ(V.Messages, std::vector<std::string>{"User can load up to 100000 mols."});
+  EXPECT_EQ(V.Kinds, std::vector<MessageKind>{MessageKind::Information});
+  EXPECT_EQ(V.Core.recordCount(), kMaxRecords);
+  EXPECT_EQ(V.Core.showRecord(kMaxRecords), ViewAction::Invalidate);
+  EXPECT_TRUE(V.Core.hasStructure());
+  EXPECT_EQ(V.Core.showRecord(kMaxRecords + 1), ViewAction::ClearArea);
+  EXPECT_FALSE(V.Core.hasStructure());
+  EXPECT_EQ(V.Messages.size(), 1u);
+}
+
+TEST(SdIndex, MissingPathKeepsThePreviousFile) {
+  TViewer V;
+  const auto Path = test::WriteTemp("keep.sdf", test::SdText({Water, Methane}));
+  V.Core.loadSdFile(Path);
+  V.Core.showRecord(1);
+  ASSERT_TRUE(V.Core.hasStructure());
+  EXPECT_EQ(V.Core.loadSdFile(Path + ".gone"), ViewAction::ClearArea);
+  EXPECT_FALSE(V.Core.hasStructure());
+  EXPECT_EQ(V.Core.fileName(), Path);
+  EXPECT_EQ(V.Core.recordCount(), 2);
+  V.Core.showRecord(2);
+  EXPECT_TRUE(V.Core.hasStructure());
+  EXPECT_EQ(formulaText(V.Core.molecule()), "CH4");
+}
+
+TEST(SdIndex, NewFileReplacesIndexAndStaleTotalIsHarmless) {
+  TViewer V;
+  V.Core.loadSdFile(test::WriteTemp("big.sdf", test::SdText({Water, Methane, Ammonia})));
+  V.Core.loadSdFile(test::WriteTemp("small.sdf", test::SdText({Ammonia})));
+  EXPECT_EQ(V.Core.recordCount(), 1);
+  EXPECT_EQ(V.Core.showRecord(2), ViewAction::ClearArea);
+  // An owner that raises the total beyond the index reaches no line outside the file.
+  V.Core.setRecordCount(3);
+  V.Core.showRecord(3);
+  EXPECT_FALSE(V.Core.hasStructure());
+  EXPECT_EQ(V.Messages, std::vector<std::string>{"Read quantity; error: Mol. no. 3"});
+  V.Core.setRecordCount(kMaxRecords + 5);
+  EXPECT_EQ(V.Core.recordCount(), kMaxRecords);
+}
+
+TEST(Settings, Defaults) {
+  StructureFile Core;
+  const DrawSettings& S = Core.settings();
+  EXPECT_EQ(S.bondSpacing, 3);
+  EXPECT_EQ(S.wedgeWidth, 2);
+  EXPECT_TRUE(S.colorAtoms);
+  EXPECT_EQ(S.fontSize, 9);
+  EXPECT_EQ(S.fontName, "Times New Roman");
+  EXPECT_TRUE(S.terminalGroupLabels);
+  EXPECT_EQ(Core.recordCount(), 0);
+  EXPECT_FALSE(Core.hasStructure());
+  EXPECT_EQ(Core.showRecord(1), ViewAction::ClearArea); // nothing loaded yet
+}
+
+} // namespace
+} // namespace molview

@@ -1,0 +1,101 @@
+// --draw: one record through the viewer's paint pipeline, onto an image or as a list of
+// drawing operations. Text is measured with the same fonts either way, so the listed
+// positions are those of the image.
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "qpainter_canvas.h"
+#include "recording_canvas.h"
+#include "report_structures.h"
+#include "report_run.h"
+#include "structure_view.h"
+
+namespace qmreport {
+
+namespace {
+
+// Fonts need a GUI application; the tool never shows a window, so it runs offscreen unless
+// the user chose a platform.
+void ensureGuiApp() {
+  if (QGuiApplication::instance()) return;
+  // Standard error carries the viewer's messages only, not Qt's notes about its environment.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  });
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "quillmark-report";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+std::string systemReason() { return std::strerror(errno); }
+
+int fileCreateError(const std::string& path, const QString& why, std::ostream& err) {
+  err << "Unable to create file \"" << path << "\": " << why.toStdString() << '\n';
+  return kExitFileError;
+}
+
+}  // namespace
+
+int runDraw(LoadedSdFile& sd, const ReportOptions& o, std::ostream& out, std::ostream& err) {
+  const std::int32_t id = *o.drawId;
+  const std::int32_t records = sd.file.recordCount();
+  if (id > records)
+    throw UsageError("--draw " + std::to_string(id) + ": the SD file has " + std::to_string(records) +
+                      (records == 1 ? " record" : " records"));
+  std::string msg;
+  if (!sd.show(id, msg)) {
+    out.flush();
+    err << msg << '\n';
+    return kExitFileError;
+  }
+  ensureGuiApp();
+  const molview::Molecule& molecule = sd.file.molecule();
+  const molview::DrawSettings& settings = sd.file.settings();
+  const QSize size(o.width, o.height);
+  const molview::MessageFn toErr = [&err](molview::MessageKind, const std::string& text) { err << text << '\n'; };
+
+  if (o.ops) {
+    // Text is measured as on the exported image, so the listed positions are the image's.
+    molview::MeasuredRecordingCanvas rec;
+    molview::drawStructure(molecule, settings, rec, molview::PixelRect{0, 0, o.width, o.height}, toErr);
+    for (const std::string& line : rec.dump(molview::PrimitiveFormat::Listing)) out << line << '\n';
+    return kExitOk;
+  }
+
+  // Without --ops the options hold an image path.
+  const std::string& path = o.image.value();
+
+  if (!o.imageSvg) {
+    // Written completely or not at all: a failed export leaves an older file of that name intact.
+    const QImage image = molview::renderStructureImage(molecule, settings, size, toErr);
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+      return fileCreateError(path, file.errorString(), err);
+    return kExitOk;
+  }
+  // The SVG export writes to a path of its own; it goes to a temporary name beside the target
+  // first, for the same reason.
+  const std::string temp = path + ".part" + std::to_string(getpid());
+  if (!molview::saveStructureSvg(molecule, settings, QString::fromStdString(temp), size)) {
+    const std::string why = systemReason();
+    std::remove(temp.c_str());
+    return fileCreateError(path, QString::fromStdString(why), err);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string why = systemReason();
+    std::remove(temp.c_str());
+    return fileCreateError(path, QString::fromStdString(why), err);
+  }
+  return kExitOk;
+}
+
+}  // namespace qmreport
