@@ -19,7 +19,7 @@ public:
     const QRect r = opt.rect;
     p->save();
     const bool fixed = col == 0 || row == 0;
-    p->fillRect(r, fixed ? m_grid->fixedColor() : m_grid->palette().color(QPalette::Base));
+    p->fillRect(r, fixed ? QColor(Qt::yellow) : m_grid->palette().color(QPalette::Base));
     GridCellCanvas canvas{p, QColor(Qt::black), false};
     if (m_grid->m_cellStyler) m_grid->m_cellStyler(col, row, r, canvas);
     QFont f = m_grid->font();

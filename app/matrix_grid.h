@@ -43,9 +43,6 @@ public:
   void repaintCells() { viewport()->update(); }
   void setCellStyler(CellStyler styler) { m_cellStyler = std::move(styler); }
 
-  void setFixedColor(const QColor& c) { m_fixedColor = c; }
-  QColor fixedColor() const { return m_fixedColor; }
-
 signals:
   void mousePressed(Qt::MouseButton button, const QPoint& pos);
 
@@ -61,5 +58,4 @@ private:
 
   CellStyler m_cellStyler;
   int m_resizingRow = -1;
-  QColor m_fixedColor = Qt::yellow;
 };
