@@ -13,9 +13,9 @@ namespace fuzzutil {
 // One folder per process, under /dev/shm when it exists so file output costs no disk; removed
 // with its contents when the process ends normally.
 inline const std::string& ScratchDir() {
-  struct TDir {
+  struct ScratchFolder {
     std::string Path;
-    TDir() {
+    ScratchFolder() {
       const char* Base = std::getenv("QM_FUZZ_TMP");
       for (std::string B : {std::string(Base ? Base : "/dev/shm"), std::string("/tmp")}) {
         std::string T = B + "/qmfuzzXXXXXX";
@@ -26,12 +26,12 @@ inline const std::string& ScratchDir() {
       }
       std::abort();
     }
-    ~TDir() {
+    ~ScratchFolder() {
       std::error_code Ec;
       std::filesystem::remove_all(Path, Ec);
     }
   };
-  static const TDir Dir;
+  static const ScratchFolder Dir;
   return Dir.Path;
 }
 

@@ -22,8 +22,8 @@ namespace {
 // Six benzene rings in a row joined by single bonds, each carrying an OH or NH3+ below and a
 // Cl or a carbonyl O above (wedged on every other ring): 36 + 12 + 2 = 50 atoms.
 std::vector<std::string> FiftyAtoms() {
-  std::vector<TSdAtom> A;
-  std::vector<TSdBond> B;
+  std::vector<SdAtom> A;
+  std::vector<SdBond> B;
   for (int R = 0; R < 6; ++R) {
     const int Base = static_cast<int>(A.size());
     const double CX = R * 3.9, CY = (R % 2) * 0.6;

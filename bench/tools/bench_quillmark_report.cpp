@@ -43,13 +43,13 @@ const fs::path& BenchDir() {
   return Dir;
 }
 
-struct TChildUse {
+struct ChildUse {
   double PeakMb = 0;  // peak resident set
   double CpuS = 0;    // user + system time: on a busy machine a steadier figure than wall time
 };
 
 // Runs the tool in the bench folder with its report going to /dev/null.
-TChildUse RunTool(const std::vector<std::string>& Args) {
+ChildUse RunTool(const std::vector<std::string>& Args) {
   std::vector<std::string> Argv{QM_REPORT_EXE};
   Argv.insert(Argv.end(), Args.begin(), Args.end());
   std::vector<char*> C;
@@ -72,7 +72,7 @@ TChildUse RunTool(const std::vector<std::string>& Args) {
 
 void RunBench(benchmark::State& State, const std::vector<std::string>& Args) {
   BenchDir();
-  TChildUse Last;
+  ChildUse Last;
   double Cpu = 0;
   for (auto _ : State) {
     Last = RunTool(Args);

@@ -13,9 +13,9 @@ namespace qmbench {
 namespace {
 
 // A fixed generator, so every run and every machine sees the same files.
-struct TLcg {
+struct Lcg {
   std::uint64_t S;
-  explicit TLcg(std::uint64_t Seed) : S(Seed) {}
+  explicit Lcg(std::uint64_t Seed) : S(Seed) {}
   std::uint32_t Next() {
     S = S * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<std::uint32_t>(S >> 33);
@@ -33,7 +33,7 @@ std::ofstream OpenOut(const std::string& Path) {
 
 void WriteLargeTable(const std::string& Path, const std::string& SdfName, int NCompounds, int NModels, int NCls) {
   std::ofstream F = OpenOut(Path);
-  TLcg R(20261212);
+  Lcg R(20261212);
   std::string S = "#SDF " + SdfName + "\n#Classes " + std::to_string(NCls) + "\n#Predictions " +
                   std::to_string(NModels) + "\n#Weights";
   for (int M = 0; M < NModels; ++M) S += " 1";
@@ -63,7 +63,7 @@ void WriteLargeTable(const std::string& Path, const std::string& SdfName, int NC
 
 void WriteLargeSdf(const std::string& Path, int NRecords) {
   std::ofstream F = OpenOut(Path);
-  TLcg R(4242);
+  Lcg R(4242);
   static const char* Subst[] = {"O", "N", "Cl", "F", "C", "S", "Br", "O"};
   char Buf[128];
   for (int Rec = 1; Rec <= NRecords; ++Rec) {

@@ -12,7 +12,7 @@
 
 namespace molview::testing {
 
-struct TAtomDef {
+struct AtomDef {
   std::string Sym;
   double SX, SY;  // screen position; the model has (SX, -SY)
   int Charge = 0;
@@ -20,22 +20,22 @@ struct TAtomDef {
   int Stereo = 0;
 };
 
-struct TBondDef {
+struct BondDef {
   int A1, A2, Typ;
   int Stereo = 0;
 };
 
 // A molecule with default settings and a layout that puts every atom at its screen position,
 // as if it had been fitted already.
-struct TDrawnMol {
+struct DrawnMol {
   Molecule Mol;
   DrawSettings Settings;
   StructureLayout Layout;
 };
 
-inline TDrawnMol MakeMol(const std::vector<TAtomDef>& Atoms, const std::vector<TBondDef>& Bonds) {
-  TDrawnMol D;
-  for (const TAtomDef& A : Atoms) {
+inline DrawnMol MakeMol(const std::vector<AtomDef>& Atoms, const std::vector<BondDef>& Bonds) {
+  DrawnMol D;
+  for (const AtomDef& A : Atoms) {
     Atom At;
     At.symbol = A.Sym;
     At.x = A.SX;
@@ -46,12 +46,12 @@ inline TDrawnMol MakeMol(const std::vector<TAtomDef>& Atoms, const std::vector<T
     D.Mol.atoms.push_back(At);
     D.Layout.atomPositions.push_back({pixRound(A.SX), pixRound(A.SY)});
   }
-  for (const TBondDef& S : Bonds)
+  for (const BondDef& S : Bonds)
     D.Mol.bonds.push_back({S.A1, S.A2, static_cast<std::uint8_t>(S.Typ), static_cast<std::uint8_t>(S.Stereo)});
   return D;
 }
 
-struct TMsg {
+struct DrawMessage {
   MessageKind Kind;
   std::string Text;
 };

@@ -8,14 +8,14 @@
 
 namespace molview::testing {
 
-struct TSdAtom {
+struct SdAtom {
   double X, Y;
   std::string Sym;
   int Charge = 0;  // charge code of the atom block
   int Parity = 0;
 };
 
-struct TSdBond {
+struct SdBond {
   int A1, A2, Typ, Stereo = 0;
 };
 
@@ -33,8 +33,8 @@ inline std::string SdNum(double V) {
 inline std::string SdInt(int V, std::size_t W = 3) { return SdPad(std::to_string(V), W); }
 
 // One record with its "$$$$" line.
-inline std::vector<std::string> SdRecord(const std::string& Name, const std::vector<TSdAtom>& Atoms,
-                                         const std::vector<TSdBond>& Bonds) {
+inline std::vector<std::string> SdRecord(const std::string& Name, const std::vector<SdAtom>& Atoms,
+                                         const std::vector<SdBond>& Bonds) {
   std::vector<std::string> L = {Name, "  moldraw-test", ""};
   L.push_back(SdInt(int(Atoms.size())) + SdInt(int(Bonds.size())) + "  0  0  0  0  0  0  0  0999 V2000");
   for (const auto& A : Atoms)

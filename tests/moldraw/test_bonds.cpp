@@ -9,9 +9,9 @@ using namespace molview::testing;
 
 namespace {
 
-using TLines = std::vector<std::string>;
+using LineList = std::vector<std::string>;
 
-TLines Draw(TDrawnMol& M, std::vector<TMsg>* Msgs = nullptr, bool* Finished = nullptr) {
+LineList Draw(DrawnMol& M, std::vector<DrawMessage>* Msgs = nullptr, bool* Finished = nullptr) {
   RecordingCanvas C;
   bool Done = drawBonds(M.Mol, M.Settings, M.Layout, C, [&](MessageKind K, const std::string& T) {
     if (Msgs) Msgs->push_back({K, T});
@@ -30,8 +30,8 @@ constexpr const char* Dot = "000000 w=1 dot";
 
 // Regular hexagon of radius 40 around (100, 100) on screen; Pointy puts a vertex on top
 // (vertical bonds 2-3 and 5-6), otherwise an edge is on top (horizontal bonds 2-3 and 5-6).
-TDrawnMol Hexagon(bool Pointy, const std::vector<int>& Types, double Shift2 = 0, double Shift6 = 0) {
-  std::vector<TAtomDef> A;
+DrawnMol Hexagon(bool Pointy, const std::vector<int>& Types, double Shift2 = 0, double Shift6 = 0) {
+  std::vector<AtomDef> A;
   for (int K = 0; K < 6; ++K) {
     const double Deg = Pointy ? 90 - 60 * K : 180 - 60 * K;
     const double Rad = Deg * M_PI / 180;
@@ -39,7 +39,7 @@ TDrawnMol Hexagon(bool Pointy, const std::vector<int>& Types, double Shift2 = 0,
   }
   A[1].SX += Shift2;
   A[5].SX += Shift6;
-  std::vector<TBondDef> B;
+  std::vector<BondDef> B;
   for (int K = 0; K < 6; ++K) B.push_back({K + 1, (K + 1) % 6 + 1, Types[K]});
   return MakeMol(A, B);
 }
@@ -50,20 +50,20 @@ double Dist(double X1, double Y1, double X2, double Y2) { return std::hypot(X1 -
 
 TEST(BondDrawing, BenzeneInnerLinesInsideTheRingAndShortened) {
   // Edge on top: bond 2-3 runs (80,65)-(120,65); its inner line is 4 px lower, 80 % long.
-  TDrawnMol Flat = Hexagon(false, {1, 2, 1, 2, 1, 2});
-  TLines D = Draw(Flat);
+  DrawnMol Flat = Hexagon(false, {1, 2, 1, 2, 1, 2});
+  LineList D = Draw(Flat);
   ASSERT_EQ(D.size(), 9u);
   EXPECT_EQ(D[1], L(80, 65, 120, 65));
   EXPECT_EQ(D[2], L(84, 69, 116, 69));
   // Vertex on top: bond 5-6 runs (65,120)-(65,80); inner line 4 px to the right.
-  TDrawnMol Pointy = Hexagon(true, {2, 1, 2, 1, 2, 1});
+  DrawnMol Pointy = Hexagon(true, {2, 1, 2, 1, 2, 1});
   D = Draw(Pointy);
   ASSERT_EQ(D.size(), 9u);
   EXPECT_EQ(D[6], L(65, 120, 65, 80));
   EXPECT_EQ(D[7], L(69, 116, 69, 84));
 
   // Every inner line, oblique ones included, lies nearer the ring centre and is about 80 % long.
-  for (TDrawnMol* M : {&Flat, &Pointy}) {
+  for (DrawnMol* M : {&Flat, &Pointy}) {
     RecordingCanvas C;
     drawBonds(M->Mol, M->Settings, M->Layout, C);
     std::size_t P = 0;
@@ -83,7 +83,7 @@ TEST(BondDrawing, BenzeneInnerLinesInsideTheRingAndShortened) {
 }
 
 TEST(BondDrawing, AromaticRingHasDottedInnerLines) {
-  TDrawnMol M = Hexagon(false, {4, 4, 4, 4, 4, 4});
+  DrawnMol M = Hexagon(false, {4, 4, 4, 4, 4, 4});
   RecordingCanvas C;
   drawBonds(M.Mol, M.Settings, M.Layout, C);
   ASSERT_EQ(C.primitives.size(), 12u);
@@ -109,7 +109,7 @@ TEST(BondDrawing, ScreenVerticalRingBondLeaningInTheModel) {
   for (const auto& K : Cases) {
     std::vector<int> Types(6, 1);
     Types[K.Bond - 1] = 2;
-    TDrawnMol M = Hexagon(true, Types, K.Shift2, K.Shift6);
+    DrawnMol M = Hexagon(true, Types, K.Shift2, K.Shift6);
     const int I = M.Mol.bonds[K.Bond - 1].firstAtom, J = M.Mol.bonds[K.Bond - 1].secondAtom;
     ASSERT_EQ(M.Layout.position(I).x, M.Layout.position(J).x) << K.What;
     RecordingCanvas C;
@@ -121,55 +121,55 @@ TEST(BondDrawing, ScreenVerticalRingBondLeaningInTheModel) {
 }
 
 TEST(BondDrawing, TerminalDoubleBondHasTwoLinesAndNoAxis) {
-  TDrawnMol M = MakeMol({{"C", 60, 120}, {"C", 100, 100}, {"O", 140, 100}}, {{1, 2, 1}, {2, 3, 2}});
-  EXPECT_EQ(Draw(M), (TLines{L(60, 120, 100, 100), L(100, 102, 140, 102), L(100, 98, 140, 98)}));
-  TDrawnMol V = MakeMol({{"C", 100, 100}, {"O", 100, 140}}, {{1, 2, 2}});
-  EXPECT_EQ(Draw(V), (TLines{L(98, 100, 98, 140), L(102, 100, 102, 140)}));
+  DrawnMol M = MakeMol({{"C", 60, 120}, {"C", 100, 100}, {"O", 140, 100}}, {{1, 2, 1}, {2, 3, 2}});
+  EXPECT_EQ(Draw(M), (LineList{L(60, 120, 100, 100), L(100, 102, 140, 102), L(100, 98, 140, 98)}));
+  DrawnMol V = MakeMol({{"C", 100, 100}, {"O", 100, 140}}, {{1, 2, 2}});
+  EXPECT_EQ(Draw(V), (LineList{L(98, 100, 98, 140), L(102, 100, 102, 140)}));
 }
 
 TEST(BondDrawing, StraightChainDoubleBondGoesToTheCentroidSide) {
   // No neighbour lies off the bond's line, so the centroid decides: on the line it is the
   // negative side (up on screen); an extra atom below the chain pulls it down.
-  std::vector<TAtomDef> A = {{"C", 60, 100}, {"C", 100, 100}, {"C", 140, 100}, {"C", 180, 100}};
-  std::vector<TBondDef> B = {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}};
-  TDrawnMol Straight = MakeMol(A, B);
+  std::vector<AtomDef> A = {{"C", 60, 100}, {"C", 100, 100}, {"C", 140, 100}, {"C", 180, 100}};
+  std::vector<BondDef> B = {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}};
+  DrawnMol Straight = MakeMol(A, B);
   EXPECT_EQ(Draw(Straight)[2], L(104, 96, 136, 96));
   A.push_back({"C", 60, 180});
   B.push_back({1, 5, 1});
-  TDrawnMol Pulled = MakeMol(A, B);
+  DrawnMol Pulled = MakeMol(A, B);
   EXPECT_EQ(Draw(Pulled)[2], L(104, 104, 136, 104));
 }
 
 TEST(BondDrawing, ObliqueWorkedExample) {
   // I (100,100), J (200,150): RR = 0.5.
   // w = 3.5 (offset layout, neighbours below the bond): inner line at (-2, +4), then shortened.
-  TDrawnMol Ring = MakeMol({{"C", 100, 100}, {"C", 200, 150}, {"C", 90, 160}, {"C", 190, 210}},
+  DrawnMol Ring = MakeMol({{"C", 100, 100}, {"C", 200, 150}, {"C", 90, 160}, {"C", 190, 210}},
                            {{1, 2, 2}, {1, 3, 1}, {2, 4, 1}});
   EXPECT_EQ(Draw(Ring)[1], L(108, 109, 188, 149));
   // Neighbours above: the other side, (+2, -4).
-  TDrawnMol Above = MakeMol({{"C", 100, 100}, {"C", 200, 150}, {"C", 110, 40}, {"C", 210, 90}},
+  DrawnMol Above = MakeMol({{"C", 100, 100}, {"C", 200, 150}, {"C", 110, 40}, {"C", 210, 90}},
                             {{1, 2, 2}, {1, 3, 1}, {2, 4, 1}});
   EXPECT_EQ(Draw(Above)[1], L(112, 101, 192, 141));
   // w = 2.5 (triple): side lines at (2,-3) and (-2,3).
-  TDrawnMol Tri = MakeMol({{"C", 100, 100}, {"C", 200, 150}}, {{1, 2, 3}});
-  EXPECT_EQ(Draw(Tri), (TLines{L(100, 100, 200, 150), L(102, 97, 202, 147), L(98, 103, 198, 153)}));
+  DrawnMol Tri = MakeMol({{"C", 100, 100}, {"C", 200, 150}}, {{1, 2, 3}});
+  EXPECT_EQ(Draw(Tri), (LineList{L(100, 100, 200, 150), L(102, 97, 202, 147), L(98, 103, 198, 153)}));
   // w = 1.5 (centred double): lines at (1,-2) and (-1,2).
-  TDrawnMol Dbl = MakeMol({{"C", 100, 100}, {"C", 200, 150}}, {{1, 2, 2}});
-  EXPECT_EQ(Draw(Dbl), (TLines{L(101, 98, 201, 148), L(99, 102, 199, 152)}));
+  DrawnMol Dbl = MakeMol({{"C", 100, 100}, {"C", 200, 150}}, {{1, 2, 2}});
+  EXPECT_EQ(Draw(Dbl), (LineList{L(101, 98, 201, 148), L(99, 102, 199, 152)}));
 }
 
 TEST(BondDrawing, TripleBondSpacing) {
-  TDrawnMol H = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, 3}});
-  EXPECT_EQ(Draw(H), (TLines{L(100, 100, 160, 100), L(100, 103, 160, 103), L(100, 97, 160, 97)}));
-  TDrawnMol V = MakeMol({{"C", 100, 100}, {"C", 100, 160}}, {{1, 2, 3}});
-  EXPECT_EQ(Draw(V), (TLines{L(100, 100, 100, 160), L(103, 100, 103, 160), L(97, 100, 97, 160)}));
-  TDrawnMol Dotted = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, 7}});
-  EXPECT_EQ(Draw(Dotted), (TLines{L(100, 100, 160, 100, Dot), L(100, 103, 160, 103, Dot),
+  DrawnMol H = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, 3}});
+  EXPECT_EQ(Draw(H), (LineList{L(100, 100, 160, 100), L(100, 103, 160, 103), L(100, 97, 160, 97)}));
+  DrawnMol V = MakeMol({{"C", 100, 100}, {"C", 100, 160}}, {{1, 2, 3}});
+  EXPECT_EQ(Draw(V), (LineList{L(100, 100, 100, 160), L(103, 100, 103, 160), L(97, 100, 97, 160)}));
+  DrawnMol Dotted = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, 7}});
+  EXPECT_EQ(Draw(Dotted), (LineList{L(100, 100, 160, 100, Dot), L(100, 103, 160, 103, Dot),
                                   L(100, 97, 160, 97, Dot)}));
 }
 
 TEST(BondDrawing, MadeAndBrokenMarks) {
-  struct Case { int Code; TLines Want; } Cases[] = {
+  struct Case { int Code; LineList Want; } Cases[] = {
       {18, {L(100, 100, 160, 100), L(130, 100, 130, 102, Broken), L(130, 100, 130, 98, Broken)}},
       {81, {L(100, 100, 160, 100), L(140, 100, 120, 100, Made)}},
       {12, {L(100, 102, 160, 102), L(100, 98, 160, 98), L(140, 98, 120, 98, Made)}},
@@ -191,13 +191,13 @@ TEST(BondDrawing, MadeAndBrokenMarks) {
             L(130, 103, 130, 102, Broken), L(100, 97, 160, 97)}},
   };
   for (const auto& K : Cases) {
-    TDrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, K.Code}});
+    DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, K.Code}});
     EXPECT_EQ(Draw(M), K.Want) << "code " << K.Code;
   }
 }
 
 TEST(BondDrawing, MarksOnVerticalAndObliqueBonds) {
-  struct Case { const char* What; double X2, Y2; int Code; TLines Want; } Cases[] = {
+  struct Case { const char* What; double X2, Y2; int Code; LineList Want; } Cases[] = {
       {"vertical broken: horizontal tick", 100, 160, 18,
        {L(100, 100, 100, 160), L(100, 130, 102, 130, Broken), L(100, 130, 98, 130, Broken)}},
       {"shallow oblique broken: upright tick of 3", 190, 130, 18,
@@ -207,7 +207,7 @@ TEST(BondDrawing, MarksOnVerticalAndObliqueBonds) {
       {"oblique made: middle third", 190, 130, 81, {L(100, 100, 190, 130), L(160, 120, 130, 110, Made)}},
   };
   for (const auto& K : Cases) {
-    TDrawnMol M = MakeMol({{"C", 100, 100}, {"C", K.X2, K.Y2}}, {{1, 2, K.Code}});
+    DrawnMol M = MakeMol({{"C", 100, 100}, {"C", K.X2, K.Y2}}, {{1, 2, K.Code}});
     EXPECT_EQ(Draw(M), K.Want) << K.What;
   }
 }
@@ -227,10 +227,10 @@ TEST(BondDrawing, Wedges) {
   };
   for (const auto& K : Cases) {
     for (int Code : {1, 18, 81}) {  // no reaction mark on a wedge
-      TDrawnMol M = MakeMol({{"C", 100, 100}, {"C", K.X2, K.Y2}}, {{1, 2, Code, K.Stereo}});
+      DrawnMol M = MakeMol({{"C", 100, 100}, {"C", K.X2, K.Y2}}, {{1, 2, Code, K.Stereo}});
       RecordingCanvas C;
       drawBonds(M.Mol, M.Settings, M.Layout, C);
-      EXPECT_EQ(C.dump(), TLines{K.Want}) << K.What << " code " << Code;
+      EXPECT_EQ(C.dump(), LineList{K.Want}) << K.What << " code " << Code;
       EXPECT_EQ(C.pen.color, kBlack);
       EXPECT_EQ(C.brush.color, kWhite);
       EXPECT_EQ(C.brush.style, BrushStyle::Solid);
@@ -239,14 +239,14 @@ TEST(BondDrawing, Wedges) {
 }
 
 TEST(BondDrawing, OpenWedgeAfterADottedBondStillHasSolidOutline) {
-  TDrawnMol M = MakeMol({{"C", 100, 100}, {"C", 140, 100}, {"C", 100, 140}}, {{1, 3, 5}, {1, 2, 1, 4}});
-  EXPECT_EQ(Draw(M), (TLines{L(100, 100, 100, 140, Dot),
+  DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 140, 100}, {"C", 100, 140}}, {{1, 3, 5}, {1, 2, 1, 4}});
+  EXPECT_EQ(Draw(M), (LineList{L(100, 100, 100, 140, Dot),
                              "polygon 100,100 140,102 140,98 pen=000000 solid brush=FFFFFF"}));
 }
 
 TEST(BondDrawing, DashedCodesGiveThePenWidthBack) {
   for (int Code : {8, 9}) {
-    TDrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}, {"C", 100, 160}}, {{1, 2, Code}, {1, 3, 1}});
+    DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}, {"C", 100, 160}}, {{1, 2, Code}, {1, 3, 1}});
     RecordingCanvas C;
     drawBonds(M.Mol, M.Settings, M.Layout, C);
     ASSERT_EQ(C.primitives.size(), 2u);
@@ -256,7 +256,7 @@ TEST(BondDrawing, DashedCodesGiveThePenWidthBack) {
     EXPECT_EQ(C.pen.width, 1);
   }
   // The style is left as the dashed bond set it.
-  TDrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, 9}});
+  DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, 9}});
   RecordingCanvas C;
   drawBonds(M.Mol, M.Settings, M.Layout, C);
   EXPECT_EQ(C.pen.style, PenStyle::DashDotDot);
@@ -265,41 +265,41 @@ TEST(BondDrawing, DashedCodesGiveThePenWidthBack) {
 
 TEST(BondDrawing, UnknownCodesAndBadAtomNumbersDrawNothing) {
   for (int Code : {0, 10, 11, 14, 99}) {
-    TDrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, Code}});
-    std::vector<TMsg> Msgs;
+    DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, Code}});
+    std::vector<DrawMessage> Msgs;
     EXPECT_TRUE(Draw(M, &Msgs).empty()) << Code;
     EXPECT_TRUE(Msgs.empty());
   }
   // Atom numbers outside 1..NAtom: the bond is skipped and is no neighbour of the double bond.
-  TDrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}, {"C", 60, 140}, {"C", 200, 140}},
+  DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}, {"C", 60, 140}, {"C", 200, 140}},
                         {{1, 2, 2}, {0, 1, 1}, {2, 7, 1}, {-3, 9, 1}, {1, 3, 1}, {2, 4, 1}});
-  TLines D = Draw(M);
+  LineList D = Draw(M);
   ASSERT_EQ(D.size(), 4u);
   EXPECT_EQ(D[1], L(106, 104, 154, 104));  // two neighbours below: offset down, not centred
 }
 
 TEST(BondDrawing, CoincidentAtomsWarnAndStopTheRemainingBonds) {
-  TDrawnMol M = MakeMol({{"C", 100, 100}, {"O", 140, 100}, {"C", 60, 100}, {"C", 10, 10}, {"C", 30, 30},
+  DrawnMol M = MakeMol({{"C", 100, 100}, {"O", 140, 100}, {"C", 60, 100}, {"C", 10, 10}, {"C", 30, 30},
                          {"C", 50, 50}, {"C", 60, 100}},
                         {{1, 2, 1}, {3, 7, 2}, {1, 4, 1}, {3, 3, 1}});
-  std::vector<TMsg> Msgs;
+  std::vector<DrawMessage> Msgs;
   bool Finished = true;
-  TLines D = Draw(M, &Msgs, &Finished);
+  LineList D = Draw(M, &Msgs, &Finished);
   EXPECT_FALSE(Finished);
-  EXPECT_EQ(D, TLines{L(100, 100, 140, 100)});
+  EXPECT_EQ(D, LineList{L(100, 100, 140, 100)});
   ASSERT_EQ(Msgs.size(), 1u);
   EXPECT_EQ(Msgs[0].Kind, MessageKind::Warning);
   EXPECT_EQ(Msgs[0].Text, "Two atoms C(no. 3) and C(no. 7) occupy equal position");
   // Single bonds are not checked: a degenerate stroke and no message.
-  TDrawnMol S = MakeMol({{"C", 100, 100}, {"C", 100, 100}}, {{1, 2, 1}});
+  DrawnMol S = MakeMol({{"C", 100, 100}, {"C", 100, 100}}, {{1, 2, 1}});
   Msgs.clear();
-  EXPECT_EQ(Draw(S, &Msgs), TLines{L(100, 100, 100, 100)});
+  EXPECT_EQ(Draw(S, &Msgs), LineList{L(100, 100, 100, 100)});
   EXPECT_TRUE(Msgs.empty());
 }
 
 TEST(BondDrawing, SpacingSettingsAreHeldWithinSignedBytes) {
-  TDrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, 3}});
+  DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, 3}});
   M.Settings.bondSpacing = 255;
-  TLines D = Draw(M);
+  LineList D = Draw(M);
   EXPECT_EQ(D[1], L(100, 100 + kMaxBondSpacing, 160, 100 + kMaxBondSpacing));
 }

@@ -7,7 +7,7 @@ using namespace molview::testing;
 
 namespace {
 
-struct TFitCase {
+struct FitCase {
   const char* What;
   PixelRect R;
   std::vector<std::pair<double, double>> Model;  // model coordinates, y up
@@ -29,7 +29,7 @@ StructureLayout In(PixelRect R) {
 }  // namespace
 
 TEST(FitToClient, PlacesAtomsInTheScreenBox) {
-  const TFitCase Cases[] = {
+  const FitCase Cases[] = {
       // Marg 27, box 27..333 x 27..243, slope 204 from x.
       {"worked example 400x300", {0, 0, 400, 300}, {{0, 0}, {1.5, 0}}, {{27, 135}, {333, 135}}},
       {"single atom sits on the box centre", {0, 0, 400, 300}, {{5, 7}}, {{180, 135}}},

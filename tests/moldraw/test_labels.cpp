@@ -10,7 +10,7 @@ using namespace molview::testing;
 
 namespace {
 
-using TLines = std::vector<std::string>;
+using LineList = std::vector<std::string>;
 
 std::string T(int X, int Y, const std::string& S, const char* Color = "000000", int Size = 9) {
   return "text " + std::to_string(X) + "," + std::to_string(Y) + " \"" + S +
@@ -19,7 +19,7 @@ std::string T(int X, int Y, const std::string& S, const char* Color = "000000", 
 constexpr const char* Red = "0000FF";
 constexpr const char* Blue = "FF0000";
 
-TLines Labels(TDrawnMol& M, std::vector<TMsg>* Msgs = nullptr) {
+LineList Labels(DrawnMol& M, std::vector<DrawMessage>* Msgs = nullptr) {
   RecordingCanvas C;
   drawAtomLabels(M.Mol, M.Settings, M.Layout, C, [&](MessageKind K, const std::string& S) {
     if (Msgs) Msgs->push_back({K, S});
@@ -28,7 +28,7 @@ TLines Labels(TDrawnMol& M, std::vector<TMsg>* Msgs = nullptr) {
 }
 
 // CH3-CH2-OH with the oxygen either right of its carbon or left of it.
-TDrawnMol Ethanol(double OX, double OY) {
+DrawnMol Ethanol(double OX, double OY) {
   return MakeMol({{"C", 100, 100, 0, 3}, {"C", 140, 80, 0, 2}, {"O", OX, OY, 0, 1}}, {{1, 2, 1}, {2, 3, 1}});
 }
 
@@ -37,19 +37,19 @@ TDrawnMol Ethanol(double OX, double OY) {
 TEST(AtomLabels, EthanolWithTerminalGroups) {
   // Methyl's only neighbour is to its right: H3C, the H round(2.3 * 6) = 14 left of the atom,
   // the 3 after the H and round(0.3 * 15) = 4 lower. The middle carbon gets no text.
-  TDrawnMol M = Ethanol(180, 100);
-  EXPECT_EQ(Labels(M), (TLines{T(98, 92, "C"), T(85, 92, " "), T(86, 92, "H"), T(92, 96, "3"),
+  DrawnMol M = Ethanol(180, 100);
+  EXPECT_EQ(Labels(M), (LineList{T(98, 92, "C"), T(85, 92, " "), T(86, 92, "H"), T(92, 96, "3"),
                                T(178, 92, "O", Red), T(183, 92, " "), T(184, 92, "H")}));
   // Oxygen whose neighbour lies to its right: HO, the H round(1.6 * 6) = 10 left of the atom.
-  TDrawnMol L = Ethanol(120, 50);
-  EXPECT_EQ(Labels(L), (TLines{T(98, 92, "C"), T(85, 92, " "), T(86, 92, "H"), T(92, 96, "3"),
+  DrawnMol L = Ethanol(120, 50);
+  EXPECT_EQ(Labels(L), (LineList{T(98, 92, "C"), T(85, 92, " "), T(86, 92, "H"), T(92, 96, "3"),
                                T(118, 42, "O", Red), T(109, 42, " "), T(110, 42, "H")}));
 }
 
 TEST(AtomLabels, EthanolWithoutTerminalGroupsOrColours) {
-  TDrawnMol M = Ethanol(180, 100);
+  DrawnMol M = Ethanol(180, 100);
   M.Settings.terminalGroupLabels = false;
-  EXPECT_EQ(Labels(M), TLines{T(178, 92, "O", Red)});
+  EXPECT_EQ(Labels(M), LineList{T(178, 92, "O", Red)});
   M.Settings.terminalGroupLabels = true;
   M.Settings.colorAtoms = false;
   EXPECT_EQ(Labels(M)[4], T(178, 92, "O"));
@@ -58,13 +58,13 @@ TEST(AtomLabels, EthanolWithoutTerminalGroupsOrColours) {
 TEST(AtomLabels, ChargedCarbonAndAmmonium) {
   // The sign: x - round(0.5 * FWH) + width of the symbol in the 8-point font, raised by
   // FHH + round(0.4 * 13).
-  TDrawnMol C = MakeMol({{"C", 100, 100, 3, 0}}, {});
-  EXPECT_EQ(Labels(C), (TLines{T(98, 92, "C"), T(104, 87, "+", "000000", 8)}));
+  DrawnMol C = MakeMol({{"C", 100, 100, 3, 0}}, {});
+  EXPECT_EQ(Labels(C), (LineList{T(98, 92, "C"), T(104, 87, "+", "000000", 8)}));
   C.Settings.terminalGroupLabels = false;
-  EXPECT_EQ(Labels(C), TLines{T(104, 87, "+", "000000", 8)});
+  EXPECT_EQ(Labels(C), LineList{T(104, 87, "+", "000000", 8)});
   // NH4+: the sign moves one "H" width (5) further right, the count follows the H.
-  TDrawnMol N = MakeMol({{"N", 100, 100, 3, 4}}, {});
-  EXPECT_EQ(Labels(N), (TLines{T(98, 92, "N", Blue), T(103, 92, " "), T(104, 92, "H"),
+  DrawnMol N = MakeMol({{"N", 100, 100, 3, 4}}, {});
+  EXPECT_EQ(Labels(N), (LineList{T(98, 92, "N", Blue), T(103, 92, " "), T(104, 92, "H"),
                                T(109, 87, "+", "000000", 8), T(110, 96, "4")}));
 }
 
@@ -73,18 +73,18 @@ TEST(AtomLabels, ChargeTexts) {
       {1, "3+"}, {2, "2+"}, {3, "+"}, {4, "."}, {5, "-"}, {6, "2-"}, {7, "3-"}, {8, nullptr}, {-1, nullptr},
   };
   for (const auto& K : Cases) {
-    TDrawnMol M = MakeMol({{"O", 100, 100, K.Code, 0}}, {});
-    TLines Want{T(98, 92, "O", Red)};
+    DrawnMol M = MakeMol({{"O", 100, 100, K.Code, 0}}, {});
+    LineList Want{T(98, 92, "O", Red)};
     if (K.Text) Want.push_back(T(104, 87, K.Text, "000000", 8));
     EXPECT_EQ(Labels(M), Want) << K.Code;
   }
 }
 
 TEST(AtomLabels, OtherSymbolsAreBlackWithoutHydrogens) {
-  TDrawnMol Na = MakeMol({{"Na", 100, 100, 3, 1}}, {});
-  EXPECT_EQ(Labels(Na), (TLines{T(98, 92, "Na"), T(109, 87, "+", "000000", 8)}));
-  TDrawnMol Cl = MakeMol({{"CL", 100, 100, 0, 1}, {"Cl", 140, 100, 0, 0}}, {});
-  EXPECT_EQ(Labels(Cl), (TLines{T(98, 92, "CL"), T(138, 92, "Cl", "008000")}));
+  DrawnMol Na = MakeMol({{"Na", 100, 100, 3, 1}}, {});
+  EXPECT_EQ(Labels(Na), (LineList{T(98, 92, "Na"), T(109, 87, "+", "000000", 8)}));
+  DrawnMol Cl = MakeMol({{"CL", 100, 100, 0, 1}, {"Cl", 140, 100, 0, 0}}, {});
+  EXPECT_EQ(Labels(Cl), (LineList{T(98, 92, "CL"), T(138, 92, "Cl", "008000")}));
 }
 
 TEST(AtomLabels, ElementColours) {
@@ -93,22 +93,22 @@ TEST(AtomLabels, ElementColours) {
       {"Cl", "008000"}, {"Br", "008000"}, {"I", "008000"}, {"H", "808000"},
   };
   for (const auto& K : Cases) {
-    TDrawnMol M = MakeMol({{K.Sym, 100, 100}}, {});
+    DrawnMol M = MakeMol({{K.Sym, 100, 100}}, {});
     EXPECT_EQ(Labels(M).at(0), T(98, 92, K.Sym, K.Color)) << K.Sym;
   }
 }
 
 TEST(AtomLabels, ParitySevenGetsARedAsterisk) {
   // Unlabelled carbon: only the asterisk, FWH right and FWH down.
-  TDrawnMol M = MakeMol({{"C", 100, 100, 0, 2, 7}, {"N", 140, 100, 0, 0, 7}}, {});
-  EXPECT_EQ(Labels(M), (TLines{T(102, 102, "*", Red), T(138, 92, "N", Blue), T(142, 102, "*", Red)}));
+  DrawnMol M = MakeMol({{"C", 100, 100, 0, 2, 7}, {"N", 140, 100, 0, 0, 7}}, {});
+  EXPECT_EQ(Labels(M), (LineList{T(102, 102, "*", Red), T(138, 92, "N", Blue), T(142, 102, "*", Red)}));
 }
 
 TEST(DrawCharge, AtomOutsideTheRecordIsReportedAndNotDrawn) {
-  TDrawnMol M = MakeMol({{"O", 100, 100, 3, 0}}, {});
+  DrawnMol M = MakeMol({{"O", 100, 100, 3, 0}}, {});
   for (int CI : {0, 2}) {
     RecordingCanvas C;
-    std::vector<TMsg> Msgs;
+    std::vector<DrawMessage> Msgs;
     drawCharge(M.Mol, M.Settings, M.Layout, C, false, CI, [&](MessageKind K, const std::string& S) { Msgs.push_back({K, S}); });
     EXPECT_TRUE(C.primitives.empty());
     ASSERT_EQ(Msgs.size(), 1u);
@@ -125,7 +125,7 @@ TEST(FormulaLine, FormulaWithLoweredCountsThenTheWeight) {
     std::vector<std::pair<std::string, int>> Entries;
     double MW;
     std::string FormulaText;
-    TLines Want;
+    LineList Want;
   } Cases[] = {
       {"benzene", {{"C", 6}, {"H", 6}}, 78.1134, " C6H6",
        {T(6, 266, "C", Dark), T(12, 273, "6", Dark), T(18, 266, "H", Dark), T(24, 273, "6", Dark),
@@ -148,15 +148,15 @@ TEST(FormulaLine, FormulaWithLoweredCountsThenTheWeight) {
 }
 
 TEST(DrawStructure, BondsThenLabelsThenFormula) {
-  TDrawnMol M = MakeMol({{"C", 0, 0, 0, 3}, {"O", 10, 0, 0, 1}, {"C", 10, 0}}, {{1, 2, 1}, {2, 3, 2}, {1, 3, 1}});
+  DrawnMol M = MakeMol({{"C", 0, 0, 0, 3}, {"O", 10, 0, 0, 1}, {"C", 10, 0}}, {{1, 2, 1}, {2, 3, 2}, {1, 3, 1}});
   M.Mol.formula = {{"O", 1}};
   RecordingCanvas C;
-  std::vector<TMsg> Msgs;
+  std::vector<DrawMessage> Msgs;
   const StructureLayout Layout = drawStructure(M.Mol, M.Settings, C, {0, 0, 400, 300},
                                                [&](MessageKind K, const std::string& S) { Msgs.push_back({K, S}); });
   ASSERT_EQ(Msgs.size(), 1u);  // O and C coincide in the double bond
   EXPECT_EQ(Layout.clientRect.right, 400);
-  TLines D = C.dump();
+  LineList D = C.dump();
   ASSERT_GE(D.size(), 3u);
   EXPECT_EQ(D.front().rfind("line ", 0), 0u);       // bond 1 before the stop
   EXPECT_EQ(D[1].rfind("text ", 0), 0u);            // bond 3 not drawn; labels follow
@@ -164,8 +164,8 @@ TEST(DrawStructure, BondsThenLabelsThenFormula) {
 }
 
 TEST(DrawStructure, TooSmallAreaDrawsOnlyTheFormulaLine) {
-  TDrawnMol M = MakeMol({{"O", 0, 0, 0, 2}, {"C", 10, 0, 0, 3}}, {{1, 2, 1}});
+  DrawnMol M = MakeMol({{"O", 0, 0, 0, 2}, {"C", 10, 0, 0, 3}}, {{1, 2, 1}});
   RecordingCanvas C;
   drawStructure(M.Mol, M.Settings, C, {0, 0, 30, 30});
-  EXPECT_EQ(C.dump(), TLines{T(36, 30 - 15 - 7, "MW 0.000", "000080")});
+  EXPECT_EQ(C.dump(), LineList{T(36, 30 - 15 - 7, "MW 0.000", "000080")});
 }

@@ -19,13 +19,13 @@ using namespace molview::testing;
 
 namespace {
 
-struct TBoxMsg {
+struct BoxMsg {
   MessageKind Kind;
   QString Text;
 };
 
-std::vector<TSdAtom> Ring(double CX, double CY, double R = 1.4) {
-  std::vector<TSdAtom> A;
+std::vector<SdAtom> Ring(double CX, double CY, double R = 1.4) {
+  std::vector<SdAtom> A;
   for (int K = 0; K < 6; ++K) {
     const double Rad = (90 - 60 * K) * M_PI / 180;
     A.push_back({CX + R * std::cos(Rad), CY + R * std::sin(Rad), "C"});
@@ -33,8 +33,8 @@ std::vector<TSdAtom> Ring(double CX, double CY, double R = 1.4) {
   return A;
 }
 
-std::vector<TSdBond> RingBonds(std::vector<int> Types) {
-  std::vector<TSdBond> B;
+std::vector<SdBond> RingBonds(std::vector<int> Types) {
+  std::vector<SdBond> B;
   for (int K = 0; K < 6; ++K) B.push_back({K + 1, K == 5 ? 1 : K + 2, Types[K]});
   return B;
 }
@@ -64,7 +64,7 @@ std::vector<std::string> Wedges() {
 
 // A chain of reacting bonds: made, broken, made triple, broken triple and the dashed codes.
 std::vector<std::string> Reaction() {
-  std::vector<TSdAtom> A;
+  std::vector<SdAtom> A;
   for (int K = 0; K < 9; ++K) A.push_back({1.3 * K, K % 2 ? 0.75 : 0.0, "C"});
   return SdRecord("reaction marks", A,
                   {{1, 2, 12}, {2, 3, 81}, {3, 4, 21}, {4, 5, 18}, {5, 6, 13}, {6, 7, 31}, {7, 8, 8}, {8, 9, 9}});
@@ -111,15 +111,15 @@ class TestStructureView : public QObject {
   Q_OBJECT
 
 private:
-  QTemporaryDir FDir;
-  std::vector<TBoxMsg> FMsgs;
+  QTemporaryDir dir_;
+  std::vector<BoxMsg> msgs_;
 
   void Collect(StructureView& V) {
-    V.setMessageSink([this](MessageKind K, const QString& T) { FMsgs.push_back({K, T}); });
+    V.setMessageSink([this](MessageKind K, const QString& T) { msgs_.push_back({K, T}); });
   }
 
 private slots:
-  void init() { FMsgs.clear(); }
+  void init() { msgs_.clear(); }
 
   void defaultsAndProperties() {
     StructureView V;
@@ -143,7 +143,7 @@ private slots:
   }
 
   void loadShowAndPaint() {
-    const QString Path = WriteSd(FDir, {Phenol(), Charged()});
+    const QString Path = WriteSd(dir_, {Phenol(), Charged()});
     StructureView V;
     Collect(V);
     V.resize(422, 288);
@@ -158,30 +158,30 @@ private slots:
     QVERIFY(CountPixels(Img, [](QColor C) { return C.red() < 60 && C.green() < 60 && C.blue() < 60; }) > 100);
     QVERIFY(CountPixels(Img, [](QColor C) { return C.red() > 180 && C.green() < 80 && C.blue() < 80; }) > 5);
     QVERIFY(CountPixels(Img.copy(0, 250, 200, 38), [](QColor C) { return !IsWhite(C); }) > 20);
-    QVERIFY(FMsgs.empty());
+    QVERIFY(msgs_.empty());
 
     V.showRecord(3);  // out of range: cleared, nothing displayed, no message
     QVERIFY(!V.hasStructure());
     QCOMPARE(CountPixels(V.grab().toImage(), [](QColor C) { return !IsWhite(C); }), 0);
-    QVERIFY(FMsgs.empty());
+    QVERIFY(msgs_.empty());
   }
 
   void readerMessagesBecomeBoxes() {
     auto Bad = Phenol();
     Bad[3][1] = 'x';  // letters in the atom count
-    const QString Path = WriteSd(FDir, {Bad});
+    const QString Path = WriteSd(dir_, {Bad});
     StructureView V;
     Collect(V);
     V.loadSdFile(Path);
     V.showRecord(1);
     QVERIFY(!V.hasStructure());
-    QCOMPARE(FMsgs.size(), std::size_t(1));
-    QCOMPARE(FMsgs[0].Kind, MessageKind::Plain);
-    QCOMPARE(FMsgs[0].Text, QString("Read quantity; error: Mol. no. 1"));
+    QCOMPARE(msgs_.size(), std::size_t(1));
+    QCOMPARE(msgs_[0].Kind, MessageKind::Plain);
+    QCOMPARE(msgs_[0].Text, QString("Read quantity; error: Mol. no. 1"));
   }
 
   void coincidenceWarnedOncePerRecord() {
-    const QString Path = WriteSd(FDir, {Coincident(), Phenol()});
+    const QString Path = WriteSd(dir_, {Coincident(), Phenol()});
     StructureView V;
     Collect(V);
     V.resize(300, 200);
@@ -194,20 +194,20 @@ private slots:
       QCoreApplication::processEvents();
     }
     QTest::qWait(20);
-    QCOMPARE(FMsgs.size(), std::size_t(1));
-    QCOMPARE(FMsgs[0].Kind, MessageKind::Warning);
-    QCOMPARE(FMsgs[0].Text, QString("Two atoms C(no. 2) and O(no. 3) occupy equal position"));
+    QCOMPARE(msgs_.size(), std::size_t(1));
+    QCOMPARE(msgs_[0].Kind, MessageKind::Warning);
+    QCOMPARE(msgs_[0].Text, QString("Two atoms C(no. 2) and O(no. 3) occupy equal position"));
     V.showRecord(2);
     V.repaint();
     V.showRecord(1);  // shown again: warned again, once
     V.repaint();
     V.repaint();
     QTest::qWait(20);
-    QCOMPARE(FMsgs.size(), std::size_t(2));
+    QCOMPARE(msgs_.size(), std::size_t(2));
   }
 
   void clearAreaIsWhiteAtOnceThenRedraws() {
-    const QString Path = WriteSd(FDir, {Phenol()});
+    const QString Path = WriteSd(dir_, {Phenol()});
     StructureView V;
     V.resize(300, 200);
     V.show();
@@ -217,7 +217,7 @@ private slots:
     V.clearArea();
     QVERIFY(V.hasStructure());  // not remembered: the next paint draws again
     QVERIFY(CountPixels(V.grab().toImage(), [](QColor C) { return !IsWhite(C); }) > 0);
-    V.loadSdFile(FDir.filePath("missing.sdf"));
+    V.loadSdFile(dir_.filePath("missing.sdf"));
     QVERIFY(!V.hasStructure());
     QCOMPARE(V.recordCount(), 1);  // the previous file stays indexed
     V.showRecord(1);
@@ -239,7 +239,7 @@ private slots:
   // The paint event's drawing, onto any canvas: the current record with the view's settings
   // at the view's size.
   void drawCurrentUsesTheViewsSettingsAndSize() {
-    const QString Path = WriteSd(FDir, {Charged()});
+    const QString Path = WriteSd(dir_, {Charged()});
     StructureView V;
     Collect(V);
     V.resize(300, 200);
@@ -265,7 +265,7 @@ private slots:
   // The record limit arrives as an information box, reader failures as plain boxes: the kind
   // comes from where the message arises.
   void messageKindsComeWithTheMessage() {
-    const QString Path = FDir.filePath("limit.sdf");
+    const QString Path = dir_.filePath("limit.sdf");
     {
       std::ofstream F(Path.toStdString(), std::ios::binary);
       for (int K = 0; K <= kMaxRecords; ++K) F << "\n\n\n  x\n$$$$\n";
@@ -275,11 +275,11 @@ private slots:
     V.loadSdFile(Path);
     QCOMPARE(V.recordCount(), kMaxRecords);
     V.showRecord(7);
-    QCOMPARE(FMsgs.size(), std::size_t(2));
-    QCOMPARE(FMsgs[0].Kind, MessageKind::Information);
-    QCOMPARE(FMsgs[0].Text, QString("User can load up to 100000 mols."));
-    QCOMPARE(FMsgs[1].Kind, MessageKind::Plain);
-    QCOMPARE(FMsgs[1].Text, QString("Read quantity; error: Mol. no. 7"));
+    QCOMPARE(msgs_.size(), std::size_t(2));
+    QCOMPARE(msgs_[0].Kind, MessageKind::Information);
+    QCOMPARE(msgs_[0].Text, QString("User can load up to 100000 mols."));
+    QCOMPARE(msgs_[1].Kind, MessageKind::Plain);
+    QCOMPARE(msgs_[1].Text, QString("Read quantity; error: Mol. no. 7"));
   }
 
   // The batch tool lists a drawing without painting one: its recording canvas must measure text
@@ -336,7 +336,7 @@ private slots:
   void renderSamples() {
     const QString Out = QStringLiteral(MOLDRAW_RENDER_DIR);
     QDir().mkpath(Out);
-    const QString Path = WriteSd(FDir, {Phenol(), Charged(), Wedges(), Reaction(), AromaticNitrile()});
+    const QString Path = WriteSd(dir_, {Phenol(), Charged(), Wedges(), Reaction(), AromaticNitrile()});
     StructureView V;
     Collect(V);
     V.loadSdFile(Path);
@@ -364,7 +364,7 @@ private slots:
     const QByteArray Text = F.readAll();
     QVERIFY(Text.contains("<svg"));
     QVERIFY(Text.contains("Cl"));
-    QVERIFY(FMsgs.empty());
+    QVERIFY(msgs_.empty());
   }
 };
 

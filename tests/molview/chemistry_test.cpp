@@ -8,10 +8,10 @@
 namespace molview {
 namespace {
 
-using test::TMol;
+using test::MolSpec;
 
 // Built the way a structure made in code is: atoms and bonds pushed, then the chemistry step.
-Molecule Build(const TMol& Mol) {
+Molecule Build(const MolSpec& Mol) {
   Molecule M;
   for (const auto& A : Mol.Atoms)
     M.atoms.push_back(Atom{.symbol = A.Sym, .chargeCode = static_cast<std::int8_t>(A.Charge)});
@@ -21,34 +21,34 @@ Molecule Build(const TMol& Mol) {
   return M;
 }
 
-TMol Ring(std::vector<std::string> Syms, int Type) {
-  TMol M;
+MolSpec Ring(std::vector<std::string> Syms, int Type) {
+  MolSpec M;
   const int N = static_cast<int>(Syms.size());
   for (auto& S : Syms) M.Atoms.push_back({S});
   for (int I = 1; I <= N; ++I) M.Bonds.push_back({I, I % N + 1, Type});
   return M;
 }
 
-TMol With(TMol M, std::vector<test::TAtom> Atoms, std::vector<test::TBond> Bonds) {
+MolSpec With(MolSpec M, std::vector<test::AtomSpec> Atoms, std::vector<test::BondSpec> Bonds) {
   for (auto& A : Atoms) M.Atoms.push_back(A);
   for (auto& B : Bonds) M.Bonds.push_back(B);
   return M;
 }
 
-struct TCase {
+struct Case {
   const char* What;
-  TMol Mol;
+  MolSpec Mol;
   std::vector<int> Hydrogens; // per atom, in atom order
   const char* Formula;
   const char* Weight;
 };
 
-void PrintTo(const TCase& C, std::ostream* Os) { *Os << C.What; }
+void PrintTo(const Case& C, std::ostream* Os) { *Os << C.What; }
 
-class FormulaTable : public ::testing::TestWithParam<TCase> {};
+class FormulaTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FormulaTable, HydrogensFormulaAndWeight) {
-  const TCase& C = GetParam();
+  const Case& C = GetParam();
   Molecule M = Build(C.Mol);
   std::vector<int> H;
   for (const Atom& A : M.atoms) H.push_back(A.hydrogens);
@@ -61,7 +61,7 @@ TEST_P(FormulaTable, HydrogensFormulaAndWeight) {
   EXPECT_EQ(weightText(M.molecularWeight), C.Weight) << C.What;
 }
 
-const TCase Cases[] = {
+const Case Cases[] = {
     {"ethanol: C first, H second, the rest after", {{{"C"}, {"C"}, {"O"}}, {{1, 2, 1}, {2, 3, 1}}},
      {3, 2, 1}, "C2H6O", "MW 46.069"},
     {"ethanol with the oxygen listed first", {{{"O"}, {"C"}, {"C"}}, {{1, 2, 1}, {2, 3, 1}}},
@@ -131,7 +131,7 @@ TEST(Elements, TableRowsAsListed) {
 
 TEST(Formula, CountsOfTwoDigitsAndSumOfExplicitAndImplicitH) {
   // Dodecane: C12H26; the explicit H atom on the end merges with the implicit ones.
-  TMol Chain;
+  MolSpec Chain;
   for (int I = 0; I < 12; ++I) Chain.Atoms.push_back({"C"});
   for (int I = 1; I < 12; ++I) Chain.Bonds.push_back({I, I + 1, 1});
   Chain.Atoms.push_back({"H"});
@@ -149,7 +149,7 @@ TEST(Formula, WeightRoundsTheDoubleToThreeDecimals) {
 
 TEST(Formula, MoreDistinctSymbolsThanTheTableHolds) {
   // 110 distinct unknown symbols: the formula keeps the first 103 and nothing overflows.
-  test::TMol Many;
+  test::MolSpec Many;
   for (int I = 0; I < 110; ++I) {
     const char Sym[] = {static_cast<char>('P' + I / 100), static_cast<char>('0' + I / 10 % 10),
                         static_cast<char>('0' + I % 10), 0};

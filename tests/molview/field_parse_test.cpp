@@ -18,14 +18,14 @@ TEST(Field, ColumnsAreOneBasedAndCutAtTheLineEnd) {
   EXPECT_EQ(trim("  \x7f"), "");
 }
 
-struct TIntCase {
+struct IntCase {
   const char* Text;
   std::optional<std::int32_t> I32;
   std::optional<std::uint8_t> U8;
   std::optional<std::int8_t> I8;
 };
 
-const TIntCase IntCases[] = {
+const IntCase IntCases[] = {
     {"", 0, 0, 0},                     // empty reads as 0
     {"   ", 0, 0, 0},                  // so does a blank field
     {" 42", 42, 42, 42},               // right-aligned
@@ -55,12 +55,12 @@ TEST(Field, IntegerTargets) {
   }
 }
 
-struct TDecCase {
+struct DecCase {
   const char* Text;
   std::optional<double> Value;
 };
 
-const TDecCase DecCases[] = {
+const DecCase DecCases[] = {
     {"", 0.0},           {"  -12.3456", -12.3456}, {"+1.5", 1.5},  {"7", 7.0},
     {".5", 0.5},         {"2.", 2.0},              {"1e3", 1000.0}, {"1.5E-2", 0.015},
     {"-2e+1", -20.0},    {"1,5", std::nullopt},    {"1.2.3", std::nullopt},

@@ -10,34 +10,34 @@ namespace molview {
 namespace {
 
 using test::MolLines;
-using test::TViewer;
-using test::TMol;
+using test::Viewer;
+using test::MolSpec;
 
-const TMol Ethanol{{{"C"}, {"C"}, {"O"}}, {{1, 2, 1}, {2, 3, 1}}};
+const MolSpec Ethanol{{{"C"}, {"C"}, {"O"}}, {{1, 2, 1}, {2, 3, 1}}};
 
 // Loads an SD file whose records are the given line lists.
-void LoadSd(TViewer& V, const std::vector<std::vector<std::string>>& Records, const std::string& Name) {
+void LoadSd(Viewer& V, const std::vector<std::vector<std::string>>& Records, const std::string& Name) {
   ASSERT_EQ(V.Core.loadSdFile(test::WriteTemp(Name, test::SdText(Records))), ViewAction::None);
 }
 
 // Record 2 of a three-record file is replaced by the broken variant of ethanol; records 1 and 3
 // must stay readable and the message must carry the number 2.
-struct TBrokenCase {
+struct BrokenCase {
   const char* What;
   int Line;   // line of the record to change (3 = counts line, 4 = first atom, ...)
   std::string Text;
   const char* Message; // nullptr: read without a message
 };
 
-void PrintTo(const TBrokenCase& C, std::ostream* Os) { *Os << C.What; }
+void PrintTo(const BrokenCase& C, std::ostream* Os) { *Os << C.What; }
 
-class SdRecordErrors : public ::testing::TestWithParam<TBrokenCase> {};
+class SdRecordErrors : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(SdRecordErrors, MessageCarriesTheRecordNumber) {
   const auto& C = GetParam();
   auto Broken = MolLines(Ethanol);
   Broken[static_cast<std::size_t>(C.Line)] = C.Text;
-  TViewer V;
+  Viewer V;
   LoadSd(V, {MolLines(Ethanol), Broken, MolLines(Ethanol)}, "broken.sdf");
   EXPECT_EQ(V.Core.showRecord(2), ViewAction::Invalidate);
   if (C.Message) {
@@ -64,31 +64,31 @@ std::string Put(std::string Line, int Col, const std::string& Text) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SdRecordErrors,
     ::testing::Values(
-        TBrokenCase{"letters in the atom count", 3, "  a  2  0  0  0  0  0  0  0  0999 V2000",
+        BrokenCase{"letters in the atom count", 3, "  a  2  0  0  0  0  0  0  0  0999 V2000",
                     "Read quantity; error: Mol. no. "},
-        TBrokenCase{"letters in the bond count", 3, "  3 xx  0  0  0  0  0  0  0  0999 V2000",
+        BrokenCase{"letters in the bond count", 3, "  3 xx  0  0  0  0  0  0  0  0999 V2000",
                     "Read quantity; error: Mol. no. "},
-        TBrokenCase{"negative atom count", 3, " -3  2  0  0  0  0  0  0  0  0999 V2000",
+        BrokenCase{"negative atom count", 3, " -3  2  0  0  0  0  0  0  0  0999 V2000",
                     "Read quantity; error: Mol. no. "},
-        TBrokenCase{"more atoms than the record has lines", 3, "  9  2  0  0  0  0  0  0  0  0999 V2000",
+        BrokenCase{"more atoms than the record has lines", 3, "  9  2  0  0  0  0  0  0  0  0999 V2000",
                     "Read quantity; error: Mol. no. "},
-        TBrokenCase{"letters in the atom-list count", 3, "  3  2  x  0  0  0  0  0  0  0999 V2000",
+        BrokenCase{"letters in the atom-list count", 3, "  3  2  x  0  0  0  0  0  0  0999 V2000",
                     "Read atom lists; error: Mol. no. "},
-        TBrokenCase{"letters in the stext count", 3, "  3  2  0  0  0  x  0  0  0  0999 V2000",
+        BrokenCase{"letters in the stext count", 3, "  3  2  0  0  0  x  0  0  0  0999 V2000",
                     "Read error: Mol. no. "},
-        TBrokenCase{"letters in the properties-line count", 3, "  3  2  0  0  0  0  0  0  0  0  x V2000",
+        BrokenCase{"letters in the properties-line count", 3, "  3  2  0  0  0  0  0  0  0  0  x V2000",
                     "Read error: Mol. no. "},
-        TBrokenCase{"letter in the chiral flag is no error, blank stext neither", 3,
+        BrokenCase{"letter in the chiral flag is no error, blank stext neither", 3,
                     "  3  2  0     x                  999 V2000", nullptr},
-        TBrokenCase{"blank counts fields read as 0", 3, "  3  2", nullptr},
-        TBrokenCase{"comma in x", 4, Put(AtomC, 5, "0,00"), "Read atom; error: Mol. no. "},
-        TBrokenCase{"letter in z", 6, Put(AtomC, 30, "q"), "Read atom; error: Mol. no. "},
-        TBrokenCase{"negative parity", 4, Put(AtomC, 40, " -1"), "Read atom; error: Mol. no. "},
-        TBrokenCase{"letter in the exact-change flag", 4, Put(AtomC, 69, "x"), "Read atom; error: Mol. no. "},
-        TBrokenCase{"atom line cut after column 34", 4, AtomC.substr(0, 34), nullptr},
-        TBrokenCase{"letter in a bond atom number", 7, "  1  x  1  0  0  0  0", "Read bond; error: Mol. no. "},
-        TBrokenCase{"negative bond type", 7, "  1  2 -1  0  0  0  0", "Read bond; error: Mol. no. "},
-        TBrokenCase{"bond line without stereo or topology", 7, "  1  2  1", nullptr}));
+        BrokenCase{"blank counts fields read as 0", 3, "  3  2", nullptr},
+        BrokenCase{"comma in x", 4, Put(AtomC, 5, "0,00"), "Read atom; error: Mol. no. "},
+        BrokenCase{"letter in z", 6, Put(AtomC, 30, "q"), "Read atom; error: Mol. no. "},
+        BrokenCase{"negative parity", 4, Put(AtomC, 40, " -1"), "Read atom; error: Mol. no. "},
+        BrokenCase{"letter in the exact-change flag", 4, Put(AtomC, 69, "x"), "Read atom; error: Mol. no. "},
+        BrokenCase{"atom line cut after column 34", 4, AtomC.substr(0, 34), nullptr},
+        BrokenCase{"letter in a bond atom number", 7, "  1  x  1  0  0  0  0", "Read bond; error: Mol. no. "},
+        BrokenCase{"negative bond type", 7, "  1  2 -1  0  0  0  0", "Read bond; error: Mol. no. "},
+        BrokenCase{"bond line without stereo or topology", 7, "  1  2  1", nullptr}));
 
 TEST(SdReader, FieldsStoredAsRead) {
   std::vector<std::string> R{"name", "prog", "comment",
@@ -98,7 +98,7 @@ TEST(SdReader, FieldsStoredAsRead) {
                              "  1  2  4  6  0  2",
                              "M  CHG  1   1   1",
                              "M  END"};
-  TViewer V;
+  Viewer V;
   LoadSd(V, {R}, "fields.sdf");
   V.Core.showRecord(1);
   ASSERT_TRUE(V.Core.hasStructure()) << (V.Messages.empty() ? "" : V.Messages[0]);
@@ -143,7 +143,7 @@ TEST(SdReader, FieldsStoredAsRead) {
 TEST(SdReader, EmptyRecordAndOutOfRangeBondAtoms) {
   std::vector<std::string> Empty{"", "", "", "  0  0  0  0  0  0  0  0  0  0999 V2000", "M  END"};
   auto Stray = MolLines({{{"C"}, {"C"}}, {{1, 2, 1}, {2, 7, 2}, {-1, 1, 1}}});
-  TViewer V;
+  Viewer V;
   LoadSd(V, {Empty, Stray}, "edge.sdf");
   V.Core.showRecord(1);
   EXPECT_TRUE(V.Core.hasStructure());
@@ -164,7 +164,7 @@ TEST(SdReader, ReadingStaysInsideItsRecord) {
   Short[3] = test::CountsLine(5, 2);
   auto Cut = MolLines(Ethanol);
   Cut.resize(Cut.size() - 2); // drop the last bond and M  END
-  TViewer V;
+  Viewer V;
   const std::string Text = test::SdText({Short, MolLines(Ethanol)}) + "x\n$$$$\n" + test::SdText({Cut});
   V.Core.loadSdFile(test::WriteTemp("bounds.sdf", Text));
   ASSERT_EQ(V.Core.recordCount(), 4);
@@ -180,7 +180,7 @@ TEST(SdReader, ReadingStaysInsideItsRecord) {
 // ---- single molfile -------------------------------------------------------------------------
 
 TEST(MolfileReader, ReadsAndWorksOutHydrogensAndFormula) {
-  TViewer V;
+  Viewer V;
   // An SD record read first leaves its formula behind; the molfile must replace it.
   LoadSd(V, {MolLines({{{"O"}}, {}})}, "water.sdf");
   V.Core.showRecord(1);
@@ -200,13 +200,13 @@ TEST(MolfileReader, ReadsAndWorksOutHydrogensAndFormula) {
 }
 
 TEST(MolfileReader, MessagesAndConversionErrors) {
-  struct TCase {
+  struct Case {
     const char* What;
     int Line;
     std::string Text;
     const char* Message; // nullptr: a conversion error is raised
   };
-  const TCase Cases[] = {
+  const Case Cases[] = {
       {"letters in the atom count", 3, "  a  2", "Erreur"},
       {"negative bond count", 3, "  3 -2", "Erreur"},
       {"more atoms than lines", 3, "  9  2", "Input file error"},
@@ -218,7 +218,7 @@ TEST(MolfileReader, MessagesAndConversionErrors) {
       {"letter in a bond atom", 8, "  2  q  1  0", nullptr},
   };
   for (const auto& C : Cases) {
-    TViewer V;
+    Viewer V;
     auto L = MolLines(Ethanol);
     L[static_cast<std::size_t>(C.Line)] = C.Text;
     if (C.Message) {
@@ -246,7 +246,7 @@ TEST(MolfileReader, ConversionErrorsCarryTheTextShown) {
       {8, "  2  q  1  0", "\"q\" is an invalid integer"},
   };
   for (const auto& C : Cases) {
-    TViewer V;
+    Viewer V;
     auto L = MolLines(Ethanol);
     L[static_cast<std::size_t>(C.Line)] = C.Text;
     try {
@@ -259,7 +259,7 @@ TEST(MolfileReader, ConversionErrorsCarryTheTextShown) {
 }
 
 TEST(MolfileReader, ShortListsAndEmptyMolecule) {
-  TViewer V;
+  Viewer V;
   EXPECT_EQ(V.Core.loadMolfileLines({"a", "b", "c"}), ViewAction::ClearArea);
   EXPECT_FALSE(V.Core.hasStructure());
   EXPECT_EQ(V.Core.loadMolfileLines({"a", "b", "c", "  0  0"}), ViewAction::Invalidate);
@@ -269,7 +269,7 @@ TEST(MolfileReader, ShortListsAndEmptyMolecule) {
 }
 
 TEST(MolfileReader, LoadMolfileThenShowRecordRereadsWithTheSdReader) {
-  TViewer V;
+  Viewer V;
   const std::string Path = test::WriteTemp("ethanol.mol", test::Join(MolLines(Ethanol), "\r\n"));
   EXPECT_EQ(V.Core.loadMolfile(Path), ViewAction::Invalidate);
   EXPECT_TRUE(V.Core.hasStructure());

@@ -13,16 +13,16 @@
 
 namespace molview::test {
 
-struct TAtom {
+struct AtomSpec {
   std::string Sym;
   int Charge = 0;
 };
-struct TBond {
+struct BondSpec {
   int A1, A2, Type;
 };
-struct TMol {
-  std::vector<TAtom> Atoms;
-  std::vector<TBond> Bonds;
+struct MolSpec {
+  std::vector<AtomSpec> Atoms;
+  std::vector<BondSpec> Bonds;
 };
 
 // One atom line in the V2000 columns, all fields after the symbol written out.
@@ -46,7 +46,7 @@ inline std::string CountsLine(int NAtom, int NBond) {
 }
 
 // A molfile's lines: three header lines, counts, atoms on a row, bonds, M  END.
-inline std::vector<std::string> MolLines(const TMol& M, const std::string& Name = "mol") {
+inline std::vector<std::string> MolLines(const MolSpec& M, const std::string& Name = "mol") {
   std::vector<std::string> L{Name, "  test", ""};
   L.push_back(CountsLine(static_cast<int>(M.Atoms.size()), static_cast<int>(M.Bonds.size())));
   for (std::size_t I = 0; I < M.Atoms.size(); ++I)
@@ -70,7 +70,7 @@ inline std::string SdText(const std::vector<std::vector<std::string>>& Records, 
 }
 
 // A structure file whose messages are collected, texts and kinds apart.
-struct TViewer {
+struct Viewer {
   std::vector<std::string> Messages;
   std::vector<molview::MessageKind> Kinds;
   molview::StructureFile Core{[this](molview::MessageKind K, const std::string& M) {

@@ -9,7 +9,7 @@ namespace molview {
 namespace {
 
 using test::MolLines;
-using test::TViewer;
+using test::Viewer;
 
 const auto Water = MolLines({{{"O"}}, {}}, "water");
 const auto Methane = MolLines({{{"C"}}, {}}, "methane");
@@ -17,7 +17,7 @@ const auto Ammonia = MolLines({{{"N"}}, {}}, "ammonia");
 
 TEST(SdIndex, ThreeRecordsWithEachLineEnd) {
   for (const std::string Eol : {"\n", "\r\n", "\r"}) {
-    TViewer V;
+    Viewer V;
     const auto Path = test::WriteTemp("three.sdf", test::SdText({Water, Methane, Ammonia}, Eol));
     ASSERT_EQ(V.Core.loadSdFile(Path), ViewAction::None);
     EXPECT_EQ(V.Core.fileName(), Path);
@@ -38,12 +38,12 @@ TEST(SdIndex, ThreeRecordsWithEachLineEnd) {
 }
 
 TEST(SdIndex, WhatCountsAsASeparator) {
-  struct TCase {
+  struct Case {
     const char* What;
     std::string Text;
     int SumMols;
   };
-  const TCase Cases[] = {
+  const Case Cases[] = {
       {"no separator: a plain molfile is no record", test::Join(Water), 0},
       {"a separator inside a line counts", test::Join(Water) + "xx$$$$yy\n" + test::Join(Methane), 1},
       {"the final record without separator is not counted",
@@ -52,7 +52,7 @@ TEST(SdIndex, WhatCountsAsASeparator) {
       {"a line of eight dollars counts once", test::Join(Water) + "$$$$$$$$\n", 1},
   };
   for (const auto& C : Cases) {
-    TViewer V;
+    Viewer V;
     V.Core.loadSdFile(test::WriteTemp("sep.sdf", C.Text));
     EXPECT_EQ(V.Core.recordCount(), C.SumMols) << C.What;
     // Beyond the last counted record nothing is shown, without a message.
@@ -69,7 +69,7 @@ TEST(SdIndex, RecordLimit) {
   std::string Text;
   Text.reserve(Rec.size() * (kMaxRecords + 1));
   for (int I = 0; I <= kMaxRecords; ++I) Text += Rec;
-  TViewer V;
+  Viewer V;
   V.Core.loadSdFile(test::WriteTemp("limit.sdf", Text));
   EXPECT_EQ(V.Messages, std::vector<std::string>{"User can load up to 100000 mols."});
   EXPECT_EQ(V.Kinds, std::vector<MessageKind>{MessageKind::Information});
@@ -82,7 +82,7 @@ TEST(SdIndex, RecordLimit) {
 }
 
 TEST(SdIndex, MissingPathKeepsThePreviousFile) {
-  TViewer V;
+  Viewer V;
   const auto Path = test::WriteTemp("keep.sdf", test::SdText({Water, Methane}));
   V.Core.loadSdFile(Path);
   V.Core.showRecord(1);
@@ -97,7 +97,7 @@ TEST(SdIndex, MissingPathKeepsThePreviousFile) {
 }
 
 TEST(SdIndex, NewFileReplacesIndexAndStaleTotalIsHarmless) {
-  TViewer V;
+  Viewer V;
   V.Core.loadSdFile(test::WriteTemp("big.sdf", test::SdText({Water, Methane, Ammonia})));
   V.Core.loadSdFile(test::WriteTemp("small.sdf", test::SdText({Ammonia})));
   EXPECT_EQ(V.Core.recordCount(), 1);

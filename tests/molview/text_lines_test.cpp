@@ -15,14 +15,14 @@ std::vector<std::string> LinesOf(const TextLines& T) {
   return V;
 }
 
-struct TCase {
+struct Case {
   const char* What;
   std::string Text;
   std::vector<std::string> Lines;
 };
 
 TEST(TextLines, LineEnds) {
-  const TCase Cases[] = {
+  const Case Cases[] = {
       {"LF", "a\nbb\n\nc\n", {"a", "bb", "", "c"}},
       {"CR LF", "a\r\nbb\r\n\r\nc\r\n", {"a", "bb", "", "c"}},
       {"CR alone", "a\rbb\r\rc\r", {"a", "bb", "", "c"}},

@@ -36,7 +36,7 @@ TEST_F(CommaLocale, ReadsAndWritesPointDecimals) {
   double V = 0;
   EXPECT_FALSE(tryParseFloat("0,5", V));
 
-  TTempDir D;
+  TempDir D;
   WriteFile(D / "t.txt", "#Classes 2\n#Predictions 2\n#Weights 1 0.5\n1 0 0 1 0.5 0.5\n");
   AnalysisSession T;
   T.open(D / "t.txt", TableFormat::Tagged);

@@ -12,7 +12,7 @@ namespace {
 
 using namespace results;
 
-struct TFormatCase {
+struct FormatCase {
   double X;
   int Digits;
   const char* Expected;
@@ -20,7 +20,7 @@ struct TFormatCase {
 };
 
 TEST(NumText, GeneralFormatAtItsBoundaries) {
-  const TFormatCase Cases[] = {
+  const FormatCase Cases[] = {
       {0.0, 15, "0", "zero in fixed notation"},
       {-0.0, 15, "0", "a negated zero confidence printing as -0"},
       {1.0, 15, "1", "a trailing point or zeros"},

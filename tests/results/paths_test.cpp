@@ -14,7 +14,7 @@ using results::expandPath;
 // The window resolves a structure file with QDir::cleanPath(QDir::current().absoluteFilePath())
 // after replacing "~": the same text must come out here.
 TEST(ExpandPath, AsTheWindowResolvesIt) {
-  TTempDir D;
+  TempDir D;
   const auto Cwd = std::filesystem::current_path();
   std::filesystem::current_path(D.Path());
   const std::string Here = std::filesystem::current_path().string();

@@ -32,7 +32,7 @@ TEST(Reports, GeneralStats) {
 }
 
 TEST(Reports, PerClassReportPrintedOnceUntilReset) {
-  TTempDir D;
+  TempDir D;
   AnalysisSession T = Opened(kSeven, D / "set1.sdf");
   const std::string Roc = D / "ROC1.csv";
   std::vector<std::string> Memo;
@@ -70,7 +70,7 @@ TEST(Reports, RocFileBesideTheStructureFile) {
 }
 
 TEST(Reports, RocFileThatCannotBeCreated) {
-  TTempDir D;
+  TempDir D;
   AnalysisSession T = Opened(kSeven, D / "missing/set1.sdf");
   std::vector<std::string> Memo;
   StringsSink M(Memo);
@@ -105,7 +105,7 @@ TEST(Reports, VoteEdgeCases) {
       {"1 0 1 1 0 0.5 0.5 0.5", {1}, "1 0 1 1", "models without an entry are unticked"},
   };
   for (const auto& C : Cases) {
-    TTempDir D;
+    TempDir D;
     AnalysisSession T = Opened(std::string("#Classes 3\n#Predictions 3\n") + C.Record + "\n", D / "s.sdf");
     std::vector<std::string> Memo;
     StringsSink M(Memo);
@@ -117,7 +117,7 @@ TEST(Reports, VoteEdgeCases) {
 }
 
 TEST(Reports, VoteFileReadsBackAndLeavesTheSession) {
-  TTempDir D;
+  TempDir D;
   AnalysisSession T = Opened(
       "#Classes 2\n#Predictions 3\n#Weights 0 0 0\n"
       "1 0 0 1 1 0.9 0.6 0.5\n2 1 1 1 ? 0.4 0.3 0.8\n3 1 0 0 0 0.2 0.2 0.2\n",
@@ -170,7 +170,7 @@ TEST(Reports, VoteFileReadsBackAndLeavesTheSession) {
 }
 
 TEST(Reports, VoteFailures) {
-  TTempDir D;
+  TempDir D;
   AnalysisSession T = Opened("#Classes 2\n#Predictions 2\n1 0 1 0\n", D / "nowhere/s.sdf");
   std::vector<std::string> Memo;
   StringsSink M(Memo);

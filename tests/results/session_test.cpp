@@ -23,7 +23,7 @@ protected:
   }
   void TearDown() override { std::filesystem::current_path(Cwd); }
 
-  TTempDir Dir;
+  TempDir Dir;
   std::filesystem::path Cwd;
 };
 

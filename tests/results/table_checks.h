@@ -106,19 +106,19 @@ inline void ExpectInvariants(const results::AnalysisSession& S) {
 }
 
 // The kinds of reader failure the failure tables expect.
-enum class TFail { List, Convert, Format };
+enum class Fail { List, Convert, Format };
 
 // The message of the failure of kind K that F throws ("" when it throws none of that kind).
 template <class Fn>
-std::string FailureMessage(TFail K, Fn&& F) {
+std::string FailureMessage(Fail K, Fn&& F) {
   try {
     F();
   } catch (const results::IndexError& E) {
-    if (K == TFail::List) return E.what();
+    if (K == Fail::List) return E.what();
   } catch (const results::ConvertError& E) {
-    if (K == TFail::Convert) return E.what();
+    if (K == Fail::Convert) return E.what();
   } catch (const results::TableFormatError& E) {
-    if (K == TFail::Format) return E.what();
+    if (K == Fail::Format) return E.what();
   }
   return "";
 }

@@ -8,8 +8,6 @@
 namespace {
 
 using namespace results;
-using TAofD = std::vector<double>;
-using TAofI = std::vector<std::int32_t>;
 
 const char* const kExample =
     "#SDF set1.sdf\n"
@@ -24,17 +22,17 @@ TEST(ReadTagged, ReadsTheExampleTable) {
   EXPECT_EQ(T.structureFile, "set1.sdf");
   EXPECT_EQ(T.classCount, 2);
   EXPECT_EQ(T.modelCount, 3);
-  EXPECT_EQ(T.weights, (TAofD{1, 1, 0.5}));
+  EXPECT_EQ(T.weights, (std::vector<double>{1, 1, 0.5}));
   ASSERT_EQ(T.compounds.size(), 2u);
   const Compound* R1 = FindID(T, 1);
   ASSERT_NE(R1, nullptr);
   EXPECT_EQ(R1->experimental, 0);
-  EXPECT_EQ(R1->predicted, (TAofI{0, 1, 2}));
-  EXPECT_EQ(R1->confidence, (TAofD{0.9, 0.6, 0.0})) << "\"?\" ends with confidence 0 whatever the file says";
+  EXPECT_EQ(R1->predicted, (std::vector<std::int32_t>{0, 1, 2}));
+  EXPECT_EQ(R1->confidence, (std::vector<double>{0.9, 0.6, 0.0})) << "\"?\" ends with confidence 0 whatever the file says";
   const Compound* R2 = FindID(T, 2);
   ASSERT_NE(R2, nullptr);
-  EXPECT_EQ(R2->predicted, (TAofI{1, 1, 0}));
-  EXPECT_EQ(R2->confidence, (TAofD{1, 1, 1})) << "too few fields: every confidence 1.0";
+  EXPECT_EQ(R2->predicted, (std::vector<std::int32_t>{1, 1, 0}));
+  EXPECT_EQ(R2->confidence, (std::vector<double>{1, 1, 1})) << "too few fields: every confidence 1.0";
   AnalysisSession S;
   S.openText("none.txt", kExample, TableFormat::Tagged);
   EXPECT_EQ(S.currentModel(), 0);
@@ -81,14 +79,14 @@ TEST(ReadTagged, FieldAndTagRules) {
                "2 1 0 1 0.9\n");
   EXPECT_EQ(T.structureFile, "my \"data\" dir/set 1.sdf");
   EXPECT_EQ(T.classCount, 2) << "the last #Classes wins";
-  EXPECT_EQ(T.weights, (TAofD{0.25, 0.5}));
-  EXPECT_EQ(FindID(T, 1)->predicted, (TAofI{2, 1}));
-  EXPECT_EQ(FindID(T, 1)->confidence, (TAofD{0.0, 0.4})) << "class count as prediction means no prediction";
-  EXPECT_EQ(FindID(T, 2)->confidence, (TAofD{1, 1})) << "confidences are read all or none";
+  EXPECT_EQ(T.weights, (std::vector<double>{0.25, 0.5}));
+  EXPECT_EQ(FindID(T, 1)->predicted, (std::vector<std::int32_t>{2, 1}));
+  EXPECT_EQ(FindID(T, 1)->confidence, (std::vector<double>{0.0, 0.4})) << "class count as prediction means no prediction";
+  EXPECT_EQ(FindID(T, 2)->confidence, (std::vector<double>{1, 1})) << "confidences are read all or none";
 
   // A later #Predictions resets the weights; fewer weights than models keep the rest.
   T = readTaggedText("x.txt", "#Classes 2\n#Predictions 3\n#Weights 5 6 7\n#Predictions 3\n#Weights 0\n1 0 0 0 0\n");
-  EXPECT_EQ(T.weights, (TAofD{0, 1, 1}));
+  EXPECT_EQ(T.weights, (std::vector<double>{0, 1, 1}));
 
   // Without #Predictions: one model and no weights.
   T = readTaggedText("x.txt", "#Classes 2\n1 0 1\n");
@@ -107,7 +105,7 @@ TEST(ReadTagged, SessionBrowsesModelZeroAfterReading) {
 }
 
 TEST(ReadTagged, DefaultStructureFileBesideTheTable) {
-  TTempDir D;
+  TempDir D;
   WriteFile(D / "set.txt", "#Classes 2\n1 0 1\n");
   WriteFile(D / "set.sdf", "");
   WriteFile(D / "other.txt", "#SDF given.sdf\n#Classes 2\n1 0 1\n");
@@ -129,37 +127,37 @@ TEST(ReadTagged, DefaultStructureFileBesideTheTable) {
 TEST(ReadTagged, FailuresLeaveTheSessionEmpty) {
   const struct {
     const char* Text;
-    TFail Kind;
+    Fail Kind;
     const char* Message;
   } Cases[] = {
-      {"#SDF\n#Classes 2\n1 0 0\n", TFail::List, "List index (1) out of bounds"},
-      {"#Classes\n1 0 0\n", TFail::List, "List index (1) out of bounds"},
-      {"#Classes 2\n#Predictions\n1 0 0\n", TFail::List, "List index (1) out of bounds"},
-      {"#Classes 2\n#Predictions 2\n1 0 1\n", TFail::List, "List index (3) out of bounds"},
-      {"#Classes 2\n1\n", TFail::List, "List index (1) out of bounds"},
-      {"#Classes 2\n", TFail::List, "List index (0) out of bounds"},
-      {"", TFail::List, "List index (0) out of bounds"},
-      {"#Classes 2\n1 0 x\n", TFail::Convert, "\"x\" is an invalid integer"},
-      {"#Classes 2\n1.5 0 1\n", TFail::Convert, "\"1.5\" is an invalid integer"},
-      {"#Classes 2\n#Comment 0 1\n", TFail::Convert, "\"#Comment\" is an invalid integer"},
-      {"#classes 2\n1 0 1\n", TFail::Convert, "\"#classes\" is an invalid integer"},
-      {"#Classes two\n", TFail::Convert, "\"two\" is an invalid integer"},
-      {"#Classes 2\n1 0 1 abc\n", TFail::Convert, "\"abc\" is an invalid float"},
-      {"#Classes 2\n1 0 1 0,5\n", TFail::Convert, "\"0,5\" is an invalid float"},
-      {"#Classes 2\n1 0 1 nan\n", TFail::Convert, "\"nan\" is an invalid float"},
-      {"#Classes 2\n#Predictions 2\n#Weights 1 x\n", TFail::Convert, "\"x\" is an invalid float"},
-      {"1 0 1\n#Classes 2\n", TFail::Format, "Line 1: data line before \"#Classes\""},
-      {"#Predictions 1\n\n1 0 1\n", TFail::Format, "Line 3: data line before \"#Classes\""},
-      {"#Classes 2\n1 2 1\n", TFail::Format, "Line 2: experimental class \"2\" is not in 0..1"},
-      {"#Classes 2\n1 -1 1\n", TFail::Format, "Line 2: experimental class \"-1\" is not in 0..1"},
-      {"#Classes 2\n1 0 3\n", TFail::Format, "Line 2: prediction \"3\" of model 1 is not in 0..2 or \"?\""},
-      {"#Classes 2\n#Predictions 2\n1 0 1 -1\n", TFail::Format,
+      {"#SDF\n#Classes 2\n1 0 0\n", Fail::List, "List index (1) out of bounds"},
+      {"#Classes\n1 0 0\n", Fail::List, "List index (1) out of bounds"},
+      {"#Classes 2\n#Predictions\n1 0 0\n", Fail::List, "List index (1) out of bounds"},
+      {"#Classes 2\n#Predictions 2\n1 0 1\n", Fail::List, "List index (3) out of bounds"},
+      {"#Classes 2\n1\n", Fail::List, "List index (1) out of bounds"},
+      {"#Classes 2\n", Fail::List, "List index (0) out of bounds"},
+      {"", Fail::List, "List index (0) out of bounds"},
+      {"#Classes 2\n1 0 x\n", Fail::Convert, "\"x\" is an invalid integer"},
+      {"#Classes 2\n1.5 0 1\n", Fail::Convert, "\"1.5\" is an invalid integer"},
+      {"#Classes 2\n#Comment 0 1\n", Fail::Convert, "\"#Comment\" is an invalid integer"},
+      {"#classes 2\n1 0 1\n", Fail::Convert, "\"#classes\" is an invalid integer"},
+      {"#Classes two\n", Fail::Convert, "\"two\" is an invalid integer"},
+      {"#Classes 2\n1 0 1 abc\n", Fail::Convert, "\"abc\" is an invalid float"},
+      {"#Classes 2\n1 0 1 0,5\n", Fail::Convert, "\"0,5\" is an invalid float"},
+      {"#Classes 2\n1 0 1 nan\n", Fail::Convert, "\"nan\" is an invalid float"},
+      {"#Classes 2\n#Predictions 2\n#Weights 1 x\n", Fail::Convert, "\"x\" is an invalid float"},
+      {"1 0 1\n#Classes 2\n", Fail::Format, "Line 1: data line before \"#Classes\""},
+      {"#Predictions 1\n\n1 0 1\n", Fail::Format, "Line 3: data line before \"#Classes\""},
+      {"#Classes 2\n1 2 1\n", Fail::Format, "Line 2: experimental class \"2\" is not in 0..1"},
+      {"#Classes 2\n1 -1 1\n", Fail::Format, "Line 2: experimental class \"-1\" is not in 0..1"},
+      {"#Classes 2\n1 0 3\n", Fail::Format, "Line 2: prediction \"3\" of model 1 is not in 0..2 or \"?\""},
+      {"#Classes 2\n#Predictions 2\n1 0 1 -1\n", Fail::Format,
        "Line 3: prediction \"-1\" of model 2 is not in 0..2 or \"?\""},
-      {"#Classes 0\n", TFail::Format, "Line 1: number of classes \"0\" is not in 1..1000"},
-      {"#Classes 1000000\n", TFail::Format, "Line 1: number of classes \"1000000\" is not in 1..1000"},
-      {"#Classes 2\n#Predictions -1\n", TFail::Format, "Line 2: number of models \"-1\" is not in 1..1000000"},
-      {"#Classes 2\n1 0 1\n#Classes 3\n", TFail::Format, "Line 3: \"#Classes\" after the first data line"},
-      {"#Classes 2\n1 0 1\n#Predictions 2\n", TFail::Format, "Line 3: \"#Predictions\" after the first data line"},
+      {"#Classes 0\n", Fail::Format, "Line 1: number of classes \"0\" is not in 1..1000"},
+      {"#Classes 1000000\n", Fail::Format, "Line 1: number of classes \"1000000\" is not in 1..1000"},
+      {"#Classes 2\n#Predictions -1\n", Fail::Format, "Line 2: number of models \"-1\" is not in 1..1000000"},
+      {"#Classes 2\n1 0 1\n#Classes 3\n", Fail::Format, "Line 3: \"#Classes\" after the first data line"},
+      {"#Classes 2\n1 0 1\n#Predictions 2\n", Fail::Format, "Line 3: \"#Predictions\" after the first data line"},
   };
   for (const auto& C : Cases) {
     AnalysisSession T;
@@ -172,7 +170,7 @@ TEST(ReadTagged, FailuresLeaveTheSessionEmpty) {
 }
 
 TEST(ReadTagged, MissingFileNamesThePath) {
-  TTempDir D;
+  TempDir D;
   AnalysisSession T;
   T.openText("x.txt", kExample, TableFormat::Tagged);
   const std::string Path = D / "absent.txt";

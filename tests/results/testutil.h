@@ -12,28 +12,28 @@
 #include <vector>
 
 // A fresh folder, removed with everything in it at the end of the test.
-class TTempDir {
+class TempDir {
 public:
-  TTempDir() {
+  TempDir() {
     std::string Tmpl = (std::filesystem::temp_directory_path() / "qmresXXXXXX").string();
     if (!::mkdtemp(Tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = Tmpl;
+    path_ = Tmpl;
   }
-  ~TTempDir() {
+  ~TempDir() {
     std::error_code Ec;
-    std::filesystem::remove_all(FPath, Ec);
+    std::filesystem::remove_all(path_, Ec);
   }
-  std::string operator/(const std::string& Name) const { return (FPath / Name).string(); }
-  const std::filesystem::path& Path() const { return FPath; }
+  std::string operator/(const std::string& Name) const { return (path_ / Name).string(); }
+  const std::filesystem::path& Path() const { return path_; }
   std::vector<std::string> Names() const {
     std::vector<std::string> N;
-    for (const auto& E : std::filesystem::directory_iterator(FPath)) N.push_back(E.path().filename().string());
+    for (const auto& E : std::filesystem::directory_iterator(path_)) N.push_back(E.path().filename().string());
     std::sort(N.begin(), N.end());
     return N;
   }
 
 private:
-  std::filesystem::path FPath;
+  std::filesystem::path path_;
 };
 
 inline void WriteFile(const std::string& Path, const std::string& Text) {

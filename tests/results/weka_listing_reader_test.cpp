@@ -8,8 +8,6 @@
 namespace {
 
 using namespace results;
-using TAofD = std::vector<double>;
-using TAofI = std::vector<std::int32_t>;
 
 const char* const kHeader = "inst#,actual,predicted,error,prediction\n";
 const std::string kExample = std::string("=== Run information ===\n\nRelation:     set1.sdf\n\n") + kHeader +
@@ -23,7 +21,7 @@ TEST(ReadWeka, ReadsTheExampleListing) {
   EXPECT_EQ(T.structureFile, "set1.sdf");
   EXPECT_EQ(T.classCount, 2);
   EXPECT_EQ(T.modelCount, 1);
-  EXPECT_EQ(T.weights, (TAofD{-1.0}));
+  EXPECT_EQ(T.weights, (std::vector<double>{-1.0}));
   ASSERT_EQ(T.compounds.size(), 3u);
   const struct {
     int ID, Exp, Pred;
@@ -33,8 +31,8 @@ TEST(ReadWeka, ReadsTheExampleListing) {
     const Compound* R = FindID(T, E.ID);
     ASSERT_NE(R, nullptr);
     EXPECT_EQ(R->experimental, E.Exp) << E.ID;
-    EXPECT_EQ(R->predicted, (TAofI{E.Pred})) << E.ID;
-    EXPECT_EQ(R->confidence, (TAofD{E.Conf})) << "an empty last field reads 1.0";
+    EXPECT_EQ(R->predicted, (std::vector<std::int32_t>{E.Pred})) << E.ID;
+    EXPECT_EQ(R->confidence, (std::vector<double>{E.Conf})) << "an empty last field reads 1.0";
   }
   AnalysisSession S;
   S.openText("none.out", kExample, TableFormat::WekaListing);
@@ -51,7 +49,7 @@ TEST(ReadWeka, LinesThatEndOrDoNotCount) {
   EXPECT_EQ(T.structureFile, "late.sdf");
   EXPECT_EQ(T.classCount, 3) << "the class count comes from the actual labels";
 
-  TTempDir D;
+  TempDir D;
   WriteFile(D / "run.out", std::string(kHeader) + "1,1:a,1:a,,0.5\r\n");
   WriteFile(D / "run.sdf", "");
   T = readWekaListing(D / "run.out");
@@ -63,26 +61,26 @@ TEST(ReadWeka, FailuresLeaveTheSessionEmpty) {
   const std::string H = kHeader;
   const struct {
     std::string Text;
-    TFail Kind;
+    Fail Kind;
     const char* Message;
   } Cases[] = {
-      {"Relation:\n" + H + "1,1:a,1:a,,0.5\n", TFail::List, "List index (1) out of bounds"},
-      {"no header here\n1,1:a,1:a,,0.5\n", TFail::List, "List index (0) out of bounds"},
-      {H + "\n1,1:a,1:a,,0.5\n", TFail::List, "List index (0) out of bounds"},
-      {H, TFail::List, "List index (0) out of bounds"},
-      {H + "1,1:a,1:a\n", TFail::List, "List index (4) out of bounds"},
-      {"inst#     actual  predicted error prediction\n1 1:a 1:a  0.5\n", TFail::List,
+      {"Relation:\n" + H + "1,1:a,1:a,,0.5\n", Fail::List, "List index (1) out of bounds"},
+      {"no header here\n1,1:a,1:a,,0.5\n", Fail::List, "List index (0) out of bounds"},
+      {H + "\n1,1:a,1:a,,0.5\n", Fail::List, "List index (0) out of bounds"},
+      {H, Fail::List, "List index (0) out of bounds"},
+      {H + "1,1:a,1:a\n", Fail::List, "List index (4) out of bounds"},
+      {"inst#     actual  predicted error prediction\n1 1:a 1:a  0.5\n", Fail::List,
        "List index (0) out of bounds"},  // the plain-text listing is not recognised
-      {H + "1,?,1:a,,0.5\n", TFail::Convert, "\"?\" is an invalid integer"},
-      {H + "x,1:a,1:a,,0.5\n", TFail::Convert, "\"x\" is an invalid integer"},
-      {H + "1,1:very active,1:very active,,0.9\n", TFail::Convert, "\"active\" is an invalid integer"},
-      {H + "1,1:a,2:b,+,*0.9\n", TFail::Convert, "\"*0.9\" is an invalid float"},
-      {H + "1,1:a,3:c,+,0.9\n2,2:b,2:b,,0.8\n", TFail::Format,
+      {H + "1,?,1:a,,0.5\n", Fail::Convert, "\"?\" is an invalid integer"},
+      {H + "x,1:a,1:a,,0.5\n", Fail::Convert, "\"x\" is an invalid integer"},
+      {H + "1,1:very active,1:very active,,0.9\n", Fail::Convert, "\"active\" is an invalid integer"},
+      {H + "1,1:a,2:b,+,*0.9\n", Fail::Convert, "\"*0.9\" is an invalid float"},
+      {H + "1,1:a,3:c,+,0.9\n2,2:b,2:b,,0.8\n", Fail::Format,
        "Line 2: predicted class label \"3\" is beyond the actual classes 1..2"},
-      {H + "1,1:a,2:b,+,0.9\n", TFail::Format, "Line 2: predicted class label \"2\" is beyond the actual classes 1..1"},
-      {H + "1,0:a,1:a,,0.9\n", TFail::Format, "Line 2: actual class label \"0\" is not in 1..1000"},
-      {H + "1,1:a,-2:a,,0.9\n", TFail::Format, "Line 2: predicted class label \"-2\" is not in 1..1000"},
-      {H + "1,-2147483648:a,1:a,,0.9\n", TFail::Format,
+      {H + "1,1:a,2:b,+,0.9\n", Fail::Format, "Line 2: predicted class label \"2\" is beyond the actual classes 1..1"},
+      {H + "1,0:a,1:a,,0.9\n", Fail::Format, "Line 2: actual class label \"0\" is not in 1..1000"},
+      {H + "1,1:a,-2:a,,0.9\n", Fail::Format, "Line 2: predicted class label \"-2\" is not in 1..1000"},
+      {H + "1,-2147483648:a,1:a,,0.9\n", Fail::Format,
        "Line 2: actual class label \"-2147483648\" is not in 1..1000"},
   };
   for (const auto& C : Cases) {
@@ -93,7 +91,7 @@ TEST(ReadWeka, FailuresLeaveTheSessionEmpty) {
     EXPECT_EQ(Msg, C.Message) << "input:\n" << C.Text;
     ExpectEmptyAndConsistent(T);
   }
-  TTempDir D;
+  TempDir D;
   EXPECT_NE(MessageOf<FileOpenError>([&] { readWekaListing(D / "absent.out"); }).find(D / "absent.out"),
             std::string::npos);
 }

@@ -19,12 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct THarness {
+struct Harness {
   const char* Name;
   int (*Run)(const std::uint8_t*, std::size_t);
 };
 
-const THarness kHarnesses[] = {{"fuzz_tagged", FuzzTagged},
+const Harness kHarnesses[] = {{"fuzz_tagged", FuzzTagged},
                                {"fuzz_weka", FuzzWeka},
                                {"fuzz_sdf", FuzzSdf},
                                {"fuzz_molfile", FuzzMolfile}};
@@ -40,9 +40,9 @@ std::vector<fs::path> Inputs(const std::string& Harness) {
   return P;
 }
 
-void PrintTo(const THarness& H, std::ostream* Os) { *Os << H.Name; }
+void PrintTo(const Harness& H, std::ostream* Os) { *Os << H.Name; }
 
-class FuzzReplay : public testing::TestWithParam<THarness> {};
+class FuzzReplay : public testing::TestWithParam<Harness> {};
 
 TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
   const auto Files = Inputs(GetParam().Name);
@@ -55,6 +55,6 @@ TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Harnesses, FuzzReplay, testing::ValuesIn(kHarnesses),
-                         [](const testing::TestParamInfo<THarness>& I) { return std::string(I.param.Name); });
+                         [](const testing::TestParamInfo<Harness>& I) { return std::string(I.param.Name); });
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "structure_drawing.h"
 #include "structure_file.h"
 
-using TScratch = TTempDir;
+using Scratch = TempDir;
 
 namespace {
 
@@ -47,7 +47,7 @@ std::string ReadTable(results::AnalysisSession& T, const std::string& Path) {
   return "";
 }
 
-struct TTableCase {
+struct TableCase {
   const char* Name;
   std::string Text;
   std::string Message;  // "" = the read succeeds
@@ -55,13 +55,13 @@ struct TTableCase {
 };
 
 // Short names in test listings instead of a byte dump.
-void PrintTo(const TTableCase& C, std::ostream* Os) { *Os << C.Name; }
+void PrintTo(const TableCase& C, std::ostream* Os) { *Os << C.Name; }
 
-class TableDamage : public testing::TestWithParam<TTableCase> {};
+class TableDamage : public testing::TestWithParam<TableCase> {};
 
 TEST_P(TableDamage, GivesItsMessage) {
-  const TTableCase& C = GetParam();
-  TScratch D;
+  const TableCase& C = GetParam();
+  Scratch D;
   const std::string Path = D / C.Name;
   WriteFile(Path, C.Text);
   results::AnalysisSession T;
@@ -77,56 +77,56 @@ using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Readers, TableDamage,
     testing::Values(
-        TTableCase{"empty.txt", "", "List index (0) out of bounds", 0},
-        TTableCase{"empty.out", "", "List index (0) out of bounds", 0},
-        TTableCase{"blank_and_nul.txt", "\n\r\n \t\n\0\0\0\n"s, "List index (0) out of bounds", 0},
+        TableCase{"empty.txt", "", "List index (0) out of bounds", 0},
+        TableCase{"empty.out", "", "List index (0) out of bounds", 0},
+        TableCase{"blank_and_nul.txt", "\n\r\n \t\n\0\0\0\n"s, "List index (0) out of bounds", 0},
         // Binary garbage: the first field is read as a compound number.
-        TTableCase{"garbage.txt", "\x7f" "ELF\x02\x01\x01\0\0\0\0\n\xff\xfe"s,
+        TableCase{"garbage.txt", "\x7f" "ELF\x02\x01\x01\0\0\0\0\n\xff\xfe"s,
                    "\"\x7f" "ELF\" is an invalid integer", 0},
-        TTableCase{"garbage.out", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s, "List index (0) out of bounds", 0},
+        TableCase{"garbage.out", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s, "List index (0) out of bounds", 0},
         // NUL is a blank like any control character.
-        TTableCase{"nul_separates.txt", "#Classes\0 2\n1\t0\0001\n"s, "", 1},
-        TTableCase{"nul_separates.out", H + "1,1:a\0,1:a,,0.5\n"s, "", 1},
+        TableCase{"nul_separates.txt", "#Classes\0 2\n1\t0\0001\n"s, "", 1},
+        TableCase{"nul_separates.out", H + "1,1:a\0,1:a,,0.5\n"s, "", 1},
         // Numbers beyond 32 bits.
-        TTableCase{"id_overflow.txt", "#Classes 2\n4294967297 0 1\n", "\"4294967297\" is an invalid integer", 0},
-        TTableCase{"classes_overflow.txt", "#Classes 2147483648\n", "\"2147483648\" is an invalid integer", 0},
-        TTableCase{"negative_overflow.txt", "#Predictions -2147483649\n", "\"-2147483649\" is an invalid integer", 0},
-        TTableCase{"label_overflow.out", H + "1,4294967296:a,1:a,,0.5\n", "\"4294967296\" is an invalid integer", 0},
-        TTableCase{"float_overflow.txt", "#Classes 2\n1 0 1 1e400\n", "\"1e400\" is an invalid float", 0},
-        TTableCase{"nan.txt", "#Classes 2\n1 0 1 nan\n", "\"nan\" is an invalid float", 0},
+        TableCase{"id_overflow.txt", "#Classes 2\n4294967297 0 1\n", "\"4294967297\" is an invalid integer", 0},
+        TableCase{"classes_overflow.txt", "#Classes 2147483648\n", "\"2147483648\" is an invalid integer", 0},
+        TableCase{"negative_overflow.txt", "#Predictions -2147483649\n", "\"-2147483649\" is an invalid integer", 0},
+        TableCase{"label_overflow.out", H + "1,4294967296:a,1:a,,0.5\n", "\"4294967296\" is an invalid integer", 0},
+        TableCase{"float_overflow.txt", "#Classes 2\n1 0 1 1e400\n", "\"1e400\" is an invalid float", 0},
+        TableCase{"nan.txt", "#Classes 2\n1 0 1 nan\n", "\"nan\" is an invalid float", 0},
         // Counts: refused beyond the documented limits before anything is sized by them.
-        TTableCase{"huge_classes.txt", "#Classes 2147483647\n1 0 1\n",
+        TableCase{"huge_classes.txt", "#Classes 2147483647\n1 0 1\n",
                    "Line 1: number of classes \"2147483647\" is not in 1..1000", 0},
-        TTableCase{"zero_classes.txt", "#Classes 0\n1 0 1\n", "Line 1: number of classes \"0\" is not in 1..1000", 0},
-        TTableCase{"huge_predictions.txt", "#Classes 2\n#Predictions 2000000000\n1 0 1\n",
+        TableCase{"zero_classes.txt", "#Classes 0\n1 0 1\n", "Line 1: number of classes \"0\" is not in 1..1000", 0},
+        TableCase{"huge_predictions.txt", "#Classes 2\n#Predictions 2000000000\n1 0 1\n",
                    "Line 2: number of models \"2000000000\" is not in 1..1000000", 0},
         // At the limit the weight table is a few MB, and the short data line ends the read.
-        TTableCase{"limit_predictions.txt", "#Classes 2\n#Predictions 1000000\n1 0 1\n",
+        TableCase{"limit_predictions.txt", "#Classes 2\n#Predictions 1000000\n1 0 1\n",
                    "List index (3) out of bounds", 0},
-        TTableCase{"huge_label.out", H + "1,1001:a,1:a,,\n", "Line 2: actual class label \"1001\" is not in 1..1000", 0},
+        TableCase{"huge_label.out", H + "1,1001:a,1:a,,\n", "Line 2: actual class label \"1001\" is not in 1..1000", 0},
         // Line ends.
-        TTableCase{"cr_only.txt", "#Classes 2\r#Predictions 1\r1 0 1\r2 1 0\r", "", 2},
-        TTableCase{"mixed.txt", "#Classes 2\r\n1 0 1\n2 1 0\r3 1 1\r\n\n", "", 3},
-        TTableCase{"cr_only.out", "inst#,actual,predicted,error,prediction\r1,1:a,1:a,,0.5\r2,2:b,1:a,+,0.6\r", "", 2},
-        TTableCase{"mixed.out", "Relation: x\r\n" + H + "1,1:a,1:a,,0.5\r2,2:b,1:a,+,\r\n\r\n3,x", "", 2}),
-    CaseName<TTableCase>);
+        TableCase{"cr_only.txt", "#Classes 2\r#Predictions 1\r1 0 1\r2 1 0\r", "", 2},
+        TableCase{"mixed.txt", "#Classes 2\r\n1 0 1\n2 1 0\r3 1 1\r\n\n", "", 3},
+        TableCase{"cr_only.out", "inst#,actual,predicted,error,prediction\r1,1:a,1:a,,0.5\r2,2:b,1:a,+,0.6\r", "", 2},
+        TableCase{"mixed.out", "Relation: x\r\n" + H + "1,1:a,1:a,,0.5\r2,2:b,1:a,+,\r\n\r\n3,x", "", 2}),
+    CaseName<TableCase>);
 
 // One line of 64 MiB in each reader: the message quotes only the start of the field, and memory
 // stays in proportion to the file.
-struct THugeLineCase {
+struct HugeLineCase {
   const char* Name;
   std::string Head, Unit, Tail;
   std::string Message;
   std::uint64_t Bytes = kHuge;
 };
 
-void PrintTo(const THugeLineCase& C, std::ostream* Os) { *Os << C.Name; }
+void PrintTo(const HugeLineCase& C, std::ostream* Os) { *Os << C.Name; }
 
-class HugeLine : public testing::TestWithParam<THugeLineCase> {};
+class HugeLine : public testing::TestWithParam<HugeLineCase> {};
 
 TEST_P(HugeLine, BoundedMemoryAndShortMessage) {
-  const THugeLineCase& C = GetParam();
-  TScratch D;
+  const HugeLineCase& C = GetParam();
+  Scratch D;
   const std::string Path = D / C.Name;
   const std::uint64_t Size = robust::WriteRepeated(Path, C.Head, C.Unit, C.Bytes, C.Tail);
   testing::FLAGS_gtest_death_test_style = "fast";
@@ -158,8 +158,8 @@ TEST_P(HugeLine, NoHugeReservation) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "address space is not capped under the sanitizers";
 #else
-  const THugeLineCase& C = GetParam();
-  TScratch D;
+  const HugeLineCase& C = GetParam();
+  Scratch D;
   const std::string Path = D / C.Name;
   const std::uint64_t Size = robust::WriteRepeated(Path, C.Head, C.Unit, C.Bytes, C.Tail);
   testing::FLAGS_gtest_death_test_style = "fast";
@@ -185,22 +185,22 @@ INSTANTIATE_TEST_SUITE_P(
     Readers, HugeLine,
     testing::Values(
         // A number of 64 Mi digits.
-        THugeLineCase{"digits.txt", "#Classes 2\n", "1", "\n", "\"" + kOnes64 + "...\" is an invalid integer"},
+        HugeLineCase{"digits.txt", "#Classes 2\n", "1", "\n", "\"" + kOnes64 + "...\" is an invalid integer"},
         // A valid data line followed by 32 Mi ignored fields.
-        THugeLineCase{"fields.txt", "#Classes 2\n#Predictions 1\n1 0 1 0.5", " 7", "\n", ""},
+        HugeLineCase{"fields.txt", "#Classes 2\n#Predictions 1\n1 0 1 0.5", " 7", "\n", ""},
         // 16 Mi blank lines: no data line. (Fewer than 64 Mi: each line costs a loop turn, which
         // is slow in a sanitized debug build, and 16 Mi records would already reserve 1 GiB.)
-        THugeLineCase{"blank_lines.txt", "", "\n", "", "List index (0) out of bounds", 16u << 20},
+        HugeLineCase{"blank_lines.txt", "", "\n", "", "List index (0) out of bounds", 16u << 20},
         // 64 Mi empty prediction columns.
-        THugeLineCase{"commas.out", H, ",", "\n", "\"\" is an invalid integer"},
+        HugeLineCase{"commas.out", H, ",", "\n", "\"\" is an invalid integer"},
         // A run-information line of 32 Mi fields before the listing.
-        THugeLineCase{"relation.out", "Relation: a.sdf", " b", "\n" + H + "1,1:a,1:a,,\n", ""}),
-    CaseName<THugeLineCase>);
+        HugeLineCase{"relation.out", "Relation: a.sdf", " b", "\n" + H + "1,1:a,1:a,,\n", ""}),
+    CaseName<HugeLineCase>);
 
 // Confidences near the double limit overflow the vote sums; the vote file must still read back.
 // Compound 2: class 1 sums to -inf, so class 0 (sum 0) wins; neither share is defined.
 TEST(VoteOfHugeConfidences, FileReadsBack) {
-  TScratch D;
+  Scratch D;
   results::AnalysisSession T;
   T.openText("t.txt", "#Classes 2\n#Predictions 2\n1 0 0 0 1e308 1e308\n2 1 1 1 -1e308 -1e308\n",
              results::TableFormat::Tagged);
@@ -232,7 +232,7 @@ std::string Record(const std::string& CountsLine, const std::vector<std::string>
   return S + "M  END\n$$$$\n";
 }
 
-struct TSdCase {
+struct SdCase {
   const char* Name;
   std::string Text;
   std::string Messages;  // every message of the viewer, joined by "|"
@@ -240,13 +240,13 @@ struct TSdCase {
   int Lines;             // bond lines drawn; -1: not checked
 };
 
-void PrintTo(const TSdCase& C, std::ostream* Os) { *Os << C.Name; }
+void PrintTo(const SdCase& C, std::ostream* Os) { *Os << C.Name; }
 
-class SdDamage : public testing::TestWithParam<TSdCase> {};
+class SdDamage : public testing::TestWithParam<SdCase> {};
 
 TEST_P(SdDamage, GivesItsMessage) {
-  const TSdCase& C = GetParam();
-  TScratch D;
+  const SdCase& C = GetParam();
+  Scratch D;
   const std::string Path = D / C.Name;
   WriteFile(Path, C.Text);
   std::string Msgs;
@@ -280,53 +280,53 @@ TEST_P(SdDamage, GivesItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Viewer, SdDamage,
     testing::Values(
-        TSdCase{"empty.sdf", "", "", false, 0},
-        TSdCase{"garbage.sdf", "\x7f" "ELF\x02\x01\0\0\xff\xfe$$$$\n\x01\x02"s, "Read quantity; error: Mol. no. 1", false, 0},
+        SdCase{"empty.sdf", "", "", false, 0},
+        SdCase{"garbage.sdf", "\x7f" "ELF\x02\x01\0\0\xff\xfe$$$$\n\x01\x02"s, "Read quantity; error: Mol. no. 1", false, 0},
         // NULs are padding: a counts line of NULs reads as no atoms and no bonds.
-        TSdCase{"nul_counts.sdf", "a\nb\nc\n\0\0\0\0\0\0\nM  END\n$$$$\n"s, "", true, 0},
+        SdCase{"nul_counts.sdf", "a\nb\nc\n\0\0\0\0\0\0\nM  END\n$$$$\n"s, "", true, 0},
         // The atom count has three columns: "1000000" promises 100 atoms, which are not there.
-        TSdCase{"million_atoms.sdf", Record(Counts("1000000", ""), {Atom(kXYZ0, "C")}),
+        SdCase{"million_atoms.sdf", Record(Counts("1000000", ""), {Atom(kXYZ0, "C")}),
                 "Read quantity; error: Mol. no. 1", false, 0},
-        TSdCase{"max_counts.sdf", Record(Counts("999", "999"), {Atom(kXYZ0, "C")}),
+        SdCase{"max_counts.sdf", Record(Counts("999", "999"), {Atom(kXYZ0, "C")}),
                 "Read quantity; error: Mol. no. 1", false, 0},
-        TSdCase{"negative_count.sdf", Record(Counts(" -1", "  0"), {}), "Read quantity; error: Mol. no. 1", false, 0},
+        SdCase{"negative_count.sdf", Record(Counts(" -1", "  0"), {}), "Read quantity; error: Mol. no. 1", false, 0},
         // Bonds to atoms that do not exist are skipped by the drawing; the good bond is drawn.
-        TSdCase{"bond_to_0.sdf",
+        SdCase{"bond_to_0.sdf",
                 Record(Counts("  2", "  2"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "  0  1  1  0", "  1  2  1  0"}),
                 "", true, 1},
         // Ten digits do not fit the three-column field: read as atoms 100 and 0.
-        TSdCase{"bond_to_1e9.sdf",
+        SdCase{"bond_to_1e9.sdf",
                 Record(Counts("  2", "  2"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "1000000000  1  0", "  1  2  2  0"}),
                 "", true, 2},
-        TSdCase{"bond_beyond.sdf",
+        SdCase{"bond_beyond.sdf",
                 Record(Counts("  2", "  1"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "  1999  2  0"}), "", true, 0},
         // A symbol of non-ASCII bytes is no element but is drawn; a cut multi-byte sequence too.
-        TSdCase{"utf8_symbol.sdf",
+        SdCase{"utf8_symbol.sdf",
                 Record(Counts("  2", "  1"), {Atom(kXYZ0, "\xC3\x84"), Atom(kXYZ1, "C\xE2\x82"), "  1  2  1  0"}),
                 "", true, 1},
-        TSdCase{"latin1_symbol.sdf", Record(Counts("  1", "  0"), {Atom(kXYZ0, "\xE9\xFF\x80")}), "", true, 0},
+        SdCase{"latin1_symbol.sdf", Record(Counts("  1", "  0"), {Atom(kXYZ0, "\xE9\xFF\x80")}), "", true, 0},
         // An extent beyond the double range collapses the picture; it must still paint.
-        TSdCase{"huge_coordinate.sdf",
+        SdCase{"huge_coordinate.sdf",
                 Record(Counts("  2", "  1"), {"    -1e308     1e308    0.0000 C   0  0", "     1e308    -1e308    0.0000 C   0  0",
                                               "  1  2  2  0"}),
                 "", true, -1},
         // Equal y near the double limit: the centre of the y range overflows to infinity.
-        TSdCase{"huge_equal_y.sdf",
+        SdCase{"huge_equal_y.sdf",
                 Record(Counts("  2", "  1"), {"    0.0000     1e308    0.0000 O   0  0", " 1000.0000     1e308    0.0000 N   0  0",
                                               "  1  2  2  0"}),
                 "", true, -1},
         // Equal x near the limit: the pixel position is lost in the cancellation of two huge terms.
-        TSdCase{"huge_equal_x.sdf",
+        SdCase{"huge_equal_x.sdf",
                 Record(Counts("  2", "  1"), {"     1e308    0.0000    0.0000 C   0  0", "     1e308 1000.0000    0.0000 C   0  0",
                                               "  1  2  1  0"}),
                 "", true, -1},
-        TSdCase{"cr_only.sdf", "a\rb\rc\r  1  0\r" + Atom(kXYZ0, "N") + "\rM  END\r$$$$\r", "", true, 0},
-        TSdCase{"mixed.sdf", "a\r\nb\nc\r  2  1\r\n" + Atom(kXYZ0, "N") + "\n" + Atom(kXYZ1, "O") + "\r  1  2  2  0\r\n$$$$",
+        SdCase{"cr_only.sdf", "a\rb\rc\r  1  0\r" + Atom(kXYZ0, "N") + "\rM  END\r$$$$\r", "", true, 0},
+        SdCase{"mixed.sdf", "a\r\nb\nc\r  2  1\r\n" + Atom(kXYZ0, "N") + "\n" + Atom(kXYZ1, "O") + "\r  1  2  2  0\r\n$$$$",
                 "", true, 2}),
-    CaseName<TSdCase>);
+    CaseName<SdCase>);
 
 TEST(SdDamage, MoreRecordsThanTheIndexHolds) {
-  TScratch D;
+  Scratch D;
   const std::string Path = D / "many.sdf";
   robust::WriteRepeated(Path, "", "$$$$\n", 5 * (molview::kMaxRecords + 1), "");
   std::vector<std::string> Msgs;
@@ -337,7 +337,7 @@ TEST(SdDamage, MoreRecordsThanTheIndexHolds) {
 }
 
 TEST(SdDamage, HugeHeaderLineStaysInProportion) {
-  TScratch D;
+  Scratch D;
   const std::string Path = D / "huge.sdf";
   const std::uint64_t Size = robust::WriteRepeated(
       Path, "", "name ", kHuge, "\nprog\n\n" + Counts("  1", "  0") + "\n" + Atom(kXYZ0, "S") + "\nM  END\n$$$$\n");
@@ -357,19 +357,19 @@ TEST(SdDamage, HugeHeaderLineStaysInProportion) {
 }
 
 // The single-molfile reader: the same damage through the list path.
-struct TMolCase {
+struct MolCase {
   const char* Name;
   std::vector<std::string> Lines;
   std::string Message;  // viewer message or conversion error
   bool Displayed;
 };
 
-void PrintTo(const TMolCase& C, std::ostream* Os) { *Os << C.Name; }
+void PrintTo(const MolCase& C, std::ostream* Os) { *Os << C.Name; }
 
-class MolfileDamage : public testing::TestWithParam<TMolCase> {};
+class MolfileDamage : public testing::TestWithParam<MolCase> {};
 
 TEST_P(MolfileDamage, GivesItsMessage) {
-  const TMolCase& C = GetParam();
+  const MolCase& C = GetParam();
   std::string Msgs;
   molview::StructureFile Core([&](molview::MessageKind, const std::string& M) { Msgs += M; });
   try {
@@ -388,17 +388,17 @@ TEST_P(MolfileDamage, GivesItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Viewer, MolfileDamage,
     testing::Values(
-        TMolCase{"three_lines", {"a", "b", "c"}, "", false},
-        TMolCase{"binary_counts", {"a", "b", "c", "\x01\xff\x7f" "abc"}, "Erreur", false},
-        TMolCase{"nul_counts", {"a", "b", "c", std::string(6, '\0')}, "", true},
-        TMolCase{"million_atoms", {"a", "b", "c", "1000000  0", Atom(kXYZ0, "C")}, "Input file error", false},
-        TMolCase{"overflow_count", {"a", "b", "c", "99999999999"}, "Input file error", false},
-        TMolCase{"empty_x", {"a", "b", "c", "  1  0", "                    0.0000 C   0  0"},
+        MolCase{"three_lines", {"a", "b", "c"}, "", false},
+        MolCase{"binary_counts", {"a", "b", "c", "\x01\xff\x7f" "abc"}, "Erreur", false},
+        MolCase{"nul_counts", {"a", "b", "c", std::string(6, '\0')}, "", true},
+        MolCase{"million_atoms", {"a", "b", "c", "1000000  0", Atom(kXYZ0, "C")}, "Input file error", false},
+        MolCase{"overflow_count", {"a", "b", "c", "99999999999"}, "Input file error", false},
+        MolCase{"empty_x", {"a", "b", "c", "  1  0", "                    0.0000 C   0  0"},
                  "\"\" is an invalid float", false},
-        TMolCase{"bond_to_0", {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "  0  2  1  0"}, "", true},
-        TMolCase{"bond_to_1e9", {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "1000000000  1  0"}, "",
+        MolCase{"bond_to_0", {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "  0  2  1  0"}, "", true},
+        MolCase{"bond_to_1e9", {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "1000000000  1  0"}, "",
                  true},
-        TMolCase{"utf8_symbol", {"a", "b", "c", "  1  0", Atom(kXYZ0, "\xE2\x82\xAC")}, "", true}),
-    CaseName<TMolCase>);
+        MolCase{"utf8_symbol", {"a", "b", "c", "  1  0", Atom(kXYZ0, "\xE2\x82\xAC")}, "", true}),
+    CaseName<MolCase>);
 
 }  // namespace

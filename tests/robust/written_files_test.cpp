@@ -16,7 +16,7 @@
 #include "analysis_session.h"
 #include "robustutil.h"
 
-using TScratch = TTempDir;
+using Scratch = TempDir;
 
 namespace {
 
@@ -64,17 +64,17 @@ void WithFileSizeLimit(rlim_t Bytes, const std::function<void()>& F) {
   ::sigaction(SIGXFSZ, &OldSig, nullptr);
 }
 
-struct TWriter {
+struct Writer {
   const char* Name;
   const char* File;
   void (*Write)(results::AnalysisSession&);
 };
 
-const TWriter kWriters[] = {{"Roc", "ROC0.csv", WriteRoc}, {"Vote", "Vote.txt", WriteVote}};
+const Writer kWriters[] = {{"Roc", "ROC0.csv", WriteRoc}, {"Vote", "Vote.txt", WriteVote}};
 
-void PrintTo(const TWriter& W, std::ostream* Os) { *Os << W.Name; }
+void PrintTo(const Writer& W, std::ostream* Os) { *Os << W.Name; }
 
-class WrittenFile : public testing::TestWithParam<TWriter> {};
+class WrittenFile : public testing::TestWithParam<Writer> {};
 
 std::string CreateErrorOf(const std::function<void()>& F) {
   try {
@@ -86,7 +86,7 @@ std::string CreateErrorOf(const std::function<void()>& F) {
 }
 
 TEST_P(WrittenFile, MissingFolderNamesThePath) {
-  TScratch D;
+  Scratch D;
   results::AnalysisSession T;
   LoadTable(T, D / "gone/set.sdf");
   const std::string Target = D / "gone/" + GetParam().File;
@@ -96,7 +96,7 @@ TEST_P(WrittenFile, MissingFolderNamesThePath) {
 }
 
 TEST_P(WrittenFile, FolderInTheWayStaysAndNoTemporaryIsLeft) {
-  TScratch D;
+  Scratch D;
   const std::string Target = D / GetParam().File;
   std::filesystem::create_directory(Target);
   WriteFile(Target + "/inside", "kept\n");
@@ -108,7 +108,7 @@ TEST_P(WrittenFile, FolderInTheWayStaysAndNoTemporaryIsLeft) {
 }
 
 TEST_P(WrittenFile, FullDiskKeepsThePreviousFile) {
-  TScratch D;
+  Scratch D;
   const std::string Target = D / GetParam().File;
   const std::string Previous = "previous contents, longer than the limit below\n";
   WriteFile(Target, Previous);
@@ -122,7 +122,7 @@ TEST_P(WrittenFile, FullDiskKeepsThePreviousFile) {
 }
 
 TEST_P(WrittenFile, SuccessReplacesTheWholeFile) {
-  TScratch D;
+  Scratch D;
   const std::string Target = D / GetParam().File;
   // '@' appears in neither file (temporary folder names are letters and digits).
   WriteFile(Target, std::string(100000, '@'));
@@ -137,6 +137,6 @@ TEST_P(WrittenFile, SuccessReplacesTheWholeFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, WrittenFile, testing::ValuesIn(kWriters),
-                         [](const testing::TestParamInfo<TWriter>& I) { return std::string(I.param.Name); });
+                         [](const testing::TestParamInfo<Writer>& I) { return std::string(I.param.Name); });
 
 }  // namespace

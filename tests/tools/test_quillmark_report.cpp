@@ -30,25 +30,25 @@ Lines Concat(Lines A, const Lines& B) {
 }
 
 // A molfile record of the SD layout: atoms (x, y, symbol, charge code), bonds (a, b, type, stereo).
-struct TAtom {
+struct AtomSpec {
   double X, Y;
   const char* Sym;
   int Charge = 0;
 };
-struct TBond {
+struct BondSpec {
   int A, B, Type, Stereo = 0;
 };
-std::string Record(const std::string& Name, const std::vector<TAtom>& Atoms, const std::vector<TBond>& Bonds) {
+std::string Record(const std::string& Name, const std::vector<AtomSpec>& Atoms, const std::vector<BondSpec>& Bonds) {
   char Buf[128];
   std::string S = Name + "\n  fixture\n\n";
   std::snprintf(Buf, sizeof Buf, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", Atoms.size(), Bonds.size());
   S += Buf;
-  for (const TAtom& A : Atoms) {
+  for (const AtomSpec& A : Atoms) {
     std::snprintf(Buf, sizeof Buf, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n", A.X, A.Y, 0.0,
                   A.Sym, A.Charge);
     S += Buf;
   }
-  for (const TBond& B : Bonds) {
+  for (const BondSpec& B : Bonds) {
     std::snprintf(Buf, sizeof Buf, "%3d%3d%3d%3d  0  0  0\n", B.A, B.B, B.Type, B.Stereo);
     S += Buf;
   }
@@ -62,8 +62,8 @@ const std::string Unreadable =
 
 class ReportTool : public ::testing::Test {
 protected:
-  TScratchDir Dir;
-  TToolResult Run(const Lines& Args) { return RunTool(Args, Dir.Path()); }
+  ToolScratchDir Dir;
+  ToolResult Run(const Lines& Args) { return RunTool(Args, Dir.Path()); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -99,7 +99,7 @@ TEST_F(ReportTool, StartPrintsRuleFileMatrixAndAccuraciesOfTheFirstModel) {
   Dir.CopyExamples();
   for (const std::string& Table : {std::string("examples/demo.txt"), std::string("examples/demo.out")}) {
     SCOPED_TRACE(Table);
-    const TToolResult R = Run({Table});
+    const ToolResult R = Run({Table});
     EXPECT_EQ(R.Status, 0);
     EXPECT_EQ(R.Err, "");
     // The Weka listing holds model 1 of the tagged table.
@@ -112,7 +112,7 @@ TEST_F(ReportTool, StartPrintsRuleFileMatrixAndAccuraciesOfTheFirstModel) {
 
 TEST_F(ReportTool, ModelSwitchAppendsTheNewModelWithoutBanner) {
   Dir.CopyExamples();
-  const TToolResult R = Run({"--model", "3", "examples/demo.txt"});
+  const ToolResult R = Run({"--model", "3", "examples/demo.txt"});
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(R.OutLines(), Concat(Concat({Rule47, "File: examples/demo.txt"}, DemoModel1), DemoModel3));
 }
@@ -149,7 +149,7 @@ const Lines RocStart = {Rule47,
 
 TEST_F(ReportTool, ClassReportPrintsMeasuresAndWritesTheCurveInTheWorkingFolder) {
   Dir.Write("roc.txt", RocTable);
-  const TToolResult R = Run({"roc.txt", "--class", "1"});
+  const ToolResult R = Run({"roc.txt", "--class", "1"});
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(R.Err, "");
   EXPECT_EQ(R.OutLines(), Concat(RocStart, Class1Report("ROC1.csv")));
@@ -170,7 +170,7 @@ TEST_F(ReportTool, ClassReportsRunInTheOrderGivenAndRepeatOnlyAfterAnotherClass)
   for (const Case& C : Cases) {
     Lines Args{"roc.txt"};
     for (const auto& K : C.Classes) Args.insert(Args.end(), {"--class", K});
-    const TToolResult R = Run(Args);
+    const ToolResult R = Run(Args);
     ASSERT_EQ(R.Status, 0) << R.Err;
     Lines Printed;
     for (const auto& L : R.OutLines())
@@ -193,7 +193,7 @@ TEST_F(ReportTool, CurveGoesBesideTheStructureFileTheOptionOrTableNames) {
       {{"roc.txt", "--sdf", "other/x.sdf", "--class", "1"}, "other/ROC1.csv"},
   };
   for (const Case& C : Cases) {
-    const TToolResult R = Run(C.Args);
+    const ToolResult R = Run(C.Args);
     EXPECT_EQ(R.Status, 0) << R.Err;
     ASSERT_FALSE(R.OutLines().empty());
     EXPECT_EQ(R.OutLines().back(), "ROC Curve saved in file: " + C.File);
@@ -204,7 +204,7 @@ TEST_F(ReportTool, CurveGoesBesideTheStructureFileTheOptionOrTableNames) {
 
 TEST_F(ReportTool, ClassAllOverTheExamplesWritesOneCurvePerClassAndTheVote) {
   Dir.CopyExamples();
-  const TToolResult R = Run({"examples/demo.txt", "--class", "all", "--vote", "all"});
+  const ToolResult R = Run({"examples/demo.txt", "--class", "all", "--vote", "all"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   Lines Saved;
   for (const auto& L : R.OutLines())
@@ -226,7 +226,7 @@ TEST_F(ReportTool, ClassAllOverTheExamplesWritesOneCurvePerClassAndTheVote) {
 
 TEST_F(ReportTool, UnwritableCurveIsAFileErrorAfterTheReportLines) {
   Dir.Write("roc.txt", RocTable);
-  const TToolResult R = Run({"roc.txt", "--sdf", "no-such-folder/x.sdf", "--class", "1"});
+  const ToolResult R = Run({"roc.txt", "--sdf", "no-such-folder/x.sdf", "--class", "1"});
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.OutLines(), Concat(RocStart, Class1Report("no-such-folder/ROC1.csv")));
   EXPECT_NE(R.Err.find("no-such-folder/ROC1.csv"), std::string::npos) << R.Err;
@@ -261,7 +261,7 @@ TEST_F(ReportTool, VoteWritesTheConsensusOfTheListedModels) {
   for (const Case& C : Cases) {
     Lines Args{"vote.txt"};
     Args.insert(Args.end(), C.Args.begin(), C.Args.end());
-    const TToolResult R = Run(Args);
+    const ToolResult R = Run(Args);
     EXPECT_EQ(R.Status, 0) << R.Err;
     const Lines Out = R.OutLines();
     ASSERT_GE(Out.size(), 2u);
@@ -273,7 +273,7 @@ TEST_F(ReportTool, VoteWritesTheConsensusOfTheListedModels) {
 
 TEST_F(ReportTool, VoteOnAOneModelTableWithoutWeightsUsesThatModel) {
   Dir.CopyExamples();
-  const TToolResult R = Run({"examples/demo-single.txt", "--vote", "all"});
+  const ToolResult R = Run({"examples/demo-single.txt", "--vote", "all"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   Lines Vote = SplitLines(Dir.Read("examples/Vote.txt"));
   ASSERT_EQ(Vote.size(), 4u + 18u);
@@ -309,7 +309,7 @@ TEST_F(ReportTool, ReaderErrorsEndWithStatus1AndTheMessageOnStandardError) {
       {"no-header.out", "List index (0) out of bounds"},
   };
   for (const Case& C : Cases) {
-    const TToolResult R = Run({C.Table, "--class", "0", "--vote", "all"});
+    const ToolResult R = Run({C.Table, "--class", "0", "--vote", "all"});
     EXPECT_EQ(R.Status, 1) << C.Table;
     // The memo keeps the two lines written before the read.
     EXPECT_EQ(R.OutLines(), (Lines{Rule47, "File: " + C.Table})) << C.Table;
@@ -344,7 +344,7 @@ TEST_F(ReportTool, UsageErrorsEndWithStatus2AndAShortUsage) {
       {{"t.txt", "--draw", "1", "--ops", "--size", "0x10"}, "--size"},
   };
   for (const Case& C : Cases) {
-    const TToolResult R = Run(C.Args);
+    const ToolResult R = Run(C.Args);
     std::string Shown;
     for (const auto& A : C.Args) Shown += A + " ";
     EXPECT_EQ(R.Status, 2) << Shown;
@@ -367,7 +367,7 @@ TEST_F(ReportTool, NumbersTheTableDoesNotHaveAreUsageErrorsBeforeAnyAction) {
   for (const Case& C : Cases) {
     Lines Args{"examples/demo.txt"};
     Args.insert(Args.end(), C.Args.begin(), C.Args.end());
-    const TToolResult R = Run(Args);
+    const ToolResult R = Run(Args);
     EXPECT_EQ(R.Status, 2) << C.Says;
     EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
     EXPECT_EQ(R.OutLines(), Concat({Rule47, "File: examples/demo.txt"}, DemoModel1));
@@ -376,7 +376,7 @@ TEST_F(ReportTool, NumbersTheTableDoesNotHaveAreUsageErrorsBeforeAnyAction) {
 }
 
 TEST_F(ReportTool, HelpPrintsTheUsage) {
-  const TToolResult R = Run({"--help"});
+  const ToolResult R = Run({"--help"});
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(R.Out.rfind("Usage: quillmark-report [OPTIONS] [TABLE]\n", 0), 0u);
   for (const char* Opt : {"--sdf", "--model", "--class", "--vote", "--formulas", "--draw", "--image", "--size", "--ops"})
@@ -408,7 +408,7 @@ TEST_F(ReportTool, FormulasOfTheExampleStructures) {
   };
   // The table's "#SDF" names the file; without a table, --sdf does.
   for (const Lines& Args : {Lines{"examples/demo.txt", "--formulas"}, Lines{"--formulas", "--sdf", "examples/demo.sdf"}}) {
-    const TToolResult R = Run(Args);
+    const ToolResult R = Run(Args);
     EXPECT_EQ(R.Status, 0) << R.Err;
     EXPECT_EQ(R.Err, "");  // no progress when standard error is not a terminal
     Lines Out = R.OutLines();
@@ -430,9 +430,9 @@ TEST_F(ReportTool, FormulasShowProgressOnlyOnATerminal) {
   std::string Many;
   for (int I = 0; I < 250; ++I) Many += Ethane;
   Dir.Write("many.sdf", Many);
-  const TToolResult Plain = Run({"--sdf", "many.sdf", "--formulas"});
+  const ToolResult Plain = Run({"--sdf", "many.sdf", "--formulas"});
   EXPECT_EQ(Plain.Err, "");
-  const TToolResult Term = RunTool({"--sdf", "many.sdf", "--formulas"}, Dir.Path(), true);
+  const ToolResult Term = RunTool({"--sdf", "many.sdf", "--formulas"}, Dir.Path(), true);
   EXPECT_EQ(Term.Status, 0);
   EXPECT_EQ(Term.Out, Plain.Out);  // the report itself is the same
   EXPECT_NE(Term.Err.find("record 250 of 250"), std::string::npos) << Term.Err;
@@ -442,7 +442,7 @@ TEST_F(ReportTool, FormulasShowProgressOnlyOnATerminal) {
 
 TEST_F(ReportTool, FormulasReportAnUnreadableRecordWithTheViewerMessage) {
   Dir.Write("set.sdf", Ethane + Unreadable + Water);
-  const TToolResult R = Run({"--sdf", "set.sdf", "--formulas"});
+  const ToolResult R = Run({"--sdf", "set.sdf", "--formulas"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_EQ(R.OutLines(),
             (Lines{"1\tC2H6\t30.069", "2\terror\tRead quantity; error: Mol. no. 2", "3\tOH2\t18.015"}));
@@ -450,7 +450,7 @@ TEST_F(ReportTool, FormulasReportAnUnreadableRecordWithTheViewerMessage) {
 
 TEST_F(ReportTool, MissingStructureFileIsAFileErrorOnlyWhenStructuresAreAsked) {
   Dir.Write("roc.txt", "#SDF nowhere.sdf\n" + RocTable);
-  TToolResult R = Run({"roc.txt", "--formulas"});
+  ToolResult R = Run({"roc.txt", "--formulas"});
   EXPECT_EQ(R.Status, 1);
   EXPECT_EQ(R.Err, "Warning: File nowhere.sdf does not exist.\n");
   EXPECT_EQ(R.OutLines().size(), 11u);  // Start ran
@@ -470,7 +470,7 @@ TEST_F(ReportTool, MissingStructureFileIsAFileErrorOnlyWhenStructuresAreAsked) {
 
 #ifdef QM_REPORT_DRAW
 
-Lines BondOps(const TToolResult& R) {
+Lines BondOps(const ToolResult& R) {
   Lines B;
   for (const auto& L : R.OutLines())
     if (L.rfind("text ", 0) != 0) B.push_back(L);
@@ -498,7 +498,7 @@ TEST_F(ReportTool, OpsListTheBondsAsTheViewerDrawsThem) {
   };
   for (const Case& C : Cases) {
     Dir.Write("two.sdf", Record("two", {{0, 0, "C"}, {1.5, 0, "C"}}, {{1, 2, C.Type, C.Stereo}}));
-    const TToolResult R = Run({"--sdf", "two.sdf", "--draw", "1", "--ops", "--size", "400x300"});
+    const ToolResult R = Run({"--sdf", "two.sdf", "--draw", "1", "--ops", "--size", "400x300"});
     EXPECT_EQ(R.Status, 0) << R.Err;
     EXPECT_EQ(BondOps(R), C.Want) << "type " << C.Type << " stereo " << C.Stereo;
   }
@@ -507,7 +507,7 @@ TEST_F(ReportTool, OpsListTheBondsAsTheViewerDrawsThem) {
 TEST_F(ReportTool, OpsOfTheExampleRingsAndTheFormulaLine) {
   Dir.CopyExamples();
   // Pyridine is written with aromatic bonds: each ring bond, then its dotted inner line.
-  TToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", "2", "--ops"});
+  ToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", "2", "--ops"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   Lines B = BondOps(R);
   ASSERT_EQ(B.size(), 12u);
@@ -542,14 +542,14 @@ TEST_F(ReportTool, OpsOfTheExampleRingsAndTheFormulaLine) {
 // leaves no file behind.
 TEST_F(ReportTool, OpsOfEveryExampleRecordNeedNoImage) {
   Dir.CopyExamples();
-  const TToolResult F = Run({"--sdf", "examples/demo.sdf", "--formulas"});
+  const ToolResult F = Run({"--sdf", "examples/demo.sdf", "--formulas"});
   ASSERT_EQ(F.Status, 0) << F.Err;
   const std::size_t Records = F.OutLines().size();
   ASSERT_GT(Records, 1u);
   const auto FilesBefore = std::distance(std::filesystem::directory_iterator(Dir.Path()),
                                          std::filesystem::directory_iterator());
   for (std::size_t Id = 1; Id <= Records; ++Id) {
-    const TToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", std::to_string(Id), "--ops"});
+    const ToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", std::to_string(Id), "--ops"});
     EXPECT_EQ(R.Status, 0) << "record " << Id << ": " << R.Err;
     EXPECT_EQ(R.Err, "") << "record " << Id;
     const Lines L = R.OutLines();
@@ -563,7 +563,7 @@ TEST_F(ReportTool, OpsOfEveryExampleRecordNeedNoImage) {
 
 TEST_F(ReportTool, DrawWritesPngAndSvgOfTheRequestedSize) {
   Dir.CopyExamples();
-  TToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", "6", "--image", "alanine.png", "--size", "300x200"});
+  ToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", "6", "--image", "alanine.png", "--size", "300x200"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_EQ(R.Out, "");
   QImage Img(QString::fromStdString((Dir.Path() / "alanine.png").string()));
@@ -605,7 +605,7 @@ TEST_F(ReportTool, DrawErrors) {
   for (const Case& C : Cases) {
     Lines Args{"--sdf", "set.sdf"};
     Args.insert(Args.end(), C.Args.begin(), C.Args.end());
-    const TToolResult R = Run(Args);
+    const ToolResult R = Run(Args);
     EXPECT_EQ(R.Status, C.Status) << C.Err;
     EXPECT_EQ(R.Out, "");
     EXPECT_NE(R.Err.find(C.Err), std::string::npos) << R.Err;

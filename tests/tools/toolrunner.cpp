@@ -31,49 +31,49 @@ std::vector<std::string> SplitLines(const std::string& Text) {
   return L;
 }
 
-std::vector<std::string> TToolResult::OutLines() const { return SplitLines(Out); }
+std::vector<std::string> ToolResult::OutLines() const { return SplitLines(Out); }
 
-TScratchDir::TScratchDir() {
+ToolScratchDir::ToolScratchDir() {
   static std::atomic<int> Counter{0};
   const fs::path Base = fs::temp_directory_path();
   for (int Try = 0; Try < 1000; ++Try) {
     fs::path P = Base / ("qmreport-test-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
     if (fs::create_directory(P)) {
-      FPath = P;
+      path_ = P;
       return;
     }
   }
   throw std::runtime_error("no scratch folder");
 }
 
-TScratchDir::~TScratchDir() {
+ToolScratchDir::~ToolScratchDir() {
   std::error_code Ec;
-  fs::remove_all(FPath, Ec);
+  fs::remove_all(path_, Ec);
 }
 
-void TScratchDir::Write(const std::string& Name, const std::string& Text) const {
-  const fs::path P = FPath / Name;
+void ToolScratchDir::Write(const std::string& Name, const std::string& Text) const {
+  const fs::path P = path_ / Name;
   fs::create_directories(P.parent_path());
   std::ofstream F(P, std::ios::binary);
   F << Text;
 }
 
-std::string TScratchDir::Read(const std::string& Name) const {
-  std::ifstream F(FPath / Name, std::ios::binary);
+std::string ToolScratchDir::Read(const std::string& Name) const {
+  std::ifstream F(path_ / Name, std::ios::binary);
   if (!F) return "<missing>";
   std::ostringstream S;
   S << F.rdbuf();
   return S.str();
 }
 
-bool TScratchDir::Exists(const std::string& Name) const { return fs::exists(FPath / Name); }
+bool ToolScratchDir::Exists(const std::string& Name) const { return fs::exists(path_ / Name); }
 
 // Only the data set itself: a walkthrough run in the source tree leaves ROC and vote files there.
-void TScratchDir::CopyExamples() const {
-  fs::create_directories(FPath / "examples");
+void ToolScratchDir::CopyExamples() const {
+  fs::create_directories(path_ / "examples");
   for (const fs::directory_entry& E : fs::directory_iterator(QM_EXAMPLES_DIR))
     if (E.path().filename().string().rfind("demo", 0) == 0)
-      fs::copy(E.path(), FPath / "examples" / E.path().filename());
+      fs::copy(E.path(), path_ / "examples" / E.path().filename());
 }
 
 namespace {
@@ -85,7 +85,7 @@ std::string Slurp(const fs::path& P) {
 }
 }  // namespace
 
-TToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bool ErrOnTerminal) {
+ToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bool ErrOnTerminal) {
   // Captured output lives beside the scratch folder, not in it, so listings of the folder
   // see only what the tool wrote.
   const fs::path OutFile = fs::path(Cwd.string() + ".stdout");
@@ -125,7 +125,7 @@ TToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, b
   int WStatus = 0;
   waitpid(Pid, &WStatus, 0);
 
-  TToolResult R;
+  ToolResult R;
   R.Status = WIFEXITED(WStatus) ? WEXITSTATUS(WStatus) : -1;
   R.Out = Slurp(OutFile);
   R.Err = ErrOnTerminal ? TermErr : Slurp(ErrFile);

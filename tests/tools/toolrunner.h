@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct TToolResult {
+struct ToolResult {
   int Status = -1;  // exit status; -1 when the tool did not exit normally
   std::string Out;
   std::string Err;
@@ -13,14 +13,14 @@ struct TToolResult {
 };
 
 // A fresh folder under the test temp dir, removed with the object.
-class TScratchDir {
+class ToolScratchDir {
 public:
-  TScratchDir();
-  ~TScratchDir();
-  TScratchDir(const TScratchDir&) = delete;
-  TScratchDir& operator=(const TScratchDir&) = delete;
+  ToolScratchDir();
+  ~ToolScratchDir();
+  ToolScratchDir(const ToolScratchDir&) = delete;
+  ToolScratchDir& operator=(const ToolScratchDir&) = delete;
 
-  const std::filesystem::path& Path() const { return FPath; }
+  const std::filesystem::path& Path() const { return path_; }
   // Writes Text to the file Name (relative to the folder), creating folders on the way.
   void Write(const std::string& Name, const std::string& Text) const;
   // The whole file, or "<missing>" when it does not exist.
@@ -30,12 +30,12 @@ public:
   void CopyExamples() const;
 
 private:
-  std::filesystem::path FPath;
+  std::filesystem::path path_;
 };
 
 // Runs the tool with Args, its working folder Cwd, standard input empty. With ErrOnTerminal its
 // standard error is a pseudo-terminal, as in an interactive shell.
-TToolResult RunTool(const std::vector<std::string>& Args, const std::filesystem::path& Cwd,
+ToolResult RunTool(const std::vector<std::string>& Args, const std::filesystem::path& Cwd,
                     bool ErrOnTerminal = false);
 
 std::vector<std::string> SplitLines(const std::string& Text);
