@@ -83,7 +83,8 @@ void MainWindow::buildControls() {
   matrixPanel->setGeometry(8, 80, 422, 168);
   matrixTitleLabel = new QLabel(QStringLiteral("Confusion Matrix"), matrixPanel);
   matrixTitleLabel->setGeometry(71, 6, 135, 18);
-  matrixTitleLabel->setFont(namedFont(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), 16, true));
+  matrixTitleLabel->setFont(
+      namedFont(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), 16, true));
   setTextColor(matrixTitleLabel, kNavy);
   experimentalLabel = new QLabel(QStringLiteral("Experimental (actual)"), matrixPanel);
   experimentalLabel->setGeometry(137, 27, 128, 16);
@@ -95,7 +96,8 @@ void MainWindow::buildControls() {
   }
   matrixGrid = new MatrixGrid(matrixPanel);
   matrixGrid->setGeometry(72, 43, 304, 114);
-  matrixGrid->setFont(namedFont(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), 11, false));
+  matrixGrid->setFont(
+      namedFont(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), 11, false));
   matrixGrid->setCellText(0, 0, QStringLiteral("v pred\\exp >"));
   matrixGrid->setEnabled(false);
   matrixPanel->hide();
@@ -109,7 +111,9 @@ void MainWindow::buildControls() {
   nextModelButton->setGeometry(261, 256, 75, 25);
   voteButton = new QPushButton(QStringLiteral("Vote!"), this);
   voteButton->setGeometry(355, 256, 75, 25);
-  for (QWidget* w : std::initializer_list<QWidget*>{previousModelButton, modelList, nextModelButton, voteButton}) showEnabled(w, false);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{previousModelButton, modelList, nextModelButton, voteButton})
+    showEnabled(w, false);
 
   structurePanel = new QFrame(this);
   structurePanel->setGeometry(8, 293, 422, 288);
@@ -142,8 +146,10 @@ void MainWindow::buildControls() {
     int x, y;
   };
   const GlyphButton glyphButtons[] = {
-      {firstButton, Glyph::First, "First Mol", 8, 629},   {previousButton, Glyph::Previous, "Previous Mol", 91, 629},
-      {goToButton, Glyph::GoTo, "Go to Record", 176, 645}, {nextButton, Glyph::Next, "Next Mol", 261, 629},
+      {firstButton, Glyph::First, "First Mol", 8, 629},
+      {previousButton, Glyph::Previous, "Previous Mol", 91, 629},
+      {goToButton, Glyph::GoTo, "Go to Record", 176, 645},
+      {nextButton, Glyph::Next, "Next Mol", 261, 629},
       {lastButton, Glyph::Last, "Last Mol", 346, 629},
   };
   for (const GlyphButton& g : glyphButtons) {
@@ -157,12 +163,14 @@ void MainWindow::buildControls() {
 
   quitButton = new QPushButton(QStringLiteral("Quit"), this);
   quitButton->setGeometry(8, 676, 167, 34);
-  quitButton->setFont(namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
+  quitButton->setFont(
+      namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
   setTextColor(quitButton, kMaroon);
 
   startButton = new QPushButton(QStringLiteral("Start"), this);
   startButton->setGeometry(261, 676, 169, 34);
-  startButton->setFont(namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
+  startButton->setFont(
+      namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
   setTextColor(startButton, kNavy);
   startButton->setDefault(true);
   startButton->hide();
@@ -182,22 +190,38 @@ void MainWindow::buildControls() {
 
   clearMemoButton = new QPushButton(QStringLiteral("Clear Memo"), this);
   clearMemoButton->setGeometry(657, 676, 162, 34);
-  QFont clearFont = namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 0, true);
+  QFont clearFont =
+      namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 0, true);
   clearFont.setPointSizeF(font().pointSizeF());
   clearMemoButton->setFont(clearFont);
 
   tableDialog.setTitle(QStringLiteral("Select TXT or SDF file"));
   tableDialog.setDefaultSuffix(QStringLiteral(".txt"));
-  tableDialog.setFilter(QStringLiteral("txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|All|*"));
+  tableDialog.setFilter(
+      QStringLiteral("txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|All|*"));
   structureDialog.setTitle(QStringLiteral("Select TXT or SDF file"));
   structureDialog.setDefaultSuffix(QStringLiteral(".txt"));
   structureDialog.setFilter(QStringLiteral("SDF Files (*.sdf)|*.sdf;*.SDF|All|*"));
 
-  const std::initializer_list<QWidget*> order = {
-      matrixGrid,      startButton,       firstButton,     previousButton,        goToButton, nextButton,
-      lastButton,      memo,              goToEdit,        tableEdit,             tableBrowseButton,
-      quitButton,      clearMemoButton,   structureEdit,   structureBrowseButton, modelList,
-      previousModelButton, nextModelButton, voteButton};
+  const std::initializer_list<QWidget*> order = {matrixGrid,
+                                                 startButton,
+                                                 firstButton,
+                                                 previousButton,
+                                                 goToButton,
+                                                 nextButton,
+                                                 lastButton,
+                                                 memo,
+                                                 goToEdit,
+                                                 tableEdit,
+                                                 tableBrowseButton,
+                                                 quitButton,
+                                                 clearMemoButton,
+                                                 structureEdit,
+                                                 structureBrowseButton,
+                                                 modelList,
+                                                 previousModelButton,
+                                                 nextModelButton,
+                                                 voteButton};
   QWidget* prev = nullptr;
   for (QWidget* w : order) {
     if (prev) setTabOrder(prev, w);
@@ -252,7 +276,8 @@ void MainWindow::connectSignals() {
       {voteButton, &MainWindow::voteClicked},
   };
   for (const auto& [button, handler] : clicks) {
-    connect(button, &QPushButton::clicked, this, [this, handler = handler] { runHandler([&] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, handler = handler] { runHandler([&] { (this->*handler)(); }); });
     if (button != startButton) button->installEventFilter(this);
   }
   matrixGrid->setCellStyler([this](int column, int row, const QRect& rect, GridCellCanvas& canvas) {
@@ -261,7 +286,8 @@ void MainWindow::connectSignals() {
   connect(matrixGrid, &MatrixGrid::mousePressed, this, [this](Qt::MouseButton button, const QPoint& pos) {
     runHandler([&] { onMatrixMouseDown(button, pos); });
   });
-  connect(modelList, &ModelList::modelChosen, this, [this](int row) { runHandler([&] { onModelChosen(row); }); });
+  connect(modelList, &ModelList::modelChosen, this,
+          [this](int row) { runHandler([&] { onModelChosen(row); }); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -308,7 +334,8 @@ void MainWindow::tableBrowseClicked() {
 void MainWindow::structureBrowseClicked() {
   if (structureDialog.exec(this)) structureEdit->setText(structureDialog.fileName());
   const QString name = structureDialog.fileName();
-  if (!isFile(name)) showMessage(QStringLiteral("Warning: File ") + name + QStringLiteral(" does not exist."));
+  if (!isFile(name))
+    showMessage(QStringLiteral("Warning: File ") + name + QStringLiteral(" does not exist."));
 }
 
 void MainWindow::startClicked() {
@@ -435,7 +462,8 @@ void MainWindow::lastClicked() {
 
 void MainWindow::goToClicked() {
   std::int32_t id = 0;
-  if (!results::tryParseInt(goToEdit->text().trimmed().toStdString(), id) || !m_session.goToCompound(id)) return;
+  if (!results::tryParseInt(goToEdit->text().trimmed().toStdString(), id) || !m_session.goToCompound(id))
+    return;
   // The box keeps the number as typed.
   showStructure(id);
   showRecordLine(recordLabel, m_session);
@@ -473,7 +501,8 @@ void MainWindow::showSwitchedModel() {
 void MainWindow::voteClicked() {
   if (!m_session.isOpen()) return;
   std::vector<bool> ticked;
-  for (int i = 0; i < modelList->count(); ++i) ticked.push_back(modelList->item(i)->checkState() == Qt::Checked);
+  for (int i = 0; i < modelList->count(); ++i)
+    ticked.push_back(modelList->item(i)->checkState() == Qt::Checked);
   MemoSink sink(memo);
   m_session.vote(ticked, sink);
 }

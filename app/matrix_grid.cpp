@@ -58,7 +58,8 @@ void MatrixGrid::setGridSize(int columns, int rows) {
   const int oldColumns = columnCount();
   setColumnCount(columns);
   // The label column keeps its own width.
-  for (int c = oldColumns; c < columns; ++c) setColumnWidth(c, c == 0 ? LabelColumnWidth : DefaultColumnWidth);
+  for (int c = oldColumns; c < columns; ++c)
+    setColumnWidth(c, c == 0 ? LabelColumnWidth : DefaultColumnWidth);
   const int oldRows = rowCount();
   setRowCount(rows);
   for (int r = oldRows; r < rows; ++r) setRowHeight(r, DefaultRowHeight);

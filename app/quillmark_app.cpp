@@ -19,7 +19,7 @@ void showMessage(const QString& text, MessageKind kind) {
   }
   const QMessageBox::Icon icon = kind == MessageKind::Warning       ? QMessageBox::Warning
                                  : kind == MessageKind::Information ? QMessageBox::Information
-                                                                     : QMessageBox::NoIcon;
+                                                                    : QMessageBox::NoIcon;
   QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();

@@ -13,8 +13,9 @@ struct BannerLine {
   int width;  // length writeBanner fills the line up to; 0 = as the text
 };
 constexpr BannerLine kBanner[] = {
-    {"*************************", 25}, {"Quillmark", 25},  {"Pellmore University", 25},
-    {"Pellmore Faculty", 25},          {"Korvel Laboratory", 0}, {"2010", 25},
+    {"*************************", 25}, {"Quillmark", 25},
+    {"Pellmore University", 25},       {"Pellmore Faculty", 25},
+    {"Korvel Laboratory", 0},          {"2010", 25},
     {"A. Tesker, B. Lunde", 24},       {"*************************", 25},
 };
 }  // namespace

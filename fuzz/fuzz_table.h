@@ -63,10 +63,12 @@ inline void exerciseSession(results::AnalysisSession& session) {
 }
 
 // One harness run: read data in the given format, then use the table.
-inline int runTable(const std::uint8_t* data, std::size_t size, results::TableFormat format, const char* name) {
+inline int runTable(const std::uint8_t* data, std::size_t size, results::TableFormat format,
+                    const char* name) {
   results::AnalysisSession session;
   try {
-    session.openText(ScratchDir() + "/" + name, std::string_view(reinterpret_cast<const char*>(data), size), format);
+    session.openText(ScratchDir() + "/" + name, std::string_view(reinterpret_cast<const char*>(data), size),
+                     format);
   } catch (const results::Error&) {
     // A refused file must leave an empty session.
     if (session.isOpen()) __builtin_trap();

@@ -25,8 +25,8 @@ void labelFont(const DrawSettings& settings, Canvas& c, Color color = kBlack) {
 }
 
 bool isLabelledElement(const std::string& s) {
-  return s == "N" || s == "O" || s == "S" || s == "P" || s == "F" || s == "Cl" || s == "Br" ||
-         s == "I" || s == "H";
+  return s == "N" || s == "O" || s == "S" || s == "P" || s == "F" || s == "Cl" || s == "Br" || s == "I" ||
+         s == "H";
 }
 
 }  // namespace

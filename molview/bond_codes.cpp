@@ -44,8 +44,8 @@ constexpr std::array<BondCodeInfo, 256> makeTable() {
 
 constexpr std::array<BondCodeInfo, 256> kTable = makeTable();
 
-} // namespace
+}  // namespace
 
 const BondCodeInfo& bondCodeInfo(std::uint8_t code) { return kTable[code]; }
 
-} // namespace molview
+}  // namespace molview

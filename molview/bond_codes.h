@@ -28,8 +28,8 @@ enum class BondMark {
 };
 
 struct BondCodeInfo {
-  int order = 0;             // valences the bond uses at each end
-  bool aromatic = false;     // counts towards an atom's aromatic bonds
+  int order = 0;          // valences the bond uses at each end
+  bool aromatic = false;  // counts towards an atom's aromatic bonds
   BondShape shape = BondShape::None;
   // Marks: a single bond's one line; a double bond's first and second line; a triple bond's
   // two side lines (its middle line carries none).
@@ -40,4 +40,4 @@ struct BondCodeInfo {
 // The meaning of a bond-type code; codes the table does not hold mean nothing (order 0, not drawn).
 const BondCodeInfo& bondCodeInfo(std::uint8_t code);
 
-} // namespace molview
+}  // namespace molview

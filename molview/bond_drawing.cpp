@@ -23,7 +23,10 @@ class BondDrawer {
 public:
   BondDrawer(const Molecule& m, const DrawSettings& settings, const StructureLayout& layout, Canvas& c,
              const MessageFn& onMessage)
-      : m_(m), layout_(layout), c_(c), onMessage_(onMessage),
+      : m_(m),
+        layout_(layout),
+        c_(c),
+        onMessage_(onMessage),
         spacing_(std::min(settings.bondSpacing, kMaxBondSpacing)),
         wedgeWidth_(std::min(settings.wedgeWidth, kMaxWedgeWidth)) {}
 
@@ -64,8 +67,10 @@ private:
   void countSide(std::int32_t number) {
     const Atom& a = m_.atom(number);
     const double side = sideTest(a.x, a.y);
-    if (side > 0) ++rightCount_;
-    else if (side < 0) ++leftCount_;
+    if (side > 0)
+      ++rightCount_;
+    else if (side < 0)
+      ++leftCount_;
   }
 
   const Molecule& m_;
@@ -96,26 +101,42 @@ bool BondDrawer::run() {
     j_ = b.secondAtom;
     if (!m_.hasAtom(i_) || !m_.hasAtom(j_)) continue;
     const PixelPoint pi = layout_.position(i_), pj = layout_.position(j_);
-    xi_ = pi.x; yi_ = pi.y; xj_ = pj.x; yj_ = pj.y;
+    xi_ = pi.x;
+    yi_ = pi.y;
+    xj_ = pj.x;
+    yj_ = pj.y;
     horizontal_ = yi_ == yj_;
     vertical_ = xi_ == xj_;
     info_ = &bondCodeInfo(b.code);
     stereo_ = b.stereo;
     switch (info_->shape) {
       case BondShape::Single:
-        if (stereo_ == 0) single(); else wedge();
+        if (stereo_ == 0)
+          single();
+        else
+          wedge();
         break;
-      case BondShape::Double: case BondShape::DottedDouble: case BondShape::Aromatic:
+      case BondShape::Double:
+      case BondShape::DottedDouble:
+      case BondShape::Aromatic:
         if (!twoLines()) return false;
         break;
-      case BondShape::Triple: threeLines(false); break;
+      case BondShape::Triple:
+        threeLines(false);
+        break;
       case BondShape::DottedSingle:
         c_.pen.style = PenStyle::Dot;
         line(0, 0);
         break;
-      case BondShape::DottedTriple: threeLines(true); break;
-      case BondShape::DashDot: case BondShape::DashDotDot: dashed(); break;
-      case BondShape::None: break;
+      case BondShape::DottedTriple:
+        threeLines(true);
+        break;
+      case BondShape::DashDot:
+      case BondShape::DashDotDot:
+        dashed();
+        break;
+      case BondShape::None:
+        break;
     }
   }
   return true;
@@ -183,11 +204,15 @@ bool BondDrawer::twoLines() {
   if (rightCount_ == leftCount_) {
     // Tied neighbours (or none off the bond's line): the centroid's side wins.
     const ModelPoint centre = *centroid(m_.atoms);
-    if (sideTest(centre.x, centre.y) > 0) ++rightCount_;
-    else leftCount_ = rightCount_ + 1;
+    if (sideTest(centre.x, centre.y) > 0)
+      ++rightCount_;
+    else
+      leftCount_ = rightCount_ + 1;
   }
-  if (bondsAtI_ > 1 && bondsAtJ_ > 1) offsetLayout();
-  else centredLayout();
+  if (bondsAtI_ > 1 && bondsAtJ_ > 1)
+    offsetLayout();
+  else
+    centredLayout();
   return true;
 }
 
@@ -210,13 +235,27 @@ void BondDrawer::offsetLayout() {
   if (!horizontal_ && !vertical_) {
     perpendicular(offset_ - 0.5);
     if (slope_ < 0) {
-      if (rightCount_ > leftCount_) { ox = dx_; oy = dy_; } else { ox = -dx_; oy = -dy_; }
+      if (rightCount_ > leftCount_) {
+        ox = dx_;
+        oy = dy_;
+      } else {
+        ox = -dx_;
+        oy = -dy_;
+      }
     } else {
-      if (leftCount_ > rightCount_) { ox = dx_; oy = -dy_; } else { ox = -dx_; oy = dy_; }
+      if (leftCount_ > rightCount_) {
+        ox = dx_;
+        oy = -dy_;
+      } else {
+        ox = -dx_;
+        oy = dy_;
+      }
     }
   }
-  innerX1_ = xi_ + ox; innerY1_ = yi_ + oy;
-  innerX2_ = xj_ + ox; innerY2_ = yj_ + oy;
+  innerX1_ = xi_ + ox;
+  innerY1_ = yi_ + oy;
+  innerX2_ = xj_ + ox;
+  innerY2_ = yj_ + oy;
   line(0, 0);
   mark(info_->firstMark, xi_, yi_, xj_, yj_);
   if (info_->shape == BondShape::Aromatic) c_.pen.style = PenStyle::Dot;
@@ -242,8 +281,10 @@ void BondDrawer::centredLayout() {
   if (vertical_) pair(-offset_, 0, offset_, 0);
   if (!horizontal_ && !vertical_) {
     perpendicular(offset_ - 0.5);
-    if (slope_ < 0) pair(-dx_, -dy_, dx_, dy_);
-    else pair(dx_, -dy_, -dx_, dy_);
+    if (slope_ < 0)
+      pair(-dx_, -dy_, dx_, dy_);
+    else
+      pair(dx_, -dy_, -dx_, dy_);
   }
 }
 
@@ -264,8 +305,10 @@ void BondDrawer::threeLines(bool dotted) {
   if (!horizontal_ && !vertical_) {
     offset_ = pixRound(spacing_ / 2.0);
     perpendicular(offset_ + 0.5);
-    if (slope_ < 0) sides(dx_, dy_, -dx_, -dy_);
-    else sides(dx_, -dy_, -dx_, dy_);
+    if (slope_ < 0)
+      sides(dx_, dy_, -dx_, -dy_);
+    else
+      sides(dx_, -dy_, -dx_, dy_);
   }
 }
 
@@ -310,12 +353,16 @@ void BondDrawer::brokenMark(std::int32_t x1, std::int32_t y1, std::int32_t x2, s
   int length = shortTick ? spacing_ - 2 : spacing_ - 1;
   const std::int32_t xb = pixRound((x1 + x2) / 2.0), yb = pixRound((y1 + y2) / 2.0);
   auto verticalTick = [&] {
-    c_.moveTo(xb, yb); c_.lineTo(xb, yb + length);
-    c_.moveTo(xb, yb); c_.lineTo(xb, yb - length);
+    c_.moveTo(xb, yb);
+    c_.lineTo(xb, yb + length);
+    c_.moveTo(xb, yb);
+    c_.lineTo(xb, yb - length);
   };
   auto horizontalTick = [&] {
-    c_.moveTo(xb, yb); c_.lineTo(xb + length, yb);
-    c_.moveTo(xb, yb); c_.lineTo(xb - length, yb);
+    c_.moveTo(xb, yb);
+    c_.lineTo(xb + length, yb);
+    c_.moveTo(xb, yb);
+    c_.lineTo(xb - length, yb);
   };
   if (y1 == y2) verticalTick();
   if (x1 == x2) horizontalTick();
@@ -324,8 +371,10 @@ void BondDrawer::brokenMark(std::int32_t x1, std::int32_t y1, std::int32_t x2, s
     const double s = double(y1 - y2) / double(x1 - x2);
     const double p = -1.0 / s;
     // |p| > 1: the segment is less steep than 45 degrees, so the tick stands upright.
-    if (std::fabs(p) > 1) verticalTick();
-    else horizontalTick();
+    if (std::fabs(p) > 1)
+      verticalTick();
+    else
+      horizontalTick();
   }
   c_.pen.color = kBondColor;
   c_.pen.width = 1;

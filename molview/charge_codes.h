@@ -17,4 +17,4 @@ struct ChargeCodeInfo {
 
 ChargeCodeInfo chargeCodeInfo(std::int8_t code);
 
-} // namespace molview
+}  // namespace molview

@@ -36,7 +36,7 @@ int pickValence(const ValenceRow& row, int sum, bool largest) {
   return found;
 }
 
-} // namespace
+}  // namespace
 
 void workOutHydrogens(Molecule& m) {
   // One pass over the bonds gives every atom its bond-order sum and aromatic tally; a bond from
@@ -154,4 +154,4 @@ std::string weightText(double molecularWeight) {
   return "MW " + (ec == std::errc() ? std::string(buf, end) : std::string("0.000"));
 }
 
-} // namespace molview
+}  // namespace molview

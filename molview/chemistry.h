@@ -28,4 +28,4 @@ std::string formulaText(const Molecule& molecule);
 // "MW " and the weight with exactly three decimals, e.g. "MW 78.113".
 std::string weightText(double molecularWeight);
 
-} // namespace molview
+}  // namespace molview

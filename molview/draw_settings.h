@@ -20,4 +20,4 @@ struct DrawSettings {
   std::string fontName = "Times New Roman";
 };
 
-} // namespace molview
+}  // namespace molview

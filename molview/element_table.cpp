@@ -116,4 +116,4 @@ const Element* findElement(std::string_view symbol) {
   return nullptr;
 }
 
-} // namespace molview
+}  // namespace molview

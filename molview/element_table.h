@@ -15,7 +15,7 @@ struct Element {
   std::string_view symbol;  // capitalised as in the periodic table
   std::string_view name;    // English name
   ValenceRow valences;
-  std::uint8_t group;       // group in the short periodic table (0 for noble gases)
+  std::uint8_t group;  // group in the short periodic table (0 for noble gases)
   double atomicWeight;
 };
 
@@ -25,4 +25,4 @@ extern const std::array<Element, kElementCount + 1> kElements;
 // Row of the element whose symbol equals `symbol` exactly (case-sensitive), or nullptr.
 const Element* findElement(std::string_view symbol);
 
-} // namespace molview
+}  // namespace molview

@@ -38,13 +38,13 @@ std::optional<std::int64_t> parseWhole(std::string_view s, bool allowMinus, std:
   for (char c : s) {
     if (!isDigit(c)) return std::nullopt;
     v = v * 10 + static_cast<unsigned>(c - '0');
-    if (v > limit + 1) return std::nullopt; // keeps v small; the exact bound is checked below
+    if (v > limit + 1) return std::nullopt;  // keeps v small; the exact bound is checked below
   }
   if (v > limit + (neg ? 1 : 0)) return std::nullopt;
   return neg ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::int32_t> parseInt32(std::string_view s) {
   auto v = parseWhole(s, true, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()));
@@ -115,4 +115,4 @@ std::optional<double> readDecimalField(std::string_view line, int from, int to) 
   return parseDecimal(s);
 }
 
-} // namespace molview
+}  // namespace molview

@@ -28,4 +28,4 @@ std::optional<std::uint8_t> readU8Field(std::string_view line, int from, int to)
 std::optional<std::int8_t> readI8Field(std::string_view line, int from, int to);
 std::optional<double> readDecimalField(std::string_view line, int from, int to);
 
-} // namespace molview
+}  // namespace molview

@@ -15,4 +15,4 @@ enum class MessageKind {
 
 using MessageFn = std::function<void(MessageKind, const std::string&)>;
 
-} // namespace molview
+}  // namespace molview

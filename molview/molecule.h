@@ -46,10 +46,10 @@ struct Atom {
   std::uint8_t exactChangeFlag = 0;
 
   // Worked out by the chemistry step. The file's hydrogen-count field is only validated.
-  std::uint8_t hydrogens = 0;      // implicit hydrogens
-  std::uint8_t bondOrderSum = 0;   // valence used by bonds and charge
-  ValenceRow valences{};           // of the element; all 0 when the symbol is no element
-  std::uint8_t group = 0;          // group in the short periodic table
+  std::uint8_t hydrogens = 0;     // implicit hydrogens
+  std::uint8_t bondOrderSum = 0;  // valence used by bonds and charge
+  ValenceRow valences{};          // of the element; all 0 when the symbol is no element
+  std::uint8_t group = 0;         // group in the short periodic table
   double atomicWeight = 0;
 };
 
@@ -95,4 +95,4 @@ struct Molecule {
   Atom& atom(std::int32_t number) { return atoms[static_cast<std::size_t>(number) - 1]; }
 };
 
-} // namespace molview
+}  // namespace molview

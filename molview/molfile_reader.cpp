@@ -74,7 +74,7 @@ bool takeAllFields(const AtomLineFields& f, Atom& a) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 bool readSdRecord(const TextLines& lines, std::int32_t first, std::int32_t end, std::int32_t number,
                   Molecule& m, const MessageFn& onMessage) {
@@ -103,7 +103,7 @@ bool readSdRecord(const TextLines& lines, std::int32_t first, std::int32_t end, 
   }
   CountsLine& c = m.counts;
   c.atomLists = *atomLists;
-  c.chiralFlag = readU8Field(counts, 13, 15).value_or(0); // an unreadable flag is no error
+  c.chiralFlag = readU8Field(counts, 13, 15).value_or(0);  // an unreadable flag is no error
   std::int32_t* rest[] = {&c.stextEntries, &c.reactionComponents, &c.reagents,
                           &c.products,     &c.intermediates,      &c.propertyLines};
   int column = 16;
@@ -152,7 +152,7 @@ std::int32_t strToInt(std::string_view text) {
   throw ConvertError("\"" + std::string(s) + "\" is an invalid integer");
 }
 
-} // namespace
+}  // namespace
 
 bool readMolfile(const TextLines& lines, Molecule& m, const MessageFn& onMessage) {
   const std::int32_t count = lines.count();
@@ -195,4 +195,4 @@ bool readMolfile(const TextLines& lines, Molecule& m, const MessageFn& onMessage
   return true;
 }
 
-} // namespace molview
+}  // namespace molview

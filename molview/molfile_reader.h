@@ -22,8 +22,8 @@ struct AtomLineFields {
   std::optional<std::int8_t> massDifference, chargeCode;
   std::optional<std::uint8_t> parity, hydrogenCount, stereoCareBox, valence;
   std::optional<std::int8_t> h0Designator;
-  std::optional<std::uint8_t> reactionComponentType, reactionComponentNumber, atomMapNumber,
-      inversionFlag, exactChangeFlag;
+  std::optional<std::uint8_t> reactionComponentType, reactionComponentNumber, atomMapNumber, inversionFlag,
+      exactChangeFlag;
 };
 
 AtomLineFields parseAtomLine(std::string_view line);
@@ -40,4 +40,4 @@ bool readSdRecord(const TextLines& lines, std::int32_t first, std::int32_t end, 
 // ConvertError for an unreadable x coordinate or bond field.
 bool readMolfile(const TextLines& lines, Molecule& molecule, const MessageFn& onMessage);
 
-} // namespace molview
+}  // namespace molview

@@ -43,10 +43,14 @@ namespace {
 
 Qt::PenStyle toQt(PenStyle s) {
   switch (s) {
-    case PenStyle::Solid: return Qt::SolidLine;
-    case PenStyle::Dot: return Qt::DotLine;
-    case PenStyle::DashDot: return Qt::DashDotLine;
-    case PenStyle::DashDotDot: return Qt::DashDotDotLine;
+    case PenStyle::Solid:
+      return Qt::SolidLine;
+    case PenStyle::Dot:
+      return Qt::DotLine;
+    case PenStyle::DashDot:
+      return Qt::DashDotLine;
+    case PenStyle::DashDotDot:
+      return Qt::DashDotDotLine;
   }
   return Qt::SolidLine;
 }
@@ -121,12 +125,19 @@ public:
 protected:
   int metric(PaintDeviceMetric m) const override {
     switch (m) {
-      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY:
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
         return qRound(kDotsPerMeter96 * 0.0254);
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      case PdmDepth: return 32;
-      default: return 0;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      case PdmDepth:
+        return 32;
+      default:
+        return 0;
     }
   }
 };
@@ -145,6 +156,8 @@ std::int32_t MeasuredRecordingCanvas::textWidth(const std::string& text) {
   return fonts_.select(font).metrics.horizontalAdvance(QString::fromStdString(text));
 }
 
-std::int32_t MeasuredRecordingCanvas::textHeight(const std::string&) { return fonts_.select(font).metrics.height(); }
+std::int32_t MeasuredRecordingCanvas::textHeight(const std::string&) {
+  return fonts_.select(font).metrics.height();
+}
 
 }  // namespace molview

@@ -19,4 +19,4 @@ public:
   using quillmark::Error::Error;
 };
 
-} // namespace molview
+}  // namespace molview

@@ -52,10 +52,14 @@ namespace {
 
 const char* styleName(PenStyle s) {
   switch (s) {
-    case PenStyle::Solid: return "solid";
-    case PenStyle::Dot: return "dot";
-    case PenStyle::DashDot: return "dashdot";
-    case PenStyle::DashDotDot: return "dashdotdot";
+    case PenStyle::Solid:
+      return "solid";
+    case PenStyle::Dot:
+      return "dot";
+    case PenStyle::DashDot:
+      return "dashdot";
+    case PenStyle::DashDotDot:
+      return "dashdotdot";
   }
   return "solid";
 }

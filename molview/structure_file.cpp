@@ -14,7 +14,7 @@ bool fileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-} // namespace
+}  // namespace
 
 StructureFile::StructureFile(MessageFn onMessage)
     : onMessage_(std::move(onMessage)), recordStart_(kMaxRecords + 2, 0) {}
@@ -89,7 +89,9 @@ ViewAction StructureFile::readLoadedMolfile() {
   return ViewAction::Invalidate;
 }
 
-void StructureFile::setRecordCount(std::int32_t count) { recordCount_ = std::clamp<std::int32_t>(count, 0, kMaxRecords); }
+void StructureFile::setRecordCount(std::int32_t count) {
+  recordCount_ = std::clamp<std::int32_t>(count, 0, kMaxRecords);
+}
 
 std::int32_t StructureFile::recordEnd(std::int32_t number) const {
   const std::int32_t count = lines_.count();
@@ -97,4 +99,4 @@ std::int32_t StructureFile::recordEnd(std::int32_t number) const {
   return std::min(recordStart_[static_cast<std::size_t>(number) + 1] - 1, count);
 }
 
-} // namespace molview
+}  // namespace molview

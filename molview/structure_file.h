@@ -85,4 +85,4 @@ private:
   std::vector<std::int32_t> recordStart_;
 };
 
-} // namespace molview
+}  // namespace molview

@@ -25,7 +25,8 @@ void showBox(QWidget* parent, MessageKind kind, const QString& text) {
 PixelRect clientRect(QSize s) { return {0, 0, s.width(), s.height()}; }
 
 // A white image or SVG of the given size, with the molecule drawn on it unless there is none.
-QImage renderOnImage(const Molecule* molecule, const DrawSettings& settings, QSize size, const MessageFn& onMessage) {
+QImage renderOnImage(const Molecule* molecule, const DrawSettings& settings, QSize size,
+                     const MessageFn& onMessage) {
   QImage image(size, QImage::Format_RGB32);
   image.setDotsPerMeterX(kDotsPerMeter96);
   image.setDotsPerMeterY(kDotsPerMeter96);
@@ -70,8 +71,10 @@ StructureView::StructureView(QWidget* parent) : QWidget(parent) {
 void StructureView::setMessageSink(MessageSink sink) { sink_ = std::move(sink); }
 
 void StructureView::apply(ViewAction action) {
-  if (action == ViewAction::ClearArea) clearArea();
-  else if (action == ViewAction::Invalidate) update();
+  if (action == ViewAction::ClearArea)
+    clearArea();
+  else if (action == ViewAction::Invalidate)
+    update();
 }
 
 void StructureView::loadSdFile(const QString& path) { apply(file_.loadSdFile(path.toStdString())); }
@@ -126,7 +129,8 @@ void StructureView::onDrawMessage(MessageKind kind, const std::string& text) {
   }
   // A modal box must not run inside the paint event: show it once painting is over.
   const QString q = QString::fromStdString(text);
-  QMetaObject::invokeMethod(this, [this, kind, q] { sink_(kind, q); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, kind, q] { sink_(kind, q); }, Qt::QueuedConnection);
 }
 
 void StructureView::drawCurrent(Canvas& canvas) {
@@ -157,11 +161,13 @@ QImage renderStructureImage(const Molecule& molecule, const DrawSettings& settin
   return renderOnImage(&molecule, settings, size, onMessage);
 }
 
-bool saveStructurePng(const Molecule& molecule, const DrawSettings& settings, const QString& path, QSize size) {
+bool saveStructurePng(const Molecule& molecule, const DrawSettings& settings, const QString& path,
+                      QSize size) {
   return renderStructureImage(molecule, settings, size).save(path, "PNG");
 }
 
-bool saveStructureSvg(const Molecule& molecule, const DrawSettings& settings, const QString& path, QSize size) {
+bool saveStructureSvg(const Molecule& molecule, const DrawSettings& settings, const QString& path,
+                      QSize size) {
   return writeSvg(&molecule, settings, path, size);
 }
 

@@ -91,7 +91,9 @@ private:
 // Renders a molecule without a widget (batch export): white background, then the drawing.
 QImage renderStructureImage(const Molecule& molecule, const DrawSettings& settings, QSize size,
                             const MessageFn& onMessage = {});
-bool saveStructurePng(const Molecule& molecule, const DrawSettings& settings, const QString& path, QSize size);
-bool saveStructureSvg(const Molecule& molecule, const DrawSettings& settings, const QString& path, QSize size);
+bool saveStructurePng(const Molecule& molecule, const DrawSettings& settings, const QString& path,
+                      QSize size);
+bool saveStructureSvg(const Molecule& molecule, const DrawSettings& settings, const QString& path,
+                      QSize size);
 
 }  // namespace molview

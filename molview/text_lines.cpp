@@ -1,15 +1,15 @@
 #include "text_lines.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,7 +43,8 @@ inline Masks classify(const char* p) {
   };
   const std::uint64_t lfBits = bits([&](__m128i x) { return _mm_cmpeq_epi8(x, lf); });
   // CR and "$" are rare in an SD file: one test for both, the two masks only when it hits.
-  const std::uint64_t rare = bits([&](__m128i x) { return _mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, dl)); });
+  const std::uint64_t rare =
+      bits([&](__m128i x) { return _mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, dl)); });
   if (rare == 0) return {lfBits, 0, 0};
   return {lfBits, bits([&](__m128i x) { return _mm_cmpeq_epi8(x, cr); }),
           bits([&](__m128i x) { return _mm_cmpeq_epi8(x, dl); })};
@@ -74,7 +75,7 @@ inline int popCount(std::uint64_t x) {
   throw FileReadError("Unable to read file \"" + path + "\": " + std::strerror(err));
 }
 
-} // namespace
+}  // namespace
 
 TextLines::Buffer::Buffer(std::size_t size) {
   capacity = size + kSlack;
@@ -128,7 +129,8 @@ public:
       const int n = popCount(ends);
       if ((ends_ & 63) + static_cast<std::uint64_t>(n) >= 64) {
         for (std::uint64_t e = ends; e != 0; e &= e - 1)
-          if ((++ends_ & 63) == 0) checkpoints.push_back(done_ + static_cast<std::size_t>(std::countr_zero(e)) + 1);
+          if ((++ends_ & 63) == 0)
+            checkpoints.push_back(done_ + static_cast<std::size_t>(std::countr_zero(e)) + 1);
       } else {
         ends_ += static_cast<std::uint64_t>(n);
       }
@@ -176,7 +178,7 @@ void TextLines::loadFromFile(const std::string& path) {
       if (errno == EINTR) continue;
       throwReadError(path, errno);
     }
-    if (n == 0) break; // the file shrank while being read
+    if (n == 0) break;  // the file shrank while being read
     got += static_cast<std::size_t>(n);
     ix.process(got, false);
   }
@@ -211,7 +213,8 @@ std::size_t TextLines::findEol(std::size_t from) const {
   for (std::size_t p = from; p < size_; p += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p));
     const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)));
-    if (m != 0) return std::min(size_, p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(m))));
+    if (m != 0)
+      return std::min(size_, p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(m))));
   }
   return size_;
 #else
@@ -243,4 +246,4 @@ std::string_view TextLines::operator[](std::int32_t i) const {
   return {buf_.data + start, end - start};
 }
 
-} // namespace molview
+}  // namespace molview

@@ -55,14 +55,14 @@ private:
   std::size_t findEol(std::size_t from) const;
   std::size_t afterEol(std::size_t eol) const;
 
-  Buffer buf_; // size_ bytes of text, then zeroed slack
+  Buffer buf_;  // size_ bytes of text, then zeroed slack
   std::size_t size_ = 0;
   std::int32_t count_ = 0;
-  std::vector<std::size_t> checkpoints_; // start of lines 0, 64, 128, ...
+  std::vector<std::size_t> checkpoints_;  // start of lines 0, 64, 128, ...
   std::vector<std::int32_t> separators_;
   // Last line returned: its number, start and the start of the line after it.
   mutable std::int32_t cacheLine_ = -2;
   mutable std::size_t cacheStart_ = 0, cacheNext_ = 0;
 };
 
-} // namespace molview
+}  // namespace molview

@@ -49,7 +49,8 @@ ModelView::ModelView(const PredictionTable& table, int model) : model_(model), c
 }
 
 CellRun ModelView::cell(int experimental, int predicted) const {
-  if (experimental < 0 || predicted < 0 || experimental > classCount_ || predicted > classCount_ || cells_.empty())
+  if (experimental < 0 || predicted < 0 || experimental > classCount_ || predicted > classCount_ ||
+      cells_.empty())
     return {};
   return cells_[static_cast<std::size_t>(experimental) * (static_cast<std::size_t>(classCount_) + 1) +
                 static_cast<std::size_t>(predicted)];

@@ -45,7 +45,8 @@ void reportMatrix(LineSink& out, const ConfusionMatrix& matrix) {
   reportAccuracies(out, matrix);
 }
 
-void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& curve, const std::string& rocPath) {
+void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& curve,
+                 const std::string& rocPath) {
   const int cls = curve.cls;
   const std::string name = std::to_string(cls);
   out.add(kRule26);
@@ -58,8 +59,9 @@ void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& c
   saveLinesAtomic(rocPath, rocCsvLines(curve));
 }
 
-void writeVote(LineSink& out, const PredictionTable& table, const ModelView& view, const std::vector<bool>& ticked,
-               const std::string& structureFile, const std::string& votePath) {
+void writeVote(LineSink& out, const PredictionTable& table, const ModelView& view,
+               const std::vector<bool>& ticked, const std::string& structureFile,
+               const std::string& votePath) {
   const int classCount = table.classCount;
   const int modelCount = table.modelCount;
   std::vector<bool> votes(static_cast<std::size_t>(modelCount), false);
@@ -76,7 +78,8 @@ void writeVote(LineSink& out, const PredictionTable& table, const ModelView& vie
     const Compound& c = table.compounds[static_cast<std::size_t>(view.compoundAt(position))];
     std::fill(voting.begin(), voting.end(), 0.0);
     for (int j = 0; j < modelCount; ++j)
-      if (votes[static_cast<std::size_t>(j)] && c.predicted[j] < classCount) voting[c.predicted[j]] += c.confidence[j];
+      if (votes[static_cast<std::size_t>(j)] && c.predicted[j] < classCount)
+        voting[c.predicted[j]] += c.confidence[j];
     // ">=": on equal sums the higher class wins, and with no votes at all the last class.
     double best = voting[0], total = 0;
     int winner = 0;
@@ -91,8 +94,8 @@ void writeVote(LineSink& out, const PredictionTable& table, const ModelView& vie
     // a vote file that cannot be read back, so an undefined share counts as a zero total does.
     double share = total != 0 ? best / total : 0;
     if (!std::isfinite(share)) share = 0;
-    lines.push_back(std::to_string(c.id) + " " + std::to_string(c.experimental) + " " + std::to_string(winner) +
-                    " " + formatGeneral(share, 5));
+    lines.push_back(std::to_string(c.id) + " " + std::to_string(c.experimental) + " " +
+                    std::to_string(winner) + " " + formatGeneral(share, 5));
   }
   out.add("*********Vote!*********");
   out.add("Please check the results, opening the file: " + votePath);

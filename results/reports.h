@@ -21,13 +21,15 @@ void reportAccuracies(LineSink& out, const ConfusionMatrix& matrix);
 // Recall, precision, F-measure, MCC and ROC AUC of curve.cls, and the name of the ROC file,
 // which it then writes to rocPath. A file that cannot be written throws FileCreateError after
 // the seven lines.
-void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& curve, const std::string& rocPath);
+void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& curve,
+                 const std::string& rocPath);
 
 // Majority vote of the ticked models (missing entries unticked) over every compound in the
 // view's order, written to votePath as a one-model tagged table naming structureFile; appends
 // its two lines, then writes the file (FileCreateError on failure).
-void writeVote(LineSink& out, const PredictionTable& table, const ModelView& view, const std::vector<bool>& ticked,
-               const std::string& structureFile, const std::string& votePath);
+void writeVote(LineSink& out, const PredictionTable& table, const ModelView& view,
+               const std::vector<bool>& ticked, const std::string& structureFile,
+               const std::string& votePath);
 
 // "<folder of structureFile>ROC<cls>.csv".
 std::string rocFilePath(const std::string& structureFile, int cls);

@@ -27,9 +27,9 @@ PredictionTable readTaggedText(const std::string& path, std::string_view text) {
   std::string_view line;
   while (lines.next(line)) {
     // Nothing beyond the confidences or the weights is ever read.
-    fields.split(line, 0,
-                 std::max<std::size_t>(2 * static_cast<std::size_t>(table.modelCount) + 2,
-                                       table.weights.size() + 1));
+    fields.split(
+        line, 0,
+        std::max<std::size_t>(2 * static_cast<std::size_t>(table.modelCount) + 2, table.weights.size() + 1));
     if (fields.count() == 0) continue;
     const long long lineNumber = lines.lineNumber();
     const std::string_view tag = fields[0];
@@ -64,8 +64,9 @@ PredictionTable readTaggedText(const std::string& path, std::string_view text) {
         } else {
           c.predicted[j] = parseInt(p);
           if (c.predicted[j] < 0 || c.predicted[j] > classCount)
-            throw TableFormatError(lineNumber, "prediction " + quoted(p) + " of model " + std::to_string(j + 1) +
-                                                   " is not in 0.." + std::to_string(classCount) + " or \"?\"");
+            throw TableFormatError(lineNumber, "prediction " + quoted(p) + " of model " +
+                                                   std::to_string(j + 1) + " is not in 0.." +
+                                                   std::to_string(classCount) + " or \"?\"");
         }
       }
       c.confidence.assign(models, 1.0);

@@ -11,7 +11,8 @@ namespace {
 constexpr std::string_view kHeader = "inst#,actual,predicted,error,prediction";
 
 // The 1-based class number k of a "k:name" label.
-std::int32_t labelNumber(std::string_view field, FieldSplitter& scratch, const char* what, long long lineNumber) {
+std::int32_t labelNumber(std::string_view field, FieldSplitter& scratch, const char* what,
+                         long long lineNumber) {
   return intInRange(firstPart(field, ':', scratch), 1, kMaxClasses, what, lineNumber);
 }
 }  // namespace
@@ -63,7 +64,8 @@ PredictionTable readWekaText(const std::string& path, std::string_view text) {
     for (std::size_t k = 0; k < table.compounds.size(); ++k)
       if (table.compounds[k].predicted[0] >= table.classCount)
         throw TableFormatError(firstLine + static_cast<long long>(k),
-                               "predicted class label \"" + std::to_string(table.compounds[k].predicted[0] + 1) +
+                               "predicted class label \"" +
+                                   std::to_string(table.compounds[k].predicted[0] + 1) +
                                    "\" is beyond the actual classes 1.." + std::to_string(table.classCount));
   }
   if (table.compounds.empty()) throw IndexError(0);

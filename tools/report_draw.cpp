@@ -13,8 +13,8 @@
 
 #include "qpainter_canvas.h"
 #include "recording_canvas.h"
-#include "report_structures.h"
 #include "report_run.h"
+#include "report_structures.h"
 #include "structure_view.h"
 
 namespace qmreport {
@@ -27,7 +27,8 @@ void ensureGuiApp() {
   if (QGuiApplication::instance()) return;
   // Standard error carries the viewer's messages only, not Qt's notes about its environment.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
   });
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
@@ -50,7 +51,7 @@ int runDraw(LoadedSdFile& sd, const ReportOptions& o, std::ostream& out, std::os
   const std::int32_t records = sd.file.recordCount();
   if (id > records)
     throw UsageError("--draw " + std::to_string(id) + ": the SD file has " + std::to_string(records) +
-                      (records == 1 ? " record" : " records"));
+                     (records == 1 ? " record" : " records"));
   std::string msg;
   if (!sd.show(id, msg)) {
     out.flush();
@@ -61,7 +62,9 @@ int runDraw(LoadedSdFile& sd, const ReportOptions& o, std::ostream& out, std::os
   const molview::Molecule& molecule = sd.file.molecule();
   const molview::DrawSettings& settings = sd.file.settings();
   const QSize size(o.width, o.height);
-  const molview::MessageFn toErr = [&err](molview::MessageKind, const std::string& text) { err << text << '\n'; };
+  const molview::MessageFn toErr = [&err](molview::MessageKind, const std::string& text) {
+    err << text << '\n';
+  };
 
   if (o.ops) {
     // Text is measured as on the exported image, so the listed positions are the image's.

@@ -1,7 +1,7 @@
 #include "report_options.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 namespace qmreport {
 
@@ -33,8 +33,8 @@ std::string lower(std::string s) {
 std::int32_t needCount(const std::string& option, const std::string& v, std::int32_t min) {
   const auto n = parseCount(v);
   if (!n || *n < min)
-    fail(option + ": expected " + (min > 0 ? "a number from 1 on" : "a number from 0 on") +
-         ", got \"" + v + "\"");
+    fail(option + ": expected " + (min > 0 ? "a number from 1 on" : "a number from 0 on") + ", got \"" + v +
+         "\"");
   return *n;
 }
 
@@ -65,8 +65,8 @@ void parseSize(const std::string& v, ReportOptions& o) {
   const auto w = x == std::string::npos ? std::nullopt : parseCount(v.substr(0, x));
   const auto h = x == std::string::npos ? std::nullopt : parseCount(v.substr(x + 1));
   if (!w || !h || *w < 1 || *h < 1 || *w > kMaxImageSide || *h > kMaxImageSide)
-    fail("--size: expected WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxImageSide) + ", got \"" + v +
-         "\"");
+    fail("--size: expected WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxImageSide) + ", got \"" +
+         v + "\"");
   o.width = *w;
   o.height = *h;
 }
@@ -150,7 +150,8 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   if (haveTable) {
     o.format = results::tableFormatOf(o.table);
     if (!o.format)
-      fail("TABLE must end in .txt or .TXT (tagged table) or .out or .OUT (Weka listing): \"" + o.table + "\"");
+      fail("TABLE must end in .txt or .TXT (tagged table) or .out or .OUT (Weka listing): \"" + o.table +
+           "\"");
   } else {
     if (!o.structureFile || !(o.formulas || o.drawId))
       fail(o.structureFile ? "without TABLE only --formulas and --draw can run" : "TABLE missing");
@@ -164,7 +165,8 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   }
   if (o.image) {
     const std::string E = lower(extension(*o.image));
-    if (E != ".png" && E != ".svg") fail("--image: the file name must end in .png or .svg: \"" + *o.image + "\"");
+    if (E != ".png" && E != ".svg")
+      fail("--image: the file name must end in .png or .svg: \"" + *o.image + "\"");
     o.imageSvg = E == ".svg";
   }
   return o;

@@ -19,8 +19,8 @@ public:
 };
 
 struct ClassRequest {
-  bool all = false;       // "all": every class 0 .. n-1, known only after reading
-  std::int32_t cls = 0;   // 0-based experimental class
+  bool all = false;      // "all": every class 0 .. n-1, known only after reading
+  std::int32_t cls = 0;  // 0-based experimental class
 };
 
 struct VoteRequest {

@@ -25,7 +25,8 @@ void checkRanges(const ReportOptions& o, const results::AnalysisSession& session
   if (o.vote)
     for (std::int32_t m : o.vote->models)
       if (m > modelCount)
-        throw UsageError("--vote: model " + std::to_string(m) + " is not in the table, which has " + models());
+        throw UsageError("--vote: model " + std::to_string(m) + " is not in the table, which has " +
+                         models());
 }
 
 // The table part, as the window's buttons run it; the structure file it settles on.

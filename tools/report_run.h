@@ -12,10 +12,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;
 
-// Report lines go to out, each ending with LF; error messages (one line each, as the window would show them) and
-// progress go to err. Progress is shown only when showProgress is set (err is a terminal).
-// Throws UsageError for a model, class, vote or record number the input does not have;
-// returns kExitOk or kExitFileError.
+// Report lines go to out, each ending with LF; error messages (one line each, as the window would show them)
+// and progress go to err. Progress is shown only when showProgress is set (err is a terminal). Throws
+// UsageError for a model, class, vote or record number the input does not have; returns kExitOk or
+// kExitFileError.
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err, bool showProgress);
 
 }  // namespace qmreport

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "structure_file.h"
 #include "report_options.h"
+#include "structure_file.h"
 
 namespace qmreport {
 

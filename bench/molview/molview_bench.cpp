@@ -5,17 +5,17 @@
 // same file the way `cat file > /dev/null` does.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <memory>
-#include <sys/mman.h>
-#include <algorithm>
-#include <unistd.h>
 
-#include "structure_file.h"
 #include "sdgen.h"
+#include "structure_file.h"
 
 namespace {
 
@@ -104,6 +104,6 @@ void BM_ShowRecord50Atoms(benchmark::State& State) {
 }
 BENCHMARK(BM_ShowRecord50Atoms)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -10,7 +10,8 @@
 namespace molview::bench {
 
 std::string RecordText(int NAtom, std::int64_t Id) {
-  static const char* Syms[] = {"C", "C", "C", "N", "C", "C", "O", "C", "C", "S", "C", "Cl", "C", "C", "F", "Br"};
+  static const char* Syms[] = {"C", "C", "C", "N",  "C", "C", "O", "C",
+                               "C", "S", "C", "Cl", "C", "C", "F", "Br"};
   std::vector<std::pair<int, int>> Bonds;
   for (int I = 2; I <= NAtom; ++I) Bonds.emplace_back(I - 1, I);
   for (int I = 6; I <= NAtom; I += 6) Bonds.emplace_back(I - 5, I);
@@ -57,4 +58,4 @@ std::uint64_t EnsureSdFile(const std::string& Path, int Records) {
   return std::filesystem::file_size(Path);
 }
 
-} // namespace molview::bench
+}  // namespace molview::bench

@@ -15,4 +15,4 @@ std::string RecordText(int NAtom, std::int64_t Id);
 // written for the same count is already there. Returns the file's size in bytes.
 std::uint64_t EnsureSdFile(const std::string& Path, int Records);
 
-} // namespace molview::bench
+}  // namespace molview::bench

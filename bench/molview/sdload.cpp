@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "structure_file.h"
 #include "sdgen.h"
+#include "structure_file.h"
 
 int main(int Argc, char** Argv) {
   int Arg = 1;
@@ -20,7 +20,8 @@ int main(int Argc, char** Argv) {
     std::fprintf(stderr, "usage: molview_sdload [--generate RECORDS] FILE\n");
     return 2;
   }
-  molview::StructureFile File([](molview::MessageKind, const std::string& M) { std::printf("message: %s\n", M.c_str()); });
+  molview::StructureFile File(
+      [](molview::MessageKind, const std::string& M) { std::printf("message: %s\n", M.c_str()); });
   File.loadSdFile(Argv[Arg]);
   std::printf("records %d, lines %d\n", File.recordCount(), File.lines().count());
   return 0;

@@ -14,7 +14,8 @@ inline std::string MakeTable(int Compounds, int Models, int Classes = 3, std::ui
   };
   std::string T;
   T.reserve(static_cast<std::size_t>(Compounds) * (12 + 8 * static_cast<std::size_t>(Models)));
-  T += "#SDF bench.sdf\n#Classes " + std::to_string(Classes) + "\n#Predictions " + std::to_string(Models) + "\n";
+  T += "#SDF bench.sdf\n#Classes " + std::to_string(Classes) + "\n#Predictions " + std::to_string(Models) +
+       "\n";
   std::string Confs;
   for (int ID = 1; ID <= Compounds; ++ID) {
     const std::uint32_t Exp = Rnd(Classes);

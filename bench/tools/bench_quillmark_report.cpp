@@ -83,7 +83,9 @@ void RunBench(benchmark::State& State, const std::vector<std::string>& Args) {
 }
 
 // Target: under 1.5 s.
-void BM_ClassAllVoteAll(benchmark::State& State) { RunBench(State, {"large.txt", "--class", "all", "--vote", "all"}); }
+void BM_ClassAllVoteAll(benchmark::State& State) {
+  RunBench(State, {"large.txt", "--class", "all", "--vote", "all"});
+}
 // Target: under 3 s.
 void BM_Formulas(benchmark::State& State) { RunBench(State, {"--sdf", "large.sdf", "--formulas"}); }
 // For comparison: Start alone (read, sort, index, matrix).

@@ -31,7 +31,8 @@ std::ofstream OpenOut(const std::string& Path) {
 
 }  // namespace
 
-void WriteLargeTable(const std::string& Path, const std::string& SdfName, int NCompounds, int NModels, int NCls) {
+void WriteLargeTable(const std::string& Path, const std::string& SdfName, int NCompounds, int NModels,
+                     int NCls) {
   std::ofstream F = OpenOut(Path);
   Lcg R(20261212);
   std::string S = "#SDF " + SdfName + "\n#Classes " + std::to_string(NCls) + "\n#Predictions " +
@@ -113,8 +114,8 @@ void WriteLargeSdf(const std::string& Path, int NRecords) {
     std::snprintf(Buf, sizeof Buf, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", Atoms.size(), Bonds.size());
     S += Buf;
     for (const A& At : Atoms) {
-      std::snprintf(Buf, sizeof Buf, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n", At.X, At.Y, 0.0,
-                    At.Sym.c_str(), At.Charge);
+      std::snprintf(Buf, sizeof Buf, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n", At.X,
+                    At.Y, 0.0, At.Sym.c_str(), At.Charge);
       S += Buf;
     }
     for (const B& Bd : Bonds) {

@@ -15,12 +15,12 @@
 #include <QTextStream>
 #include <memory>
 
-#include "structure_view.h"
 #include "glyphs.h"
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "model_list.h"
 #include "quillmark_app.h"
+#include "structure_view.h"
 #include "window_reports.h"
 
 namespace {
@@ -44,7 +44,8 @@ QString SdFile(int n) {
     s += QStringLiteral("rec %1\n  test\n\n").arg(k);
     s += QStringLiteral("%1  0  0  0  0  0  0  0  0  0999 V2000\n").arg(k, 3);
     for (int a = 0; a < k; ++a)
-      s += QStringLiteral("%1    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n").arg(a * 1.5, 10, 'f', 4);
+      s += QStringLiteral("%1    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n")
+               .arg(a * 1.5, 10, 'f', 4);
     s += QStringLiteral("M  END\n$$$$\n");
   }
   return s;
@@ -191,7 +192,8 @@ private slots:
     const QList<QWidget*> shown = {
         Frm->tableEdit, Frm->tableBrowseButton, Frm->structureEdit,   Frm->structureBrowseButton,
         Frm->memo,      Frm->quitButton,        Frm->clearMemoButton, Frm->structureView};
-    for (QWidget* w : shown) QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(w->metaObject()->className()));
+    for (QWidget* w : shown)
+      QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(w->metaObject()->className()));
     const QList<QWidget*> hidden = {
         Frm->matrixPanel, Frm->startButton, Frm->modelList, Frm->previousModelButton, Frm->nextModelButton,
         Frm->voteButton,  Frm->recordLabel, Frm->goToEdit,  Frm->firstButton,         Frm->previousButton,
@@ -258,11 +260,11 @@ private slots:
     ChooseAndStart(Path("m.txt"));
     Choose(Path("m.txt"));  // Start shows again
     const QList<QWidget*> controls = {
-        Frm->tableEdit,      Frm->tableBrowseButton,   Frm->structureEdit,   Frm->structureBrowseButton,
-        Frm->matrixPanel,    Frm->previousModelButton, Frm->modelList,       Frm->nextModelButton,
-        Frm->voteButton,     Frm->structureView,       Frm->recordLabel,     Frm->goToEdit,
-        Frm->firstButton,    Frm->previousButton,      Frm->goToButton,      Frm->nextButton,
-        Frm->lastButton,     Frm->quitButton,          Frm->startButton,     Frm->memo,
+        Frm->tableEdit,      Frm->tableBrowseButton,   Frm->structureEdit, Frm->structureBrowseButton,
+        Frm->matrixPanel,    Frm->previousModelButton, Frm->modelList,     Frm->nextModelButton,
+        Frm->voteButton,     Frm->structureView,       Frm->recordLabel,   Frm->goToEdit,
+        Frm->firstButton,    Frm->previousButton,      Frm->goToButton,    Frm->nextButton,
+        Frm->lastButton,     Frm->quitButton,          Frm->startButton,   Frm->memo,
         Frm->clearMemoButton};
     for (QWidget* w : controls) {
       QVERIFY2(w->isVisible() && w->parentWidget() == Frm.get(), qPrintable(w->objectName()));
@@ -277,7 +279,8 @@ private slots:
       }
     // The viewer covers its panel exactly; the grid and its titles lie inside theirs.
     QCOMPARE(Frm->structureView->geometry(), Frm->structurePanel->geometry());
-    for (QWidget* w : QList<QWidget*>{Frm->matrixGrid, Frm->matrixTitleLabel, Frm->experimentalLabel, Frm->predictedLabel})
+    for (QWidget* w :
+         QList<QWidget*>{Frm->matrixGrid, Frm->matrixTitleLabel, Frm->experimentalLabel, Frm->predictedLabel})
       QVERIFY2(Frm->matrixPanel->rect().contains(w->geometry()), qPrintable(w->objectName()));
     const QRect memo = Frm->memo->geometry();
     const QRect clear = Frm->clearMemoButton->geometry();
@@ -286,12 +289,25 @@ private slots:
         QVERIFY2(w->geometry().right() < memo.left(), qPrintable(w->objectName()));
     QVERIFY(clear.top() > memo.bottom() && clear.left() >= memo.left() && clear.right() <= memo.right());
 
-    const QList<QWidget*> order = {
-        Frm->matrixGrid,      Frm->startButton,     Frm->firstButton,           Frm->previousButton,
-        Frm->goToButton,      Frm->nextButton,      Frm->lastButton,            Frm->memo,
-        Frm->goToEdit,        Frm->tableEdit,       Frm->tableBrowseButton,     Frm->quitButton,
-        Frm->clearMemoButton, Frm->structureEdit,   Frm->structureBrowseButton, Frm->modelList,
-        Frm->previousModelButton, Frm->nextModelButton, Frm->voteButton};
+    const QList<QWidget*> order = {Frm->matrixGrid,
+                                   Frm->startButton,
+                                   Frm->firstButton,
+                                   Frm->previousButton,
+                                   Frm->goToButton,
+                                   Frm->nextButton,
+                                   Frm->lastButton,
+                                   Frm->memo,
+                                   Frm->goToEdit,
+                                   Frm->tableEdit,
+                                   Frm->tableBrowseButton,
+                                   Frm->quitButton,
+                                   Frm->clearMemoButton,
+                                   Frm->structureEdit,
+                                   Frm->structureBrowseButton,
+                                   Frm->modelList,
+                                   Frm->previousModelButton,
+                                   Frm->nextModelButton,
+                                   Frm->voteButton};
     const QString memoText = Frm->memo->toPlainText();
     Frm->matrixGrid->setFocus();
     QList<QWidget*> visited = {QApplication::focusWidget()};
@@ -307,11 +323,13 @@ private slots:
     QTest::addColumn<QStringList>("tables");  // read one after the other
     QTest::addColumn<QStringList>("grid");
     QTest::newRow("one class") << QStringList{"#Classes 1\n1 0 0\n2 0 ?\n"}
-                               << QStringList{"v pred\\exp >|0|pred. TOTAL", "0|1|1", "No Pred|1|", "exp. TOTAL|1|"};
+                               << QStringList{"v pred\\exp >|0|pred. TOTAL", "0|1|1", "No Pred|1|",
+                                              "exp. TOTAL|1|"};
     // No cell of the larger grid survives.
     QTest::newRow("three classes, then two")
         << QStringList{"#Classes 3\n1 0 0\n2 1 2\n3 2 1\n", "#Classes 2\n1 0 1\n2 1 1\n"}
-        << QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|0|0|0", "1|1|1|2", "No Pred|0|0|", "exp. TOTAL|1|1|"};
+        << QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|0|0|0", "1|1|1|2", "No Pred|0|0|",
+                       "exp. TOTAL|1|1|"};
   }
   void gridShape() {
     QFETCH(QStringList, tables);
@@ -334,7 +352,8 @@ private slots:
       QVERIFY(g->rowHeight(r) >= plain.height());
       for (int c = 0; c < g->columnCount(); ++c)
         if (c == 0 || r > 0)
-          QVERIFY2(bold.horizontalAdvance(g->cellText(c, r)) + 4 <= g->columnWidth(c), qPrintable(g->cellText(c, r)));
+          QVERIFY2(bold.horizontalAdvance(g->cellText(c, r)) + 4 <= g->columnWidth(c),
+                   qPrintable(g->cellText(c, r)));
     }
   }
 
@@ -378,17 +397,20 @@ private slots:
     const QString err = QStringLiteral("ERROR: File %1 does not exist or is not of type TXT.");
     QTest::newRow("txt") << QStringList{"a.txt"} << QStringList{"a.txt"} << true << QStringList{};
     QTest::newRow("OUT") << QStringList{"a.OUT"} << QStringList{"a.OUT"} << true << QStringList{};
-    QTest::newRow("missing") << QStringList{} << QStringList{"a.txt"} << false << QStringList{err.arg("@a.txt")};
-    QTest::newRow("no reader for .Txt") << QStringList{"a.Txt"} << QStringList{"a.Txt"} << false
-                                        << QStringList{err.arg("@a.Txt")};
-    QTest::newRow("folder") << QStringList{} << QStringList{"d.txt/"} << false << QStringList{err.arg("@d.txt")};
-    QTest::newRow("cancel before any choice") << QStringList{} << QStringList{""} << false
-                                              << QStringList{err.arg("")};
+    QTest::newRow("missing") << QStringList{} << QStringList{"a.txt"} << false
+                             << QStringList{err.arg("@a.txt")};
+    QTest::newRow("no reader for .Txt")
+        << QStringList{"a.Txt"} << QStringList{"a.Txt"} << false << QStringList{err.arg("@a.Txt")};
+    QTest::newRow("folder") << QStringList{} << QStringList{"d.txt/"} << false
+                            << QStringList{err.arg("@d.txt")};
+    QTest::newRow("cancel before any choice")
+        << QStringList{} << QStringList{""} << false << QStringList{err.arg("")};
     // A rejected second choice keeps the button the first one showed.
     QTest::newRow("good then bad") << QStringList{"a.txt", "b.csv"} << QStringList{"a.txt", "b.csv"} << true
                                    << QStringList{err.arg("@b.csv")};
     // Cancelling checks the last file chosen again.
-    QTest::newRow("good then cancel") << QStringList{"a.txt"} << QStringList{"a.txt", ""} << true << QStringList{};
+    QTest::newRow("good then cancel")
+        << QStringList{"a.txt"} << QStringList{"a.txt", ""} << true << QStringList{};
   }
   void fileCheck() {
     QFETCH(QStringList, files);
@@ -423,11 +445,17 @@ private slots:
     ChooseAndStart(Path("set.TXT"));
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
 
-    const QStringList expected = bannerLines() + QStringList{
-        QString(47, '_'), "File: " + Path("set.TXT"),
-        "------", "      CONFUSION MATRIX", "       |      0      1", "-------+--------------",
-        "      0|     50      3", "      1|      5     42",
-        QString(26, '-'), "Accuracy: 0.92", "Balanced Accuracy: 0.921212121212121"};
+    const QStringList expected = bannerLines() + QStringList{QString(47, '_'),
+                                                             "File: " + Path("set.TXT"),
+                                                             "------",
+                                                             "      CONFUSION MATRIX",
+                                                             "       |      0      1",
+                                                             "-------+--------------",
+                                                             "      0|     50      3",
+                                                             "      1|      5     42",
+                                                             QString(26, '-'),
+                                                             "Accuracy: 0.92",
+                                                             "Balanced Accuracy: 0.921212121212121"};
     QCOMPARE(Memo(), expected);
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|50|3|53", "1|5|42|47",
                                       "No Pred|2|0|", "exp. TOTAL|55|45|"}));
@@ -436,14 +464,15 @@ private slots:
     QCOMPARE(Shown(Frm->structureView), 1);
     QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(Frm->goToEdit->text(), QStringLiteral("1"));
-    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel, Frm->matrixGrid, Frm->recordLabel, Frm->goToEdit,
-                                      Frm->firstButton, Frm->previousButton, Frm->goToButton, Frm->nextButton,
-                                      Frm->lastButton})
+    for (QWidget* w :
+         QList<QWidget*>{Frm->matrixPanel, Frm->matrixGrid, Frm->recordLabel, Frm->goToEdit, Frm->firstButton,
+                         Frm->previousButton, Frm->goToButton, Frm->nextButton, Frm->lastButton})
       QVERIFY(w->isVisible() && w->isEnabled());
     QVERIFY(!Frm->startButton->isVisible());
     // One model: the list shows its ticked, selected row but stays disabled.
     QVERIFY(Frm->modelList->isVisible() && !Frm->modelList->isEnabled());
-    QVERIFY(!Frm->previousModelButton->isVisible() && !Frm->nextModelButton->isVisible() && !Frm->voteButton->isVisible());
+    QVERIFY(!Frm->previousModelButton->isVisible() && !Frm->nextModelButton->isVisible() &&
+            !Frm->voteButton->isVisible());
     // Totals are blue with white text; the label cells stay yellow.
     QVERIFY(CellHas(1, 4, QColor(0, 0, 255)));
     QVERIFY(CellHas(3, 2, QColor(0, 0, 255)));
@@ -493,9 +522,11 @@ private slots:
     QTest::keyClick(Frm->structureEdit, Qt::Key_Return);
     QVERIFY(!Frm->startButton->isVisible());
     QVERIFY(Messages.isEmpty());
-    QCOMPARE(Frm->structureEdit->text(), sdfBox.isEmpty() ? QStringLiteral("Select an SDF file...")
-                                   : sdfBox == "<empty>" ? QString() : Path(sdfBox));
-    QCOMPARE(QString::fromStdString(Frm->session().structureFile()), sdfBox.isEmpty() || sdfBox == "<empty>" ? QString() : Path(sdfBox));
+    QCOMPARE(Frm->structureEdit->text(), sdfBox.isEmpty()      ? QStringLiteral("Select an SDF file...")
+                                         : sdfBox == "<empty>" ? QString()
+                                                               : Path(sdfBox));
+    QCOMPARE(QString::fromStdString(Frm->session().structureFile()),
+             sdfBox.isEmpty() || sdfBox == "<empty>" ? QString() : Path(sdfBox));
     QCOMPARE(Memo().last(), QStringLiteral("Balanced Accuracy: 0.921212121212121"));
     QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(GridRows()[1], QStringLiteral("0|50|3|53"));
@@ -515,13 +546,15 @@ private slots:
     ClickCell(1, 2);
     Frm->nextButton->setFocus();
     QTest::keyClick(Frm->nextButton, Qt::Key_Return);
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
 
     Choose(Path("set.txt"));  // Start is shown again
     const int memoLines = Memo().size();
     Frm->lastButton->setFocus();
     QTest::keyClick(Frm->lastButton, Qt::Key_Enter);
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
     QCOMPARE(Memo().size(), memoLines);
     QVERIFY(Frm->startButton->isVisible());
     Frm->clearMemoButton->setFocus();
@@ -533,7 +566,8 @@ private slots:
     Frm->firstButton->setFocus();
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), /*autorep=*/true);
     QApplication::sendEvent(Frm->firstButton, &repeat);
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
     QVERIFY(Frm->startButton->isVisible());
     // Start itself, focused, still runs.
     Frm->startButton->setFocus();
@@ -606,8 +640,8 @@ private slots:
 
     // What the good run left on screen does nothing now.
     const QString memo = Frm->memo->toPlainText();
-    for (QPushButton* b : {Frm->firstButton, Frm->nextButton, Frm->lastButton, Frm->goToButton, Frm->nextModelButton,
-                           Frm->previousModelButton, Frm->voteButton})
+    for (QPushButton* b : {Frm->firstButton, Frm->nextButton, Frm->lastButton, Frm->goToButton,
+                           Frm->nextModelButton, Frm->previousModelButton, Frm->voteButton})
       Click(b);
     ClickCell(1, 1);
     ClickCell(1, 0);
@@ -618,8 +652,8 @@ private slots:
 
     Start();
     QCOMPARE(Messages, (QStringList{"\"x\" is an invalid integer", "\"x\" is an invalid integer"}));
-    QCOMPARE(Memo().mid(Memo().size() - 4),
-             (QStringList{QString(47, '_'), "File: " + Path("bad.txt"), QString(47, '_'), "File: " + Path("bad.txt")}));
+    QCOMPARE(Memo().mid(Memo().size() - 4), (QStringList{QString(47, '_'), "File: " + Path("bad.txt"),
+                                                         QString(47, '_'), "File: " + Path("bad.txt")}));
   }
 
   void noReaderForAnEmptyTable() {
@@ -629,7 +663,8 @@ private slots:
     Choose(Path("b.Txt"));
     Messages.clear();
     Start();  // still shown from the first choice; no reader takes b.Txt and the table is empty
-    QCOMPARE(Messages, QStringList{"ERROR: File " + Path("b.Txt") + " does not exist or is not of type TXT."});
+    QCOMPARE(Messages,
+             QStringList{"ERROR: File " + Path("b.Txt") + " does not exist or is not of type TXT."});
     QCOMPARE(Frm->modelList->count(), 0);
     QVERIFY(!Frm->modelList->isVisible());
   }
@@ -654,7 +689,8 @@ private slots:
     QVERIFY(Messages.isEmpty());
     QCOMPARE(Frm->modelList->count(), 3);
     QCOMPARE(Frm->modelList->currentRow(), 1);
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
     QCOMPARE(Memo().mid(Memo().size() - 11, 2), (QStringList{QString(47, '_'), "File: " + Path("b.Txt")}));
   }
 
@@ -666,7 +702,8 @@ private slots:
 
     // A count cell: its least confident record, the jump box and the highlight.
     ClickCell(1, 2);
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
     QCOMPARE(Frm->goToEdit->text(), QStringLiteral("52"));
     QCOMPARE(Shown(Frm->structureView), 52);
     QCOMPARE(RedCells(), QList<QPoint>{QPoint(1, 2)});
@@ -675,7 +712,8 @@ private slots:
     ClickCell(2, 3);
     ClickCell(2, 2, Qt::RightButton);
     ClickCell(1, 4);  // the total row
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
     QCOMPARE(Shown(Frm->structureView), 52);
     QCOMPARE(RedCells(), QList<QPoint>{QPoint(1, 2)});
     QCOMPARE(Memo().size(), memoLines);
@@ -720,7 +758,8 @@ private slots:
     QCOMPARE(Messages.size(), 1);
     QVERIFY(Messages[0].contains(Path("ROC1.csv")));
     Click(Frm->nextButton);
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
 
     // Rows are resized by dragging their lower line in the label column.
     MatrixGrid* g = Frm->matrixGrid;
@@ -792,15 +831,19 @@ private slots:
     ChooseAndStart(Path("m.txt"));
     const QString stats = QString(26, '-');
     auto block = [&](const QString& r0, const QString& r1, const QString& acc, const QString& bacc) {
-      return QStringList{"------", "      CONFUSION MATRIX", "       |      0      1", "-------+--------------",
-                         r0, r1, stats, "Accuracy: " + acc, "Balanced Accuracy: " + bacc};
+      return QStringList{
+          "------", "      CONFUSION MATRIX", "       |      0      1",    "-------+--------------", r0, r1,
+          stats,    "Accuracy: " + acc,       "Balanced Accuracy: " + bacc};
     };
     QPlainTextEdit padded;
     writeBanner(&padded);
     const QStringList banner = padded.toPlainText().split('\n');
-    const QStringList model1 = block("      0|      2      1", "      1|      1      2", "0.666666666666667", "0.666666666666667");
-    const QStringList model2 = block("      0|      2      0", "      1|      1      3", "0.833333333333333", "0.833333333333333");
-    const QStringList model3 = block("      0|      1      1", "      1|      1      2", "0.6", "0.583333333333333");
+    const QStringList model1 =
+        block("      0|      2      1", "      1|      1      2", "0.666666666666667", "0.666666666666667");
+    const QStringList model2 =
+        block("      0|      2      0", "      1|      1      3", "0.833333333333333", "0.833333333333333");
+    const QStringList model3 =
+        block("      0|      1      1", "      1|      1      2", "0.6", "0.583333333333333");
     QCOMPARE(Memo().mid(Memo().size() - 9), model1);
 
     // Prev at the first model changes nothing, the memo included.
@@ -812,7 +855,8 @@ private slots:
     QCOMPARE(Memo(), banner + model2);
     QCOMPARE(Frm->modelList->currentRow(), 1);
     // Sorted on model 2 the list starts with record 5 (class 0, predicted 0, 0.5).
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
     QCOMPARE(Frm->goToEdit->text(), QStringLiteral("5"));
     QCOMPARE(Shown(Frm->structureView), 5);
     QCOMPARE(GridRows()[1], QStringLiteral("0|2|0|2"));
@@ -838,7 +882,8 @@ private slots:
     QCOMPARE(Memo(), banner + model1);
     // Steps walk the cell of the new first record: record 2, then 1 in cell [0][0].
     Click(Frm->nextButton);
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 2 of 2 of Cell[0, 0] ) Confidence: 0.9"));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: 1 ( 2 of 2 of Cell[0, 0] ) Confidence: 0.9"));
 
     // Keys in the list: down and up each switch to the row selected at that moment.
     list->setFocus();
@@ -854,8 +899,8 @@ private slots:
   // (a tick by mouse once cleared it twice, a tick by Space three times).
   void modelListSwitchesOncePerAction_data() {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<int>("row");       // selected after the action
-    QTest::addColumn<bool>("ticked");   // the tick of row 1 after the action
+    QTest::addColumn<int>("row");      // selected after the action
+    QTest::addColumn<bool>("ticked");  // the tick of row 1 after the action
     QTest::newRow("click on a row") << "click" << 1 << true;
     QTest::newRow("click on a tick box") << "tick" << 1 << false;
     QTest::newRow("space on a row") << "space" << 1 << false;
@@ -879,12 +924,14 @@ private slots:
     QListWidgetItem* item = list->item(1);
     const QRect r = list->visualItemRect(item);
     int clears = 0;
-    connect(Frm->memo, &QPlainTextEdit::textChanged, this, [&] { clears += Frm->memo->toPlainText().isEmpty(); });
+    connect(Frm->memo, &QPlainTextEdit::textChanged, this,
+            [&] { clears += Frm->memo->toPlainText().isEmpty(); });
     QSignalSpy chosen(list, &ModelList::modelChosen);
 
     list->setFocus();
     if (action == "click") QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    if (action == "tick") QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+    if (action == "tick")
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
     if (action == "space") QTest::keyClick(list, Qt::Key_Space);
     if (action == "down") QTest::keyClick(list, Qt::Key_Down);
     if (action == "program") item->setCheckState(Qt::Unchecked);
@@ -912,10 +959,11 @@ private slots:
     Click(Frm->voteButton);
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
     QCOMPARE(Memo().mid(Memo().size() - 2),
-             (QStringList{"*********Vote!*********", "Please check the results, opening the file: " + Path("Vote.txt")}));
-    QCOMPARE(ReadText(Path("Vote.txt")),
-             "#SDF " + Path("m.sdf") + "\n#Classes 2\n#Predictions 1\n#Weights 1\n"
-             "2 0 0 1\n1 0 1 1\n5 0 0 1\n4 1 1 1\n3 1 1 1\n6 1 1 1\n");
+             (QStringList{"*********Vote!*********",
+                          "Please check the results, opening the file: " + Path("Vote.txt")}));
+    QCOMPARE(ReadText(Path("Vote.txt")), "#SDF " + Path("m.sdf") +
+                                             "\n#Classes 2\n#Predictions 1\n#Weights 1\n"
+                                             "2 0 0 1\n1 0 1 1\n5 0 0 1\n4 1 1 1\n3 1 1 1\n6 1 1 1\n");
     // The vote changes no model, tick or cursor.
     QCOMPARE(Frm->session().currentModel(), 0);
     QCOMPARE(Frm->modelList->item(1)->checkState(), Qt::Checked);
@@ -933,8 +981,9 @@ private slots:
     QCOMPARE(Frm->modelList->count(), 1);
     Click(Frm->voteButton);
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
-    QCOMPARE(ReadText(Path("Vote.txt")),
-             "#SDF " + Path("one.sdf") + "\n#Classes 2\n#Predictions 1\n#Weights 1\n1 0 0 1\n3 1 0 1\n2 1 1 1\n");
+    QCOMPARE(
+        ReadText(Path("Vote.txt")),
+        "#SDF " + Path("one.sdf") + "\n#Classes 2\n#Predictions 1\n#Weights 1\n1 0 0 1\n3 1 0 1\n2 1 1 1\n");
   }
 
   void errorDisplayKeepsChanges() {

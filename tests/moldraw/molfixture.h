@@ -47,7 +47,8 @@ inline DrawnMol MakeMol(const std::vector<AtomDef>& Atoms, const std::vector<Bon
     D.Layout.atomPositions.push_back({pixRound(A.SX), pixRound(A.SY)});
   }
   for (const BondDef& S : Bonds)
-    D.Mol.bonds.push_back({S.A1, S.A2, static_cast<std::uint8_t>(S.Typ), static_cast<std::uint8_t>(S.Stereo)});
+    D.Mol.bonds.push_back(
+        {S.A1, S.A2, static_cast<std::uint8_t>(S.Typ), static_cast<std::uint8_t>(S.Stereo)});
   return D;
 }
 

@@ -40,7 +40,8 @@ inline std::vector<std::string> SdRecord(const std::string& Name, const std::vec
   for (const auto& A : Atoms)
     L.push_back(SdNum(A.X) + SdNum(A.Y) + SdNum(0) + " " + SdPad(A.Sym, 3, true) + " 0" + SdInt(A.Charge) +
                 SdInt(A.Parity) + "  0  0  0  0  0  0  0  0  0");
-  for (const auto& B : Bonds) L.push_back(SdInt(B.A1) + SdInt(B.A2) + SdInt(B.Typ) + SdInt(B.Stereo) + "  0  0");
+  for (const auto& B : Bonds)
+    L.push_back(SdInt(B.A1) + SdInt(B.A2) + SdInt(B.Typ) + SdInt(B.Stereo) + "  0  0");
   L.push_back("M  END");
   L.push_back("$$$$");
   return L;

@@ -98,13 +98,15 @@ TEST(BondDrawing, AromaticRingHasDottedInnerLines) {
 // A ring bond that is vertical on screen but leans in the model by a fraction of a pixel must
 // still put its inner line inside the ring.
 TEST(BondDrawing, ScreenVerticalRingBondLeaningInTheModel) {
-  struct Case { const char* What; int Bond; double Shift2, Shift6; int InnerX; } Cases[] = {
-      {"left side upright", 5, 0, 0, 69},
-      {"left side leans left", 5, 0, -0.3, 69},
-      {"left side leans right", 5, 0, 0.1, 69},
-      {"right side upright", 2, 0, 0, 131},
-      {"right side leans left", 2, -0.1, 0, 131},
-      {"right side leans right", 2, 0.3, 0, 131},
+  struct Case {
+    const char* What;
+    int Bond;
+    double Shift2, Shift6;
+    int InnerX;
+  } Cases[] = {
+      {"left side upright", 5, 0, 0, 69},         {"left side leans left", 5, 0, -0.3, 69},
+      {"left side leans right", 5, 0, 0.1, 69},   {"right side upright", 2, 0, 0, 131},
+      {"right side leans left", 2, -0.1, 0, 131}, {"right side leans right", 2, 0.3, 0, 131},
   };
   for (const auto& K : Cases) {
     std::vector<int> Types(6, 1);
@@ -144,11 +146,11 @@ TEST(BondDrawing, ObliqueWorkedExample) {
   // I (100,100), J (200,150): RR = 0.5.
   // w = 3.5 (offset layout, neighbours below the bond): inner line at (-2, +4), then shortened.
   DrawnMol Ring = MakeMol({{"C", 100, 100}, {"C", 200, 150}, {"C", 90, 160}, {"C", 190, 210}},
-                           {{1, 2, 2}, {1, 3, 1}, {2, 4, 1}});
+                          {{1, 2, 2}, {1, 3, 1}, {2, 4, 1}});
   EXPECT_EQ(Draw(Ring)[1], L(108, 109, 188, 149));
   // Neighbours above: the other side, (+2, -4).
   DrawnMol Above = MakeMol({{"C", 100, 100}, {"C", 200, 150}, {"C", 110, 40}, {"C", 210, 90}},
-                            {{1, 2, 2}, {1, 3, 1}, {2, 4, 1}});
+                           {{1, 2, 2}, {1, 3, 1}, {2, 4, 1}});
   EXPECT_EQ(Draw(Above)[1], L(112, 101, 192, 141));
   // w = 2.5 (triple): side lines at (2,-3) and (-2,3).
   DrawnMol Tri = MakeMol({{"C", 100, 100}, {"C", 200, 150}}, {{1, 2, 3}});
@@ -164,31 +166,38 @@ TEST(BondDrawing, TripleBondSpacing) {
   DrawnMol V = MakeMol({{"C", 100, 100}, {"C", 100, 160}}, {{1, 2, 3}});
   EXPECT_EQ(Draw(V), (LineList{L(100, 100, 100, 160), L(103, 100, 103, 160), L(97, 100, 97, 160)}));
   DrawnMol Dotted = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, 7}});
-  EXPECT_EQ(Draw(Dotted), (LineList{L(100, 100, 160, 100, Dot), L(100, 103, 160, 103, Dot),
-                                  L(100, 97, 160, 97, Dot)}));
+  EXPECT_EQ(Draw(Dotted),
+            (LineList{L(100, 100, 160, 100, Dot), L(100, 103, 160, 103, Dot), L(100, 97, 160, 97, Dot)}));
 }
 
 TEST(BondDrawing, MadeAndBrokenMarks) {
-  struct Case { int Code; LineList Want; } Cases[] = {
+  struct Case {
+    int Code;
+    LineList Want;
+  } Cases[] = {
       {18, {L(100, 100, 160, 100), L(130, 100, 130, 102, Broken), L(130, 100, 130, 98, Broken)}},
       {81, {L(100, 100, 160, 100), L(140, 100, 120, 100, Made)}},
       {12, {L(100, 102, 160, 102), L(100, 98, 160, 98), L(140, 98, 120, 98, Made)}},
-      {21, {L(100, 102, 160, 102), L(100, 98, 160, 98), L(130, 98, 130, 100, Broken),
-            L(130, 98, 130, 96, Broken)}},
-      {28, {L(100, 102, 160, 102), L(130, 102, 130, 104, Broken), L(130, 102, 130, 100, Broken),
-            L(100, 98, 160, 98), L(130, 98, 130, 100, Broken), L(130, 98, 130, 96, Broken)}},
-      {82, {L(100, 102, 160, 102), L(140, 102, 120, 102, Made), L(100, 98, 160, 98),
-            L(140, 98, 120, 98, Made)}},
-      {13, {L(100, 100, 160, 100), L(100, 103, 160, 103), L(140, 103, 120, 103, Made),
-            L(100, 97, 160, 97), L(140, 97, 120, 97, Made)}},
-      {23, {L(100, 100, 160, 100), L(100, 103, 160, 103), L(140, 103, 120, 103, Made),
-            L(100, 97, 160, 97)}},
+      {21,
+       {L(100, 102, 160, 102), L(100, 98, 160, 98), L(130, 98, 130, 100, Broken),
+        L(130, 98, 130, 96, Broken)}},
+      {28,
+       {L(100, 102, 160, 102), L(130, 102, 130, 104, Broken), L(130, 102, 130, 100, Broken),
+        L(100, 98, 160, 98), L(130, 98, 130, 100, Broken), L(130, 98, 130, 96, Broken)}},
+      {82,
+       {L(100, 102, 160, 102), L(140, 102, 120, 102, Made), L(100, 98, 160, 98), L(140, 98, 120, 98, Made)}},
+      {13,
+       {L(100, 100, 160, 100), L(100, 103, 160, 103), L(140, 103, 120, 103, Made), L(100, 97, 160, 97),
+        L(140, 97, 120, 97, Made)}},
+      {23, {L(100, 100, 160, 100), L(100, 103, 160, 103), L(140, 103, 120, 103, Made), L(100, 97, 160, 97)}},
       // Codes 31 and 32 have ticks of 1 pixel each way.
-      {31, {L(100, 100, 160, 100), L(100, 103, 160, 103), L(130, 103, 130, 104, Broken),
-            L(130, 103, 130, 102, Broken), L(100, 97, 160, 97), L(130, 97, 130, 98, Broken),
-            L(130, 97, 130, 96, Broken)}},
-      {32, {L(100, 100, 160, 100), L(100, 103, 160, 103), L(130, 103, 130, 104, Broken),
-            L(130, 103, 130, 102, Broken), L(100, 97, 160, 97)}},
+      {31,
+       {L(100, 100, 160, 100), L(100, 103, 160, 103), L(130, 103, 130, 104, Broken),
+        L(130, 103, 130, 102, Broken), L(100, 97, 160, 97), L(130, 97, 130, 98, Broken),
+        L(130, 97, 130, 96, Broken)}},
+      {32,
+       {L(100, 100, 160, 100), L(100, 103, 160, 103), L(130, 103, 130, 104, Broken),
+        L(130, 103, 130, 102, Broken), L(100, 97, 160, 97)}},
   };
   for (const auto& K : Cases) {
     DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}}, {{1, 2, K.Code}});
@@ -197,12 +206,26 @@ TEST(BondDrawing, MadeAndBrokenMarks) {
 }
 
 TEST(BondDrawing, MarksOnVerticalAndObliqueBonds) {
-  struct Case { const char* What; double X2, Y2; int Code; LineList Want; } Cases[] = {
-      {"vertical broken: horizontal tick", 100, 160, 18,
+  struct Case {
+    const char* What;
+    double X2, Y2;
+    int Code;
+    LineList Want;
+  } Cases[] = {
+      {"vertical broken: horizontal tick",
+       100,
+       160,
+       18,
        {L(100, 100, 100, 160), L(100, 130, 102, 130, Broken), L(100, 130, 98, 130, Broken)}},
-      {"shallow oblique broken: upright tick of 3", 190, 130, 18,
+      {"shallow oblique broken: upright tick of 3",
+       190,
+       130,
+       18,
        {L(100, 100, 190, 130), L(145, 115, 145, 118, Broken), L(145, 115, 145, 112, Broken)}},
-      {"steep oblique broken: level tick of 3", 130, 190, 18,
+      {"steep oblique broken: level tick of 3",
+       130,
+       190,
+       18,
        {L(100, 100, 130, 190), L(115, 145, 118, 145, Broken), L(115, 145, 112, 145, Broken)}},
       {"oblique made: middle third", 190, 130, 81, {L(100, 100, 190, 130), L(160, 120, 130, 110, Made)}},
   };
@@ -213,7 +236,12 @@ TEST(BondDrawing, MarksOnVerticalAndObliqueBonds) {
 }
 
 TEST(BondDrawing, Wedges) {
-  struct Case { const char* What; double X2, Y2; int Stereo; const char* Want; } Cases[] = {
+  struct Case {
+    const char* What;
+    double X2, Y2;
+    int Stereo;
+    const char* Want;
+  } Cases[] = {
       {"up, horizontal", 140, 100, 1, "polygon 100,100 140,102 140,98 pen=000000 solid brush=000000"},
       {"up, vertical", 100, 140, 1, "polygon 100,100 102,140 98,140 pen=000000 solid brush=000000"},
       {"up, oblique RR>0", 200, 150, 1, "polygon 100,100 201,148 199,152 pen=000000 solid brush=000000"},
@@ -241,7 +269,7 @@ TEST(BondDrawing, Wedges) {
 TEST(BondDrawing, OpenWedgeAfterADottedBondStillHasSolidOutline) {
   DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 140, 100}, {"C", 100, 140}}, {{1, 3, 5}, {1, 2, 1, 4}});
   EXPECT_EQ(Draw(M), (LineList{L(100, 100, 100, 140, Dot),
-                             "polygon 100,100 140,102 140,98 pen=000000 solid brush=FFFFFF"}));
+                               "polygon 100,100 140,102 140,98 pen=000000 solid brush=FFFFFF"}));
 }
 
 TEST(BondDrawing, DashedCodesGiveThePenWidthBack) {
@@ -272,16 +300,21 @@ TEST(BondDrawing, UnknownCodesAndBadAtomNumbersDrawNothing) {
   }
   // Atom numbers outside 1..NAtom: the bond is skipped and is no neighbour of the double bond.
   DrawnMol M = MakeMol({{"C", 100, 100}, {"C", 160, 100}, {"C", 60, 140}, {"C", 200, 140}},
-                        {{1, 2, 2}, {0, 1, 1}, {2, 7, 1}, {-3, 9, 1}, {1, 3, 1}, {2, 4, 1}});
+                       {{1, 2, 2}, {0, 1, 1}, {2, 7, 1}, {-3, 9, 1}, {1, 3, 1}, {2, 4, 1}});
   LineList D = Draw(M);
   ASSERT_EQ(D.size(), 4u);
   EXPECT_EQ(D[1], L(106, 104, 154, 104));  // two neighbours below: offset down, not centred
 }
 
 TEST(BondDrawing, CoincidentAtomsWarnAndStopTheRemainingBonds) {
-  DrawnMol M = MakeMol({{"C", 100, 100}, {"O", 140, 100}, {"C", 60, 100}, {"C", 10, 10}, {"C", 30, 30},
-                         {"C", 50, 50}, {"C", 60, 100}},
-                        {{1, 2, 1}, {3, 7, 2}, {1, 4, 1}, {3, 3, 1}});
+  DrawnMol M = MakeMol({{"C", 100, 100},
+                        {"O", 140, 100},
+                        {"C", 60, 100},
+                        {"C", 10, 10},
+                        {"C", 30, 30},
+                        {"C", 50, 50},
+                        {"C", 60, 100}},
+                       {{1, 2, 1}, {3, 7, 2}, {1, 4, 1}, {3, 3, 1}});
   std::vector<DrawMessage> Msgs;
   bool Finished = true;
   LineList D = Draw(M, &Msgs, &Finished);

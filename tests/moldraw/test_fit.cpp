@@ -36,7 +36,10 @@ TEST(FitToClient, PlacesAtomsInTheScreenBox) {
       // FX = 306 (as if one unit wide) beats FY = 432, so a short chain is not stretched;
       // YIcept 58.5 rounds to 58 and 211.5 to 212.
       {"vertical chain shorter than a unit", {0, 0, 400, 300}, {{0, 0}, {0, 0.5}}, {{180, 212}, {180, 58}}},
-      {"horizontal chain shorter than a unit", {0, 0, 400, 300}, {{0, 0}, {0.5, 0}}, {{126, 135}, {234, 135}}},
+      {"horizontal chain shorter than a unit",
+       {0, 0, 400, 300},
+       {{0, 0}, {0.5, 0}},
+       {{126, 135}, {234, 135}}},
       // 0.09 x 80 rounds to 7, raised to the 20-pixel floor: box 20..70 x 20..52, slope 32.
       {"margin floor on a small area", {0, 0, 100, 80}, {{0, 0}, {1, 1}}, {{29, 52}, {61, 20}}},
       {"square area", {0, 0, 300, 300}, {{0, 0}, {2, 1}}, {{27, 189}, {243, 81}}},

@@ -13,8 +13,8 @@ namespace {
 using LineList = std::vector<std::string>;
 
 std::string T(int X, int Y, const std::string& S, const char* Color = "000000", int Size = 9) {
-  return "text " + std::to_string(X) + "," + std::to_string(Y) + " \"" + S +
-         "\" font=\"Times New Roman\" " + std::to_string(Size) + " color=" + Color;
+  return "text " + std::to_string(X) + "," + std::to_string(Y) + " \"" + S + "\" font=\"Times New Roman\" " +
+         std::to_string(Size) + " color=" + Color;
 }
 constexpr const char* Red = "0000FF";
 constexpr const char* Blue = "FF0000";
@@ -39,11 +39,11 @@ TEST(AtomLabels, EthanolWithTerminalGroups) {
   // the 3 after the H and round(0.3 * 15) = 4 lower. The middle carbon gets no text.
   DrawnMol M = Ethanol(180, 100);
   EXPECT_EQ(Labels(M), (LineList{T(98, 92, "C"), T(85, 92, " "), T(86, 92, "H"), T(92, 96, "3"),
-                               T(178, 92, "O", Red), T(183, 92, " "), T(184, 92, "H")}));
+                                 T(178, 92, "O", Red), T(183, 92, " "), T(184, 92, "H")}));
   // Oxygen whose neighbour lies to its right: HO, the H round(1.6 * 6) = 10 left of the atom.
   DrawnMol L = Ethanol(120, 50);
   EXPECT_EQ(Labels(L), (LineList{T(98, 92, "C"), T(85, 92, " "), T(86, 92, "H"), T(92, 96, "3"),
-                               T(118, 42, "O", Red), T(109, 42, " "), T(110, 42, "H")}));
+                                 T(118, 42, "O", Red), T(109, 42, " "), T(110, 42, "H")}));
 }
 
 TEST(AtomLabels, EthanolWithoutTerminalGroupsOrColours) {
@@ -65,11 +65,14 @@ TEST(AtomLabels, ChargedCarbonAndAmmonium) {
   // NH4+: the sign moves one "H" width (5) further right, the count follows the H.
   DrawnMol N = MakeMol({{"N", 100, 100, 3, 4}}, {});
   EXPECT_EQ(Labels(N), (LineList{T(98, 92, "N", Blue), T(103, 92, " "), T(104, 92, "H"),
-                               T(109, 87, "+", "000000", 8), T(110, 96, "4")}));
+                                 T(109, 87, "+", "000000", 8), T(110, 96, "4")}));
 }
 
 TEST(AtomLabels, ChargeTexts) {
-  const struct { int Code; const char* Text; } Cases[] = {
+  const struct {
+    int Code;
+    const char* Text;
+  } Cases[] = {
       {1, "3+"}, {2, "2+"}, {3, "+"}, {4, "."}, {5, "-"}, {6, "2-"}, {7, "3-"}, {8, nullptr}, {-1, nullptr},
   };
   for (const auto& K : Cases) {
@@ -88,8 +91,11 @@ TEST(AtomLabels, OtherSymbolsAreBlackWithoutHydrogens) {
 }
 
 TEST(AtomLabels, ElementColours) {
-  const struct { const char* Sym; const char* Color; } Cases[] = {
-      {"N", "FF0000"}, {"O", "0000FF"}, {"S", "008080"},  {"P", "FF00FF"}, {"F", "008000"},
+  const struct {
+    const char* Sym;
+    const char* Color;
+  } Cases[] = {
+      {"N", "FF0000"},  {"O", "0000FF"},  {"S", "008080"}, {"P", "FF00FF"}, {"F", "008000"},
       {"Cl", "008000"}, {"Br", "008000"}, {"I", "008000"}, {"H", "808000"},
   };
   for (const auto& K : Cases) {
@@ -109,7 +115,9 @@ TEST(DrawCharge, AtomOutsideTheRecordIsReportedAndNotDrawn) {
   for (int CI : {0, 2}) {
     RecordingCanvas C;
     std::vector<DrawMessage> Msgs;
-    drawCharge(M.Mol, M.Settings, M.Layout, C, false, CI, [&](MessageKind K, const std::string& S) { Msgs.push_back({K, S}); });
+    drawCharge(M.Mol, M.Settings, M.Layout, C, false, CI, [&](MessageKind K, const std::string& S) {
+      Msgs.push_back({K, S});
+    });
     EXPECT_TRUE(C.primitives.empty());
     ASSERT_EQ(Msgs.size(), 1u);
     EXPECT_EQ(Msgs[0].Kind, MessageKind::Plain);
@@ -127,10 +135,16 @@ TEST(FormulaLine, FormulaWithLoweredCountsThenTheWeight) {
     std::string FormulaText;
     LineList Want;
   } Cases[] = {
-      {"benzene", {{"C", 6}, {"H", 6}}, 78.1134, " C6H6",
+      {"benzene",
+       {{"C", 6}, {"H", 6}},
+       78.1134,
+       " C6H6",
        {T(6, 266, "C", Dark), T(12, 273, "6", Dark), T(18, 266, "H", Dark), T(24, 273, "6", Dark),
         T(60, 266, "MW 78.113", Dark)}},
-      {"count 1 not written, 12 written", {{"C", 1}, {"H", 12}}, 24.1058, " CH12",
+      {"count 1 not written, 12 written",
+       {{"C", 1}, {"H", 12}},
+       24.1058,
+       " CH12",
        {T(6, 266, "C", Dark), T(12, 266, "H", Dark), T(18, 273, "12", Dark), T(60, 266, "MW 24.106", Dark)}},
       {"no atoms", {}, 0, " ", {T(36, 266, "MW 0.000", Dark)}},
   };
@@ -148,18 +162,21 @@ TEST(FormulaLine, FormulaWithLoweredCountsThenTheWeight) {
 }
 
 TEST(DrawStructure, BondsThenLabelsThenFormula) {
-  DrawnMol M = MakeMol({{"C", 0, 0, 0, 3}, {"O", 10, 0, 0, 1}, {"C", 10, 0}}, {{1, 2, 1}, {2, 3, 2}, {1, 3, 1}});
+  DrawnMol M =
+      MakeMol({{"C", 0, 0, 0, 3}, {"O", 10, 0, 0, 1}, {"C", 10, 0}}, {{1, 2, 1}, {2, 3, 2}, {1, 3, 1}});
   M.Mol.formula = {{"O", 1}};
   RecordingCanvas C;
   std::vector<DrawMessage> Msgs;
-  const StructureLayout Layout = drawStructure(M.Mol, M.Settings, C, {0, 0, 400, 300},
-                                               [&](MessageKind K, const std::string& S) { Msgs.push_back({K, S}); });
+  const StructureLayout Layout =
+      drawStructure(M.Mol, M.Settings, C, {0, 0, 400, 300}, [&](MessageKind K, const std::string& S) {
+        Msgs.push_back({K, S});
+      });
   ASSERT_EQ(Msgs.size(), 1u);  // O and C coincide in the double bond
   EXPECT_EQ(Layout.clientRect.right, 400);
   LineList D = C.dump();
   ASSERT_GE(D.size(), 3u);
-  EXPECT_EQ(D.front().rfind("line ", 0), 0u);       // bond 1 before the stop
-  EXPECT_EQ(D[1].rfind("text ", 0), 0u);            // bond 3 not drawn; labels follow
+  EXPECT_EQ(D.front().rfind("line ", 0), 0u);  // bond 1 before the stop
+  EXPECT_EQ(D[1].rfind("text ", 0), 0u);       // bond 3 not drawn; labels follow
   EXPECT_NE(D.back().find("\"MW 0.000\""), std::string::npos);
 }
 

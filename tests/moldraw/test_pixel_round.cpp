@@ -8,10 +8,12 @@
 using namespace molview;
 
 TEST(PixelRound, HalvesGoToTheEvenNeighbour) {
-  struct Case { double In; int Out; } Cases[] = {
-      {2.5, 2},   {3.5, 4},   {337.5, 338}, {328.5, 328}, {0.5, 0},     {1.5, 2},
-      {-0.5, 0},  {-1.5, -2}, {-2.5, -2},   {2.4999, 2},  {2.5001, 3},  {-2.5001, -3},
-      {7.0, 7},   {-7.0, -7}, {0.0, 0},
+  struct Case {
+    double In;
+    int Out;
+  } Cases[] = {
+      {2.5, 2},   {3.5, 4},    {337.5, 338}, {328.5, 328},  {0.5, 0}, {1.5, 2},   {-0.5, 0}, {-1.5, -2},
+      {-2.5, -2}, {2.4999, 2}, {2.5001, 3},  {-2.5001, -3}, {7.0, 7}, {-7.0, -7}, {0.0, 0},
   };
   for (const auto& C : Cases) EXPECT_EQ(pixRound(C.In), C.Out) << C.In;
 }

@@ -66,8 +66,9 @@ std::vector<std::string> Wedges() {
 std::vector<std::string> Reaction() {
   std::vector<SdAtom> A;
   for (int K = 0; K < 9; ++K) A.push_back({1.3 * K, K % 2 ? 0.75 : 0.0, "C"});
-  return SdRecord("reaction marks", A,
-                  {{1, 2, 12}, {2, 3, 81}, {3, 4, 21}, {4, 5, 18}, {5, 6, 13}, {6, 7, 31}, {7, 8, 8}, {8, 9, 9}});
+  return SdRecord(
+      "reaction marks", A,
+      {{1, 2, 12}, {2, 3, 81}, {3, 4, 21}, {4, 5, 18}, {5, 6, 13}, {6, 7, 31}, {7, 8, 8}, {8, 9, 9}});
 }
 
 // Pyridine as aromatic code 4 and a nitrile.

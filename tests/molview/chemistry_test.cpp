@@ -38,7 +38,7 @@ MolSpec With(MolSpec M, std::vector<test::AtomSpec> Atoms, std::vector<test::Bon
 struct Case {
   const char* What;
   MolSpec Mol;
-  std::vector<int> Hydrogens; // per atom, in atom order
+  std::vector<int> Hydrogens;  // per atom, in atom order
   const char* Formula;
   const char* Weight;
 };
@@ -62,19 +62,36 @@ TEST_P(FormulaTable, HydrogensFormulaAndWeight) {
 }
 
 const Case Cases[] = {
-    {"ethanol: C first, H second, the rest after", {{{"C"}, {"C"}, {"O"}}, {{1, 2, 1}, {2, 3, 1}}},
-     {3, 2, 1}, "C2H6O", "MW 46.069"},
-    {"ethanol with the oxygen listed first", {{{"O"}, {"C"}, {"C"}}, {{1, 2, 1}, {2, 3, 1}}},
-     {1, 2, 3}, "C2H6O", "MW 46.069"},
-    {"benzene: two aromatic bonds count three", Ring({"C", "C", "C", "C", "C", "C"}, 4),
-     {1, 1, 1, 1, 1, 1}, "C6H6", "MW 78.113"},
-    {"pyridine nitrogen gets no hydrogen", Ring({"N", "C", "C", "C", "C", "C"}, 4),
-     {0, 1, 1, 1, 1, 1}, "C5H5N", "MW 79.101"},
+    {"ethanol: C first, H second, the rest after",
+     {{{"C"}, {"C"}, {"O"}}, {{1, 2, 1}, {2, 3, 1}}},
+     {3, 2, 1},
+     "C2H6O",
+     "MW 46.069"},
+    {"ethanol with the oxygen listed first",
+     {{{"O"}, {"C"}, {"C"}}, {{1, 2, 1}, {2, 3, 1}}},
+     {1, 2, 3},
+     "C2H6O",
+     "MW 46.069"},
+    {"benzene: two aromatic bonds count three",
+     Ring({"C", "C", "C", "C", "C", "C"}, 4),
+     {1, 1, 1, 1, 1, 1},
+     "C6H6",
+     "MW 78.113"},
+    {"pyridine nitrogen gets no hydrogen",
+     Ring({"N", "C", "C", "C", "C", "C"}, 4),
+     {0, 1, 1, 1, 1, 1},
+     "C5H5N",
+     "MW 79.101"},
     {"aromatic N with a third, single bond: sum 4 corrected to 3",
-     With(Ring({"N", "C", "C", "C", "C"}, 4), {{"C"}}, {{1, 6, 1}}), {0, 1, 1, 1, 1, 3}, "C5H7N",
+     With(Ring({"N", "C", "C", "C", "C"}, 4), {{"C"}}, {{1, 6, 1}}),
+     {0, 1, 1, 1, 1, 3},
+     "C5H7N",
      "MW 81.117"},
-    {"thiophene sulfur gets no hydrogen", Ring({"S", "C", "C", "C", "C"}, 4), {0, 1, 1, 1, 1},
-     "C4H4S", "MW 84.142"},
+    {"thiophene sulfur gets no hydrogen",
+     Ring({"S", "C", "C", "C", "C"}, 4),
+     {0, 1, 1, 1, 1},
+     "C4H4S",
+     "MW 84.142"},
     {"isolated sulfur takes its first valence", {{{"S"}}, {}}, {2}, "SH2", "MW 34.082"},
     {"bromine never gets hydrogens", {{{"C"}, {"Br"}}, {{1, 2, 1}}}, {3, 0}, "CH3Br", "MW 94.939"},
     {"isolated bromine neither", {{{"Br"}}, {}}, {0}, "Br", "MW 79.904"},
@@ -85,22 +102,39 @@ const Case Cases[] = {
     {"ammonium, code 3 (+1)", {{{"N", 3}}, {}}, {4}, "NH4", "MW 18.038"},
     {"hydroxide, code 5 (-1)", {{{"O", 5}}, {}}, {1}, "OH", "MW 17.007"},
     {"sodium chloride as ions Na+ Cl-", {{{"Na", 3}, {"Cl", 5}}, {}}, {0, 0}, "ClNa", "MW 58.443"},
-    {"uncharged Na and Cl atoms without bonds get their first valence", {{{"Na"}, {"Cl"}}, {}},
-     {1, 1}, "NaClH2", "MW 60.459"},
+    {"uncharged Na and Cl atoms without bonds get their first valence",
+     {{{"Na"}, {"Cl"}}, {}},
+     {1, 1},
+     "NaClH2",
+     "MW 60.459"},
     {"explicit H first, then S, C, O, N: print order C H N O S",
      {{{"H"}, {"S"}, {"C"}, {"O"}, {"N"}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}}},
-     {0, 0, 0, 0, 2}, "CH3NOS", "MW 77.107"},
-    {"a D atom is listed alphabetically and weighs nothing", {{{"C"}, {"D"}}, {{1, 2, 1}}}, {3, 0},
-     "CH3D", "MW 15.035"},
-    {"hydrogen alone has no second entry to swap with", {{{"H"}, {"H"}}, {{1, 2, 1}}}, {0, 0}, "H2",
+     {0, 0, 0, 0, 2},
+     "CH3NOS",
+     "MW 77.107"},
+    {"a D atom is listed alphabetically and weighs nothing",
+     {{{"C"}, {"D"}}, {{1, 2, 1}}},
+     {3, 0},
+     "CH3D",
+     "MW 15.035"},
+    {"hydrogen alone has no second entry to swap with",
+     {{{"H"}, {"H"}}, {{1, 2, 1}}},
+     {0, 0},
+     "H2",
      "MW 2.016"},
     {"calcium is the last element with hydrogens", {{{"Ca"}}, {}}, {2}, "CaH2", "MW 42.094"},
     {"iron gets none", {{{"Fe"}}, {}}, {0}, "Fe", "MW 55.847"},
     {"no atoms: no entries", {{}, {}}, {}, "", "MW 0.000"},
-    {"bond to an atom that does not exist is left out", {{{"C"}}, {{1, 5, 1}, {0, 1, 2}}}, {4}, "CH4",
+    {"bond to an atom that does not exist is left out",
+     {{{"C"}}, {{1, 5, 1}, {0, 1, 2}}},
+     {4},
+     "CH4",
      "MW 16.043"},
-    {"three-character symbols group by the whole symbol", {{{"Abc"}, {"Abd"}, {"Abc"}}, {}},
-     {0, 0, 0}, "Abc2Abd", "MW 0.000"},
+    {"three-character symbols group by the whole symbol",
+     {{{"Abc"}, {"Abd"}, {"Abc"}}, {}},
+     {0, 0, 0},
+     "Abc2Abd",
+     "MW 0.000"},
     {"a bond from an atom to itself counts once", {{{"C"}}, {{1, 1, 1}}}, {3}, "CH3", "MW 15.035"},
 };
 
@@ -162,5 +196,5 @@ TEST(Formula, MoreDistinctSymbolsThanTheTableHolds) {
   EXPECT_EQ(M.molecularWeight, 0.0);
 }
 
-} // namespace
-} // namespace molview
+}  // namespace
+}  // namespace molview

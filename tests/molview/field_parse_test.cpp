@@ -26,15 +26,15 @@ struct IntCase {
 };
 
 const IntCase IntCases[] = {
-    {"", 0, 0, 0},                     // empty reads as 0
-    {"   ", 0, 0, 0},                  // so does a blank field
-    {" 42", 42, 42, 42},               // right-aligned
-    {"+7", 7, 7, 7},                   // plus sign allowed for both kinds
-    {"-3", -3, std::nullopt, -3},      // unsigned rejects a minus sign
-    {"300", 300, 44, 44},              // stored modulo 256 / low byte
-    {"200", 200, 200, -56},            // low byte read as signed
+    {"", 0, 0, 0},                 // empty reads as 0
+    {"   ", 0, 0, 0},              // so does a blank field
+    {" 42", 42, 42, 42},           // right-aligned
+    {"+7", 7, 7, 7},               // plus sign allowed for both kinds
+    {"-3", -3, std::nullopt, -3},  // unsigned rejects a minus sign
+    {"300", 300, 44, 44},          // stored modulo 256 / low byte
+    {"200", 200, 200, -56},        // low byte read as signed
     {"2147483647", 2147483647, 255, -1},
-    {"2147483648", std::nullopt, 0, std::nullopt}, // past the signed 32-bit range
+    {"2147483648", std::nullopt, 0, std::nullopt},  // past the signed 32-bit range
     {"4294967296", std::nullopt, std::nullopt, std::nullopt},
     {"-2147483648", -2147483648, std::nullopt, 0},
     {"1 2", std::nullopt, std::nullopt, std::nullopt},
@@ -61,11 +61,25 @@ struct DecCase {
 };
 
 const DecCase DecCases[] = {
-    {"", 0.0},           {"  -12.3456", -12.3456}, {"+1.5", 1.5},  {"7", 7.0},
-    {".5", 0.5},         {"2.", 2.0},              {"1e3", 1000.0}, {"1.5E-2", 0.015},
-    {"-2e+1", -20.0},    {"1,5", std::nullopt},    {"1.2.3", std::nullopt},
-    {"e5", std::nullopt}, {"1e", std::nullopt},    {".", std::nullopt}, {"inf", std::nullopt},
-    {"nan", std::nullopt}, {"0x1p3", std::nullopt}, {"1e999", std::nullopt}, {"- 1", std::nullopt},
+    {"", 0.0},
+    {"  -12.3456", -12.3456},
+    {"+1.5", 1.5},
+    {"7", 7.0},
+    {".5", 0.5},
+    {"2.", 2.0},
+    {"1e3", 1000.0},
+    {"1.5E-2", 0.015},
+    {"-2e+1", -20.0},
+    {"1,5", std::nullopt},
+    {"1.2.3", std::nullopt},
+    {"e5", std::nullopt},
+    {"1e", std::nullopt},
+    {".", std::nullopt},
+    {"inf", std::nullopt},
+    {"nan", std::nullopt},
+    {"0x1p3", std::nullopt},
+    {"1e999", std::nullopt},
+    {"- 1", std::nullopt},
 };
 
 TEST(Field, DecimalsUseThePointOnly) {
@@ -91,5 +105,5 @@ TEST(Field, NumbersIgnoreTheCLocale) {
   EXPECT_EQ(CommaText, std::nullopt);
 }
 
-} // namespace
-} // namespace molview
+}  // namespace
+}  // namespace molview

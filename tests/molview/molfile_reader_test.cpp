@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "chemistry.h"
-#include "structure_file.h"
 #include "molfixtures.h"
+#include "structure_file.h"
 
 namespace molview {
 namespace {
 
 using test::MolLines;
-using test::Viewer;
 using test::MolSpec;
+using test::Viewer;
 
 const MolSpec Ethanol{{{"C"}, {"C"}, {"O"}}, {{1, 2, 1}, {2, 3, 1}}};
 
@@ -24,9 +24,9 @@ void LoadSd(Viewer& V, const std::vector<std::vector<std::string>>& Records, con
 // must stay readable and the message must carry the number 2.
 struct BrokenCase {
   const char* What;
-  int Line;   // line of the record to change (3 = counts line, 4 = first atom, ...)
+  int Line;  // line of the record to change (3 = counts line, 4 = first atom, ...)
   std::string Text;
-  const char* Message; // nullptr: read without a message
+  const char* Message;  // nullptr: read without a message
 };
 
 void PrintTo(const BrokenCase& C, std::ostream* Os) { *Os << C.What; }
@@ -65,21 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SdRecordErrors,
     ::testing::Values(
         BrokenCase{"letters in the atom count", 3, "  a  2  0  0  0  0  0  0  0  0999 V2000",
-                    "Read quantity; error: Mol. no. "},
+                   "Read quantity; error: Mol. no. "},
         BrokenCase{"letters in the bond count", 3, "  3 xx  0  0  0  0  0  0  0  0999 V2000",
-                    "Read quantity; error: Mol. no. "},
+                   "Read quantity; error: Mol. no. "},
         BrokenCase{"negative atom count", 3, " -3  2  0  0  0  0  0  0  0  0999 V2000",
-                    "Read quantity; error: Mol. no. "},
+                   "Read quantity; error: Mol. no. "},
         BrokenCase{"more atoms than the record has lines", 3, "  9  2  0  0  0  0  0  0  0  0999 V2000",
-                    "Read quantity; error: Mol. no. "},
+                   "Read quantity; error: Mol. no. "},
         BrokenCase{"letters in the atom-list count", 3, "  3  2  x  0  0  0  0  0  0  0999 V2000",
-                    "Read atom lists; error: Mol. no. "},
+                   "Read atom lists; error: Mol. no. "},
         BrokenCase{"letters in the stext count", 3, "  3  2  0  0  0  x  0  0  0  0999 V2000",
-                    "Read error: Mol. no. "},
+                   "Read error: Mol. no. "},
         BrokenCase{"letters in the properties-line count", 3, "  3  2  0  0  0  0  0  0  0  0  x V2000",
-                    "Read error: Mol. no. "},
+                   "Read error: Mol. no. "},
         BrokenCase{"letter in the chiral flag is no error, blank stext neither", 3,
-                    "  3  2  0     x                  999 V2000", nullptr},
+                   "  3  2  0     x                  999 V2000", nullptr},
         BrokenCase{"blank counts fields read as 0", 3, "  3  2", nullptr},
         BrokenCase{"comma in x", 4, Put(AtomC, 5, "0,00"), "Read atom; error: Mol. no. "},
         BrokenCase{"letter in z", 6, Put(AtomC, 30, "q"), "Read atom; error: Mol. no. "},
@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bond line without stereo or topology", 7, "  1  2  1", nullptr}));
 
 TEST(SdReader, FieldsStoredAsRead) {
-  std::vector<std::string> R{"name", "prog", "comment",
+  std::vector<std::string> R{"name",
+                             "prog",
+                             "comment",
                              "  2  1  0  0  7  0  0  0  0  0  1 V2000",
                              "  -12.3456    1.5000   -0.2500 Cl -3  5  2  1  3  4 -2  5  6  7  8  9",
                              "    1.0000    2.0000    0.0000 CL  0  0300",
@@ -113,7 +115,7 @@ TEST(SdReader, FieldsStoredAsRead) {
   EXPECT_DOUBLE_EQ(A.z, -0.25);
   EXPECT_EQ(A.symbol, "Cl");
   EXPECT_EQ(A.massDifference, -3);
-  EXPECT_EQ(A.chargeCode, 5); // the M  CHG line changes nothing
+  EXPECT_EQ(A.chargeCode, 5);  // the M  CHG line changes nothing
   EXPECT_EQ(A.parity, 2);
   EXPECT_EQ(A.stereoCareBox, 3);
   EXPECT_EQ(A.valence, 4);
@@ -123,7 +125,7 @@ TEST(SdReader, FieldsStoredAsRead) {
   EXPECT_EQ(A.atomMapNumber, 7);
   EXPECT_EQ(A.inversionFlag, 8);
   EXPECT_EQ(A.exactChangeFlag, 9);
-  EXPECT_EQ(M.atom(2).parity, 44); // 300 kept modulo 256
+  EXPECT_EQ(M.atom(2).parity, 44);  // 300 kept modulo 256
   EXPECT_EQ((ValenceRow{0, 0, 1, 3, 5, 7}), A.valences);
   EXPECT_EQ(A.group, 7);
   EXPECT_DOUBLE_EQ(A.atomicWeight, 35.453);
@@ -137,7 +139,7 @@ TEST(SdReader, FieldsStoredAsRead) {
   EXPECT_EQ(B.code, 4);
   EXPECT_EQ(B.stereo, 6);
   EXPECT_EQ(B.topology, 2);
-  EXPECT_EQ(formulaText(M), "CLCl"); // character codes: upper case first
+  EXPECT_EQ(formulaText(M), "CLCl");  // character codes: upper case first
 }
 
 TEST(SdReader, EmptyRecordAndOutOfRangeBondAtoms) {
@@ -163,15 +165,15 @@ TEST(SdReader, ReadingStaysInsideItsRecord) {
   auto Short = MolLines(Ethanol);
   Short[3] = test::CountsLine(5, 2);
   auto Cut = MolLines(Ethanol);
-  Cut.resize(Cut.size() - 2); // drop the last bond and M  END
+  Cut.resize(Cut.size() - 2);  // drop the last bond and M  END
   Viewer V;
   const std::string Text = test::SdText({Short, MolLines(Ethanol)}) + "x\n$$$$\n" + test::SdText({Cut});
   V.Core.loadSdFile(test::WriteTemp("bounds.sdf", Text));
   ASSERT_EQ(V.Core.recordCount(), 4);
   for (int N : {1, 3, 4}) V.Core.showRecord(N);
-  EXPECT_EQ(V.Messages, (std::vector<std::string>{"Read quantity; error: Mol. no. 1",
-                                                  "Read quantity; error: Mol. no. 3",
-                                                  "Read quantity; error: Mol. no. 4"}));
+  EXPECT_EQ(V.Messages,
+            (std::vector<std::string>{"Read quantity; error: Mol. no. 1", "Read quantity; error: Mol. no. 3",
+                                      "Read quantity; error: Mol. no. 4"}));
   EXPECT_FALSE(V.Core.hasStructure());
   V.Core.showRecord(2);
   EXPECT_TRUE(V.Core.hasStructure());
@@ -192,7 +194,7 @@ TEST(MolfileReader, ReadsAndWorksOutHydrogensAndFormula) {
   const Molecule& M = V.Core.molecule();
   EXPECT_EQ(V.Core.recordCount(), 1);
   EXPECT_DOUBLE_EQ(M.atom(1).x, -12.3456);
-  EXPECT_EQ(M.atom(2).y, 0.0); // comma: read as 0 on this path
+  EXPECT_EQ(M.atom(2).y, 0.0);  // comma: read as 0 on this path
   EXPECT_EQ(M.atom(1).hydrogens, 3);
   EXPECT_EQ(formulaText(M), "C2H6O");
   EXPECT_EQ(weightText(M.molecularWeight), "MW 46.069");
@@ -204,7 +206,7 @@ TEST(MolfileReader, MessagesAndConversionErrors) {
     const char* What;
     int Line;
     std::string Text;
-    const char* Message; // nullptr: a conversion error is raised
+    const char* Message;  // nullptr: a conversion error is raised
   };
   const Case Cases[] = {
       {"letters in the atom count", 3, "  a  2", "Erreur"},
@@ -283,5 +285,5 @@ TEST(MolfileReader, LoadMolfileThenShowRecordRereadsWithTheSdReader) {
   EXPECT_TRUE(V.Messages.empty());
 }
 
-} // namespace
-} // namespace molview
+}  // namespace
+}  // namespace molview

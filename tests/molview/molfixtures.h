@@ -1,8 +1,8 @@
 // Small builders of connection-table text and temporary files for the viewer tests.
 #pragma once
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -63,7 +63,8 @@ inline std::string Join(const std::vector<std::string>& Lines, const std::string
 }
 
 // An SD file's text: each record followed by a "$$$$" line.
-inline std::string SdText(const std::vector<std::vector<std::string>>& Records, const std::string& Eol = "\n") {
+inline std::string SdText(const std::vector<std::vector<std::string>>& Records,
+                          const std::string& Eol = "\n") {
   std::string S;
   for (const auto& R : Records) S += Join(R, Eol) + "$$$$" + Eol;
   return S;
@@ -81,10 +82,9 @@ struct Viewer {
 
 // ctest runs test cases side by side, each in its own process: the pid keeps their files apart.
 inline std::string WriteTemp(const std::string& Name, const std::string& Content) {
-  const std::string Path =
-      ::testing::TempDir() + "molview_" + std::to_string(::getpid()) + "_" + Name;
+  const std::string Path = ::testing::TempDir() + "molview_" + std::to_string(::getpid()) + "_" + Name;
   std::ofstream(Path, std::ios::binary) << Content;
   return Path;
 }
 
-} // namespace molview::test
+}  // namespace molview::test

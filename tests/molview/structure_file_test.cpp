@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "chemistry.h"
-#include "structure_file.h"
 #include "molfixtures.h"
+#include "structure_file.h"
 
 namespace molview {
 namespace {
@@ -26,7 +26,7 @@ TEST(SdIndex, ThreeRecordsWithEachLineEnd) {
     EXPECT_EQ(V.Core.recordStartLine(1), 0);
     EXPECT_EQ(V.Core.recordStartLine(2), 7);
     EXPECT_EQ(V.Core.recordStartLine(3), 14);
-    EXPECT_FALSE(V.Core.hasStructure()); // loading draws nothing
+    EXPECT_FALSE(V.Core.hasStructure());  // loading draws nothing
     const char* Formula[] = {"OH2", "CH4", "NH3"};
     for (int N = 3; N >= 1; --N) {
       EXPECT_EQ(V.Core.showRecord(N), ViewAction::Invalidate);
@@ -122,8 +122,8 @@ TEST(Settings, Defaults) {
   EXPECT_TRUE(S.terminalGroupLabels);
   EXPECT_EQ(Core.recordCount(), 0);
   EXPECT_FALSE(Core.hasStructure());
-  EXPECT_EQ(Core.showRecord(1), ViewAction::ClearArea); // nothing loaded yet
+  EXPECT_EQ(Core.showRecord(1), ViewAction::ClearArea);  // nothing loaded yet
 }
 
-} // namespace
-} // namespace molview
+}  // namespace
+}  // namespace molview

@@ -108,7 +108,7 @@ TEST(TextLines, UnreadablePathThrows) {
   TextLines T;
   EXPECT_THROW(T.loadFromFile(::testing::TempDir() + "no_such_dir/none.sdf"), FileReadError);
   T.setText("kept\n");
-  EXPECT_THROW(T.loadFromFile(::testing::TempDir()), FileReadError); // a folder
+  EXPECT_THROW(T.loadFromFile(::testing::TempDir()), FileReadError);  // a folder
   ASSERT_EQ(T.count(), 1);
   EXPECT_EQ(T[0], "kept");
   // One of the failures every caller reports alike, with the path and the reason.
@@ -121,5 +121,5 @@ TEST(TextLines, UnreadablePathThrows) {
   }
 }
 
-} // namespace
-} // namespace molview
+}  // namespace
+}  // namespace molview

@@ -16,7 +16,8 @@ using namespace results;
 class CommaLocale : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 not installed (scripts/deps.sh --tests)";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+      GTEST_SKIP() << "de_DE.UTF-8 not installed (scripts/deps.sh --tests)";
     std::locale::global(std::locale("de_DE.UTF-8"));
     char Buf[16];
     std::snprintf(Buf, sizeof Buf, "%.1f", 0.5);

@@ -75,8 +75,8 @@ TEST(Measures, GuardsYieldZero) {
 TEST(Measures, LargeCountsDoNotOverflow) {
   // 32-bit products of these counts would wrap and leave -1..1.
   const ConfusionMatrix S = WithMatrix({{900000, 100000}, {200000, 800000}});
-  const double Expected = (900000.0 * 800000 - 200000.0 * 100000) /
-                          std::sqrt(1100000.0 * 1000000 * 900000 * 1000000);
+  const double Expected =
+      (900000.0 * 800000 - 200000.0 * 100000) / std::sqrt(1100000.0 * 1000000 * 900000 * 1000000);
   EXPECT_DOUBLE_EQ(S.mcc(0), Expected);
   EXPECT_GE(S.mcc(0), -1);
   EXPECT_LE(S.mcc(0), 1);

@@ -162,7 +162,8 @@ TEST(ModelView, OrderOfAnyModelAndModelsThatDoNotExist) {
 TEST(ModelView, EmptySessionAndGoingToACompound) {
   AnalysisSession T;
   ExpectEmptyAndConsistent(T);
-  T.openText("x.txt", "#SDF a.sdf\n#Classes 2\n#Predictions 2\n#Weights 0.5 2\n1 0 1 0\n", TableFormat::Tagged);
+  T.openText("x.txt", "#SDF a.sdf\n#Classes 2\n#Predictions 2\n#Weights 0.5 2\n1 0 1 0\n",
+             TableFormat::Tagged);
   EXPECT_TRUE(T.isOpen());
   EXPECT_THROW(T.openText("x.txt", "", TableFormat::Tagged), IndexError);
   ExpectEmptyAndConsistent(T);

@@ -47,8 +47,7 @@ TEST(NumText, GeneralFormatAtItsBoundaries) {
       {12346.0, 4, "1.235e+04", "an integer part wider than 4 digits"},
       {0.125, 2, "0.12", "exact ties round to even, as printf does"},
   };
-  for (const auto& C : Cases)
-    EXPECT_EQ(formatGeneral(C.X, C.Digits), C.Expected) << C.Catches;
+  for (const auto& C : Cases) EXPECT_EQ(formatGeneral(C.X, C.Digits), C.Expected) << C.Catches;
 }
 
 TEST(NumText, IntegerWidthSevenAndThreeDecimals) {
@@ -67,13 +66,22 @@ TEST(NumText, IntegersAsTheReadersAcceptThem) {
     bool Ok;
     std::int32_t Value;
   } Cases[] = {
-      {"12", true, 12},          {"+12", true, 12},         {"-12", true, -12},
-      {"0", true, 0},            {"2147483647", true, 2147483647},
+      {"12", true, 12},
+      {"+12", true, 12},
+      {"-12", true, -12},
+      {"0", true, 0},
+      {"2147483647", true, 2147483647},
       {"-2147483648", true, -2147483647 - 1},
       {"2147483648", false, 0},  // beyond 32 bits must not wrap
-      {"", false, 0},            {"+", false, 0},           {"-", false, 0},
-      {"+-1", false, 0},         {"1.0", false, 0},         {" 1", false, 0},
-      {"1a", false, 0},          {"0x10", false, 0},        {"?", false, 0},
+      {"", false, 0},
+      {"+", false, 0},
+      {"-", false, 0},
+      {"+-1", false, 0},
+      {"1.0", false, 0},
+      {" 1", false, 0},
+      {"1a", false, 0},
+      {"0x10", false, 0},
+      {"?", false, 0},
   };
   for (const auto& C : Cases) {
     std::int32_t V = -99;
@@ -91,14 +99,13 @@ TEST(NumText, RealsAsTheReadersAcceptThem) {
     bool Ok;
     double Value;
   } Cases[] = {
-      {"0.5", true, 0.5},   {"-0.5", true, -0.5}, {"+0.5", true, 0.5}, {"1e3", true, 1000},
-      {"1E-3", true, 0.001}, {".5", true, 0.5},   {"5.", true, 5},     {"1e+05", true, 1e5},
-      {"7", true, 7},
-      {"0,5", false, 0},    // a comma is never a decimal point
-      {"", false, 0},       {".", false, 0},      {"e5", false, 0},    {"1e", false, 0},
-      {"inf", false, 0},    {"nan", false, 0},    {"infinity", false, 0},  // would break the sort
-      {"0x1p3", false, 0},  {"1e999", false, 0},  {"--1", false, 0},   {"1.2.3", false, 0},
-      {"0.9*", false, 0},   {" 1", false, 0},
+      {"0.5", true, 0.5},    {"-0.5", true, -0.5}, {"+0.5", true, 0.5},    {"1e3", true, 1000},
+      {"1E-3", true, 0.001}, {".5", true, 0.5},    {"5.", true, 5},        {"1e+05", true, 1e5},
+      {"7", true, 7},        {"0,5", false, 0},  // a comma is never a decimal point
+      {"", false, 0},        {".", false, 0},      {"e5", false, 0},       {"1e", false, 0},
+      {"inf", false, 0},     {"nan", false, 0},    {"infinity", false, 0},  // would break the sort
+      {"0x1p3", false, 0},   {"1e999", false, 0},  {"--1", false, 0},      {"1.2.3", false, 0},
+      {"0.9*", false, 0},    {" 1", false, 0},
   };
   for (const auto& C : Cases) {
     double V = -99;

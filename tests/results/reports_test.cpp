@@ -38,10 +38,12 @@ TEST(Reports, PerClassReportPrintedOnceUntilReset) {
   std::vector<std::string> Memo;
   StringsSink M(Memo);
   T.reportClass(1, M);
-  EXPECT_EQ(Memo, (std::vector<std::string>{"--------------------------", "Recall(1)=0.75", "Precision(1)=0.75",
-                                            "F-measure(1)=0.75", "MCC(1)=0.416666666666667", "ROC AUC(1)=0.75",
-                                            "ROC Curve saved in file: " + Roc}));
-  EXPECT_EQ(ReadFile(Roc), JoinLf(rocCsvLines(T.rocCurve(1)))) << "every line, the last included, ends with LF";
+  EXPECT_EQ(Memo,
+            (std::vector<std::string>{"--------------------------", "Recall(1)=0.75", "Precision(1)=0.75",
+                                      "F-measure(1)=0.75", "MCC(1)=0.416666666666667", "ROC AUC(1)=0.75",
+                                      "ROC Curve saved in file: " + Roc}));
+  EXPECT_EQ(ReadFile(Roc), JoinLf(rocCsvLines(T.rocCurve(1))))
+      << "every line, the last included, ends with LF";
 
   std::filesystem::remove(Roc);
   T.reportClass(1, M);
@@ -110,8 +112,8 @@ TEST(Reports, VoteEdgeCases) {
     std::vector<std::string> Memo;
     StringsSink M(Memo);
     T.vote(C.Ticked, M);
-    EXPECT_EQ(ReadFile(D / "Vote.txt"), "#SDF " + (D / "s.sdf") + "\n#Classes 3\n#Predictions 1\n#Weights 1\n" +
-                                            C.Line + "\n")
+    EXPECT_EQ(ReadFile(D / "Vote.txt"),
+              "#SDF " + (D / "s.sdf") + "\n#Classes 3\n#Predictions 1\n#Weights 1\n" + C.Line + "\n")
         << C.Catches;
   }
 }
@@ -132,10 +134,9 @@ TEST(Reports, VoteFileReadsBackAndLeavesTheSession) {
   T.vote(All, M);
   T.vote(All, M);  // a second run overwrites the same file
   const std::string Vote = D / "Vote.txt";
-  EXPECT_EQ(Memo, (std::vector<std::string>{"*********Vote!*********",
-                                            "Please check the results, opening the file: " + Vote,
-                                            "*********Vote!*********",
-                                            "Please check the results, opening the file: " + Vote}));
+  EXPECT_EQ(Memo, (std::vector<std::string>{
+                      "*********Vote!*********", "Please check the results, opening the file: " + Vote,
+                      "*********Vote!*********", "Please check the results, opening the file: " + Vote}));
   EXPECT_EQ(T.currentModel(), 1);
   EXPECT_EQ(T.current().id, Id);
   EXPECT_EQ(BrowsingOrder(T), Order);

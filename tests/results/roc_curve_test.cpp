@@ -34,11 +34,10 @@ AnalysisSession Opened(const std::string& Text) {
 TEST(ROC, WorkedExample) {
   const AnalysisSession T = Opened(kSeven);
   double Auc = 0;
-  EXPECT_EQ(Curve(T, 1, Auc),
-            (std::vector<std::string>{kHead, "0;0;0.9", "0;0.25;0.9", "0;0.5;0.8",
-                                      "0.333333333333333;0.5;0.7", "0.333333333333333;0.75;0.6",
-                                      "0.666666666666667;0.75;-0.55", "0.666666666666667;1;-0.7",
-                                      "1;1;-0.9"}));
+  EXPECT_EQ(Curve(T, 1, Auc), (std::vector<std::string>{
+                                  kHead, "0;0;0.9", "0;0.25;0.9", "0;0.5;0.8", "0.333333333333333;0.5;0.7",
+                                  "0.333333333333333;0.75;0.6", "0.666666666666667;0.75;-0.55",
+                                  "0.666666666666667;1;-0.7", "1;1;-0.9"}));
   EXPECT_DOUBLE_EQ(Auc, 0.75);
 }
 
@@ -60,19 +59,29 @@ TEST(ROC, DegenerateCurves) {
     std::vector<std::string> Lines;
     const char* Catches;
   } Cases[] = {
-      {"#Classes 2\n1 1 1 0.9\n2 1 1 0.8\n3 0 0 0.9\n4 0 1 0.1\n", 1, 1.0,
+      {"#Classes 2\n1 1 1 0.9\n2 1 1 0.8\n3 0 0 0.9\n4 0 1 0.1\n",
+       1,
+       1.0,
        {kHead, "0;0;0.9", "0;0.5;0.9", "0;1;0.8", "0.5;1;0.1", "1;1;-0.9"},
        "a perfectly separating model has the area 1"},
-      {"#Classes 2\n1 0 0 0.9\n2 0 1 0.8\n3 0 0 0.3\n", 1, 0.0,
+      {"#Classes 2\n1 0 0 0.9\n2 0 1 0.8\n3 0 0 0.3\n",
+       1,
+       0.0,
        {kHead, "0;0;0.8", "0.333333333333333;0;0.8", "0.666666666666667;0;-0.3", "1;1;-0.9"},
        "no compound of the class: the sensitivity stays 0"},
-      {"#Classes 2\n1 1 1 0.9\n2 1 0 0.8\n", 1, 0.0,
+      {"#Classes 2\n1 1 1 0.9\n2 1 0 0.8\n",
+       1,
+       0.0,
        {kHead, "0;0;0.9", "1;0.5;0.9", "1;1;-0.8"},
        "no compound outside the class: 1-SP stays 1"},
-      {"#Classes 2\n1 1 1 0.5\n2 0 1 0.5\n3 1 1 0.5\n", 1, 0.0,
+      {"#Classes 2\n1 1 1 0.5\n2 0 1 0.5\n3 1 1 0.5\n",
+       1,
+       0.0,
        {kHead, "0;0;0.5", "1;1;0.5"},
        "one score for all: no inner point, and a tie earns no credit"},
-      {"#Classes 3\n1 1 0 0.2\n2 0 2 0.3\n3 1 2 0.4\n", 1, 0.5,
+      {"#Classes 3\n1 1 0 0.2\n2 0 2 0.3\n3 1 2 0.4\n",
+       1,
+       0.5,
        {kHead, "0;0;-0.2", "0;0.5;-0.2", "1;0.5;-0.3", "1;1;-0.4"},
        "a model that never predicts the class ranks from its least confident other prediction"},
   };
@@ -87,7 +96,8 @@ TEST(ROC, DegenerateCurves) {
 TEST(ROC, CompoundsWithoutPredictionTakeNoPart) {
   AnalysisSession Plain, WithUnknown;
   Plain.openText("x.txt", kSeven, TableFormat::Tagged);
-  WithUnknown.openText("x.txt", std::string(kSeven) + "8 1 ? 0.99\n9 1 ? 0.5\n10 0 ? 0.7\n", TableFormat::Tagged);
+  WithUnknown.openText("x.txt", std::string(kSeven) + "8 1 ? 0.99\n9 1 ? 0.5\n10 0 ? 0.7\n",
+                       TableFormat::Tagged);
   double A = 0, B = 0;
   const auto L1 = Curve(Plain, 1, A);
   const auto L2 = Curve(WithUnknown, 1, B);
@@ -122,7 +132,8 @@ TEST(ROC, UsesTheCurrentModelAndLeavesTheTableAsItWas) {
   EXPECT_EQ(A1, A2);
   for (std::size_t I = 0; I < Before.size(); ++I) {
     EXPECT_EQ(T.table().compounds[I].id, Before[I].id);
-    EXPECT_EQ(T.table().compounds[I].confidence, Before[I].confidence) << "scores must not stay in place of confidences";
+    EXPECT_EQ(T.table().compounds[I].confidence, Before[I].confidence)
+        << "scores must not stay in place of confidences";
   }
   EXPECT_EQ(BrowsingOrder(T), Order);
   ExpectInvariants(T);
@@ -165,7 +176,8 @@ TEST(ROC, AreaIsTheShareOfStrictlyWinningPairs) {
         std::vector<std::pair<double, bool>> Scored;  // (score, in class) of predicted compounds
         for (const Compound& R : T.table().compounds) {
           if (R.predicted[M] == NCls) continue;
-          Scored.push_back({R.predicted[M] == Cls ? R.confidence[M] : -R.confidence[M], R.experimental == Cls});
+          Scored.push_back(
+              {R.predicted[M] == Cls ? R.confidence[M] : -R.confidence[M], R.experimental == Cls});
         }
         double Pos = 0, Neg = 0, Wins = 0;
         for (const auto& A : Scored) {
@@ -184,7 +196,8 @@ TEST(ROC, AreaIsTheShareOfStrictlyWinningPairs) {
         double X0 = 0, Y0 = 0;
         for (std::size_t L = 2; L + 1 < Lines.size(); ++L) {
           const std::size_t S1 = Lines[L].find(';'), S2 = Lines[L].find(';', S1 + 1);
-          const double X = parseFloat(Lines[L].substr(0, S1)), Y = parseFloat(Lines[L].substr(S1 + 1, S2 - S1 - 1));
+          const double X = parseFloat(Lines[L].substr(0, S1)),
+                       Y = parseFloat(Lines[L].substr(S1 + 1, S2 - S1 - 1));
           EXPECT_GE(X, X0) << Lines[L];
           EXPECT_GE(Y, Y0) << Lines[L];
           EXPECT_LE(X, 1.0) << Lines[L];

@@ -194,7 +194,8 @@ TEST_F(DemoSession, StartWithoutReaderAndWithAStructureChoice) {
   AnalysisSession S;
   std::vector<std::string> Memo;
   StringsSink Sink(Memo);
-  EXPECT_FALSE(S.start("examples/demo.sdf", std::nullopt, std::nullopt, Sink)) << "nothing open to show again";
+  EXPECT_FALSE(S.start("examples/demo.sdf", std::nullopt, std::nullopt, Sink))
+      << "nothing open to show again";
   EXPECT_EQ(Memo, (std::vector<std::string>{kStart[0], "File: examples/demo.sdf"}));
 
   Memo.clear();
@@ -235,11 +236,7 @@ TEST_F(DemoSession, CellBrowsingAndGoToCompound) {
     int Experimental, Predicted;
     std::vector<int> Ids;  // in browsing order
   } Cells[] = {
-      {0, 0, {4, 1, 10, 5, 9, 14}},
-      {0, 2, {}},
-      {1, 1, {11, 18, 3, 13, 2}},
-      {2, 0, {17}},
-      {2, 1, {7}},
+      {0, 0, {4, 1, 10, 5, 9, 14}}, {0, 2, {}}, {1, 1, {11, 18, 3, 13, 2}}, {2, 0, {17}}, {2, 1, {7}},
       {2, 2, {6, 15, 16}},
   };
   for (const auto& C : Cells) {

@@ -28,7 +28,8 @@ TEST(ReadTagged, ReadsTheExampleTable) {
   ASSERT_NE(R1, nullptr);
   EXPECT_EQ(R1->experimental, 0);
   EXPECT_EQ(R1->predicted, (std::vector<std::int32_t>{0, 1, 2}));
-  EXPECT_EQ(R1->confidence, (std::vector<double>{0.9, 0.6, 0.0})) << "\"?\" ends with confidence 0 whatever the file says";
+  EXPECT_EQ(R1->confidence, (std::vector<double>{0.9, 0.6, 0.0}))
+      << "\"?\" ends with confidence 0 whatever the file says";
   const Compound* R2 = FindID(T, 2);
   ASSERT_NE(R2, nullptr);
   EXPECT_EQ(R2->predicted, (std::vector<std::int32_t>{1, 1, 0}));
@@ -70,22 +71,24 @@ TEST(ReadTagged, FieldAndTagRules) {
   // The path with blanks and a doubled quote; a later #SDF wins; "#Weights" with more values
   // than models; a prediction written as the class count; 2m+1 fields read no confidence.
   PredictionTable T = readTaggedText("x.txt",
-               "#SDF first.sdf\n"
-               "#SDF \"my \"\"data\"\" dir/set 1.sdf\"\n"
-               "#Classes 3\n#Classes 2\n"
-               "#Predictions 2\n"
-               "#Weights 0.25 0.5 0.75 9\n"
-               "1 0 2 1 0.3 0.4\n"
-               "2 1 0 1 0.9\n");
+                                     "#SDF first.sdf\n"
+                                     "#SDF \"my \"\"data\"\" dir/set 1.sdf\"\n"
+                                     "#Classes 3\n#Classes 2\n"
+                                     "#Predictions 2\n"
+                                     "#Weights 0.25 0.5 0.75 9\n"
+                                     "1 0 2 1 0.3 0.4\n"
+                                     "2 1 0 1 0.9\n");
   EXPECT_EQ(T.structureFile, "my \"data\" dir/set 1.sdf");
   EXPECT_EQ(T.classCount, 2) << "the last #Classes wins";
   EXPECT_EQ(T.weights, (std::vector<double>{0.25, 0.5}));
   EXPECT_EQ(FindID(T, 1)->predicted, (std::vector<std::int32_t>{2, 1}));
-  EXPECT_EQ(FindID(T, 1)->confidence, (std::vector<double>{0.0, 0.4})) << "class count as prediction means no prediction";
+  EXPECT_EQ(FindID(T, 1)->confidence, (std::vector<double>{0.0, 0.4}))
+      << "class count as prediction means no prediction";
   EXPECT_EQ(FindID(T, 2)->confidence, (std::vector<double>{1, 1})) << "confidences are read all or none";
 
   // A later #Predictions resets the weights; fewer weights than models keep the rest.
-  T = readTaggedText("x.txt", "#Classes 2\n#Predictions 3\n#Weights 5 6 7\n#Predictions 3\n#Weights 0\n1 0 0 0 0\n");
+  T = readTaggedText("x.txt",
+                     "#Classes 2\n#Predictions 3\n#Weights 5 6 7\n#Predictions 3\n#Weights 0\n1 0 0 0 0\n");
   EXPECT_EQ(T.weights, (std::vector<double>{0, 1, 1}));
 
   // Without #Predictions: one model and no weights.
@@ -97,10 +100,11 @@ TEST(ReadTagged, FieldAndTagRules) {
 TEST(ReadTagged, SessionBrowsesModelZeroAfterReading) {
   AnalysisSession T;
   T.openText("x.txt",
-               "#Classes 2\n#Predictions 2\n"
-               "1 1 0 0 0.1 0.1\n2 0 1 0 0.2 0.1\n3 0 0 1 0.9 0.1\n4 0 0 1 0.4 0.1\n5 0 ? 0 0.5 0.1\n",
+             "#Classes 2\n#Predictions 2\n"
+             "1 1 0 0 0.1 0.1\n2 0 1 0 0.2 0.1\n3 0 0 1 0.9 0.1\n4 0 0 1 0.4 0.1\n5 0 ? 0 0.5 0.1\n",
              TableFormat::Tagged);
-  EXPECT_EQ(BrowsingOrder(T), (std::vector<int>{4, 3, 2, 5, 1})) << "exp, then prediction (\"?\" last), then confidence";
+  EXPECT_EQ(BrowsingOrder(T), (std::vector<int>{4, 3, 2, 5, 1}))
+      << "exp, then prediction (\"?\" last), then confidence";
   ExpectInvariants(T);
 }
 
@@ -116,7 +120,8 @@ TEST(ReadTagged, DefaultStructureFileBesideTheTable) {
   EXPECT_EQ(readTaggedTable(D / "set.txt").structureFile, D / "set.sdf");
   EXPECT_EQ(readTaggedTable(D / "other.txt").structureFile, "given.sdf") << "#SDF overrides the default";
   EXPECT_EQ(readTaggedTable(D / "lonely.txt").structureFile, "");
-  EXPECT_EQ(readTaggedTable(D / "noext").structureFile, D / "noext.sdf") << "appended when the name has no extension";
+  EXPECT_EQ(readTaggedTable(D / "noext").structureFile, D / "noext.sdf")
+      << "appended when the name has no extension";
   AnalysisSession S;
   S.open(D / "set.txt", TableFormat::Tagged);
   EXPECT_EQ(S.structureFile(), D / "set.sdf") << "the session starts with the table's structure file";
@@ -157,7 +162,8 @@ TEST(ReadTagged, FailuresLeaveTheSessionEmpty) {
       {"#Classes 1000000\n", Fail::Format, "Line 1: number of classes \"1000000\" is not in 1..1000"},
       {"#Classes 2\n#Predictions -1\n", Fail::Format, "Line 2: number of models \"-1\" is not in 1..1000000"},
       {"#Classes 2\n1 0 1\n#Classes 3\n", Fail::Format, "Line 3: \"#Classes\" after the first data line"},
-      {"#Classes 2\n1 0 1\n#Predictions 2\n", Fail::Format, "Line 3: \"#Predictions\" after the first data line"},
+      {"#Classes 2\n1 0 1\n#Predictions 2\n", Fail::Format,
+       "Line 3: \"#Predictions\" after the first data line"},
   };
   for (const auto& C : Cases) {
     AnalysisSession T;
@@ -177,7 +183,8 @@ TEST(ReadTagged, MissingFileNamesThePath) {
   const std::string Msg = MessageOf<FileOpenError>([&] { T.open(Path, TableFormat::Tagged); });
   EXPECT_NE(Msg.find("\"" + Path + "\""), std::string::npos) << Msg;
   ExpectEmptyAndConsistent(T);
-  EXPECT_NE(MessageOf<FileOpenError>([&] { readTaggedTable(D.Path().string()); }), "") << "a folder is no table";
+  EXPECT_NE(MessageOf<FileOpenError>([&] { readTaggedTable(D.Path().string()); }), "")
+      << "a folder is no table";
   WriteFile(D / "empty.txt", "");
   EXPECT_EQ(MessageOf<IndexError>([&] { readTaggedTable(D / "empty.txt"); }), "List index (0) out of bounds");
   EXPECT_EQ(MessageOf<IndexError>([&] { readTaggedTable("/dev/null"); }), "List index (0) out of bounds")

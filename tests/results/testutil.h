@@ -27,7 +27,8 @@ public:
   const std::filesystem::path& Path() const { return path_; }
   std::vector<std::string> Names() const {
     std::vector<std::string> N;
-    for (const auto& E : std::filesystem::directory_iterator(path_)) N.push_back(E.path().filename().string());
+    for (const auto& E : std::filesystem::directory_iterator(path_))
+      N.push_back(E.path().filename().string());
     std::sort(N.begin(), N.end());
     return N;
   }

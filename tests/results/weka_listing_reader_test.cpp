@@ -42,8 +42,8 @@ TEST(ReadWeka, ReadsTheExampleListing) {
 TEST(ReadWeka, LinesThatEndOrDoNotCount) {
   // A blank line ends the predictions; a later Relation line still counts, a second does not.
   PredictionTable T = readWekaText("none.out", std::string(kHeader) +
-                               "1,1:a,1:a,,0.5\n2,3:c,2:b,+,0.4\n\n9,1:a,1:a,,0.5\n"
-                               "Relation: late.sdf\nRelation: second.sdf\n");
+                                                   "1,1:a,1:a,,0.5\n2,3:c,2:b,+,0.4\n\n9,1:a,1:a,,0.5\n"
+                                                   "Relation: late.sdf\nRelation: second.sdf\n");
   EXPECT_EQ(T.compounds.size(), 2u);
   EXPECT_EQ(FindID(T, 9), nullptr);
   EXPECT_EQ(T.structureFile, "late.sdf");
@@ -77,7 +77,8 @@ TEST(ReadWeka, FailuresLeaveTheSessionEmpty) {
       {H + "1,1:a,2:b,+,*0.9\n", Fail::Convert, "\"*0.9\" is an invalid float"},
       {H + "1,1:a,3:c,+,0.9\n2,2:b,2:b,,0.8\n", Fail::Format,
        "Line 2: predicted class label \"3\" is beyond the actual classes 1..2"},
-      {H + "1,1:a,2:b,+,0.9\n", Fail::Format, "Line 2: predicted class label \"2\" is beyond the actual classes 1..1"},
+      {H + "1,1:a,2:b,+,0.9\n", Fail::Format,
+       "Line 2: predicted class label \"2\" is beyond the actual classes 1..1"},
       {H + "1,0:a,1:a,,0.9\n", Fail::Format, "Line 2: actual class label \"0\" is not in 1..1000"},
       {H + "1,1:a,-2:a,,0.9\n", Fail::Format, "Line 2: predicted class label \"-2\" is not in 1..1000"},
       {H + "1,-2147483648:a,1:a,,0.9\n", Fail::Format,
@@ -87,7 +88,8 @@ TEST(ReadWeka, FailuresLeaveTheSessionEmpty) {
     AnalysisSession T;
     T.openText("none.out", kExample, TableFormat::WekaListing);
     ASSERT_EQ(T.compoundCount(), 3);
-    const std::string Msg = FailureMessage(C.Kind, [&] { T.openText("none.out", C.Text, TableFormat::WekaListing); });
+    const std::string Msg =
+        FailureMessage(C.Kind, [&] { T.openText("none.out", C.Text, TableFormat::WekaListing); });
     EXPECT_EQ(Msg, C.Message) << "input:\n" << C.Text;
     ExpectEmptyAndConsistent(T);
   }

@@ -25,13 +25,14 @@ struct Harness {
 };
 
 const Harness kHarnesses[] = {{"fuzz_tagged", FuzzTagged},
-                               {"fuzz_weka", FuzzWeka},
-                               {"fuzz_sdf", FuzzSdf},
-                               {"fuzz_molfile", FuzzMolfile}};
+                              {"fuzz_weka", FuzzWeka},
+                              {"fuzz_sdf", FuzzSdf},
+                              {"fuzz_molfile", FuzzMolfile}};
 
 std::vector<fs::path> Inputs(const std::string& Harness) {
   std::vector<fs::path> P;
-  for (const fs::path& Dir : {fs::path(QM_ROBUST_DIR) / "regressions" / Harness, fs::path(QM_FUZZ_DIR) / "seeds" / Harness}) {
+  for (const fs::path& Dir :
+       {fs::path(QM_ROBUST_DIR) / "regressions" / Harness, fs::path(QM_FUZZ_DIR) / "seeds" / Harness}) {
     if (!fs::is_directory(Dir)) continue;
     for (const auto& E : fs::directory_iterator(Dir))
       if (E.is_regular_file()) P.push_back(E.path());

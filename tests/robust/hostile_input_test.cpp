@@ -81,33 +81,44 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"empty.out", "", "List index (0) out of bounds", 0},
         TableCase{"blank_and_nul.txt", "\n\r\n \t\n\0\0\0\n"s, "List index (0) out of bounds", 0},
         // Binary garbage: the first field is read as a compound number.
-        TableCase{"garbage.txt", "\x7f" "ELF\x02\x01\x01\0\0\0\0\n\xff\xfe"s,
-                   "\"\x7f" "ELF\" is an invalid integer", 0},
-        TableCase{"garbage.out", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s, "List index (0) out of bounds", 0},
+        TableCase{"garbage.txt",
+                  "\x7f"
+                  "ELF\x02\x01\x01\0\0\0\0\n\xff\xfe"s,
+                  "\"\x7f"
+                  "ELF\" is an invalid integer",
+                  0},
+        TableCase{"garbage.out", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s, "List index (0) out of bounds",
+                  0},
         // NUL is a blank like any control character.
         TableCase{"nul_separates.txt", "#Classes\0 2\n1\t0\0001\n"s, "", 1},
         TableCase{"nul_separates.out", H + "1,1:a\0,1:a,,0.5\n"s, "", 1},
         // Numbers beyond 32 bits.
-        TableCase{"id_overflow.txt", "#Classes 2\n4294967297 0 1\n", "\"4294967297\" is an invalid integer", 0},
+        TableCase{"id_overflow.txt", "#Classes 2\n4294967297 0 1\n", "\"4294967297\" is an invalid integer",
+                  0},
         TableCase{"classes_overflow.txt", "#Classes 2147483648\n", "\"2147483648\" is an invalid integer", 0},
-        TableCase{"negative_overflow.txt", "#Predictions -2147483649\n", "\"-2147483649\" is an invalid integer", 0},
-        TableCase{"label_overflow.out", H + "1,4294967296:a,1:a,,0.5\n", "\"4294967296\" is an invalid integer", 0},
+        TableCase{"negative_overflow.txt", "#Predictions -2147483649\n",
+                  "\"-2147483649\" is an invalid integer", 0},
+        TableCase{"label_overflow.out", H + "1,4294967296:a,1:a,,0.5\n",
+                  "\"4294967296\" is an invalid integer", 0},
         TableCase{"float_overflow.txt", "#Classes 2\n1 0 1 1e400\n", "\"1e400\" is an invalid float", 0},
         TableCase{"nan.txt", "#Classes 2\n1 0 1 nan\n", "\"nan\" is an invalid float", 0},
         // Counts: refused beyond the documented limits before anything is sized by them.
         TableCase{"huge_classes.txt", "#Classes 2147483647\n1 0 1\n",
-                   "Line 1: number of classes \"2147483647\" is not in 1..1000", 0},
-        TableCase{"zero_classes.txt", "#Classes 0\n1 0 1\n", "Line 1: number of classes \"0\" is not in 1..1000", 0},
+                  "Line 1: number of classes \"2147483647\" is not in 1..1000", 0},
+        TableCase{"zero_classes.txt", "#Classes 0\n1 0 1\n",
+                  "Line 1: number of classes \"0\" is not in 1..1000", 0},
         TableCase{"huge_predictions.txt", "#Classes 2\n#Predictions 2000000000\n1 0 1\n",
-                   "Line 2: number of models \"2000000000\" is not in 1..1000000", 0},
+                  "Line 2: number of models \"2000000000\" is not in 1..1000000", 0},
         // At the limit the weight table is a few MB, and the short data line ends the read.
         TableCase{"limit_predictions.txt", "#Classes 2\n#Predictions 1000000\n1 0 1\n",
-                   "List index (3) out of bounds", 0},
-        TableCase{"huge_label.out", H + "1,1001:a,1:a,,\n", "Line 2: actual class label \"1001\" is not in 1..1000", 0},
+                  "List index (3) out of bounds", 0},
+        TableCase{"huge_label.out", H + "1,1001:a,1:a,,\n",
+                  "Line 2: actual class label \"1001\" is not in 1..1000", 0},
         // Line ends.
         TableCase{"cr_only.txt", "#Classes 2\r#Predictions 1\r1 0 1\r2 1 0\r", "", 2},
         TableCase{"mixed.txt", "#Classes 2\r\n1 0 1\n2 1 0\r3 1 1\r\n\n", "", 3},
-        TableCase{"cr_only.out", "inst#,actual,predicted,error,prediction\r1,1:a,1:a,,0.5\r2,2:b,1:a,+,0.6\r", "", 2},
+        TableCase{"cr_only.out", "inst#,actual,predicted,error,prediction\r1,1:a,1:a,,0.5\r2,2:b,1:a,+,0.6\r",
+                  "", 2},
         TableCase{"mixed.out", "Relation: x\r\n" + H + "1,1:a,1:a,,0.5\r2,2:b,1:a,+,\r\n\r\n3,x", "", 2}),
     CaseName<TableCase>);
 
@@ -281,48 +292,58 @@ INSTANTIATE_TEST_SUITE_P(
     Viewer, SdDamage,
     testing::Values(
         SdCase{"empty.sdf", "", "", false, 0},
-        SdCase{"garbage.sdf", "\x7f" "ELF\x02\x01\0\0\xff\xfe$$$$\n\x01\x02"s, "Read quantity; error: Mol. no. 1", false, 0},
+        SdCase{"garbage.sdf",
+               "\x7f"
+               "ELF\x02\x01\0\0\xff\xfe$$$$\n\x01\x02"s,
+               "Read quantity; error: Mol. no. 1", false, 0},
         // NULs are padding: a counts line of NULs reads as no atoms and no bonds.
         SdCase{"nul_counts.sdf", "a\nb\nc\n\0\0\0\0\0\0\nM  END\n$$$$\n"s, "", true, 0},
         // The atom count has three columns: "1000000" promises 100 atoms, which are not there.
         SdCase{"million_atoms.sdf", Record(Counts("1000000", ""), {Atom(kXYZ0, "C")}),
-                "Read quantity; error: Mol. no. 1", false, 0},
+               "Read quantity; error: Mol. no. 1", false, 0},
         SdCase{"max_counts.sdf", Record(Counts("999", "999"), {Atom(kXYZ0, "C")}),
-                "Read quantity; error: Mol. no. 1", false, 0},
-        SdCase{"negative_count.sdf", Record(Counts(" -1", "  0"), {}), "Read quantity; error: Mol. no. 1", false, 0},
+               "Read quantity; error: Mol. no. 1", false, 0},
+        SdCase{"negative_count.sdf", Record(Counts(" -1", "  0"), {}), "Read quantity; error: Mol. no. 1",
+               false, 0},
         // Bonds to atoms that do not exist are skipped by the drawing; the good bond is drawn.
         SdCase{"bond_to_0.sdf",
-                Record(Counts("  2", "  2"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "  0  1  1  0", "  1  2  1  0"}),
-                "", true, 1},
+               Record(Counts("  2", "  2"),
+                      {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "  0  1  1  0", "  1  2  1  0"}),
+               "", true, 1},
         // Ten digits do not fit the three-column field: read as atoms 100 and 0.
         SdCase{"bond_to_1e9.sdf",
-                Record(Counts("  2", "  2"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "1000000000  1  0", "  1  2  2  0"}),
-                "", true, 2},
+               Record(Counts("  2", "  2"),
+                      {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "1000000000  1  0", "  1  2  2  0"}),
+               "", true, 2},
         SdCase{"bond_beyond.sdf",
-                Record(Counts("  2", "  1"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "  1999  2  0"}), "", true, 0},
+               Record(Counts("  2", "  1"), {Atom(kXYZ0, "C"), Atom(kXYZ1, "C"), "  1999  2  0"}), "", true,
+               0},
         // A symbol of non-ASCII bytes is no element but is drawn; a cut multi-byte sequence too.
-        SdCase{"utf8_symbol.sdf",
-                Record(Counts("  2", "  1"), {Atom(kXYZ0, "\xC3\x84"), Atom(kXYZ1, "C\xE2\x82"), "  1  2  1  0"}),
-                "", true, 1},
+        SdCase{
+            "utf8_symbol.sdf",
+            Record(Counts("  2", "  1"), {Atom(kXYZ0, "\xC3\x84"), Atom(kXYZ1, "C\xE2\x82"), "  1  2  1  0"}),
+            "", true, 1},
         SdCase{"latin1_symbol.sdf", Record(Counts("  1", "  0"), {Atom(kXYZ0, "\xE9\xFF\x80")}), "", true, 0},
         // An extent beyond the double range collapses the picture; it must still paint.
         SdCase{"huge_coordinate.sdf",
-                Record(Counts("  2", "  1"), {"    -1e308     1e308    0.0000 C   0  0", "     1e308    -1e308    0.0000 C   0  0",
-                                              "  1  2  2  0"}),
-                "", true, -1},
+               Record(Counts("  2", "  1"), {"    -1e308     1e308    0.0000 C   0  0",
+                                             "     1e308    -1e308    0.0000 C   0  0", "  1  2  2  0"}),
+               "", true, -1},
         // Equal y near the double limit: the centre of the y range overflows to infinity.
         SdCase{"huge_equal_y.sdf",
-                Record(Counts("  2", "  1"), {"    0.0000     1e308    0.0000 O   0  0", " 1000.0000     1e308    0.0000 N   0  0",
-                                              "  1  2  2  0"}),
-                "", true, -1},
+               Record(Counts("  2", "  1"), {"    0.0000     1e308    0.0000 O   0  0",
+                                             " 1000.0000     1e308    0.0000 N   0  0", "  1  2  2  0"}),
+               "", true, -1},
         // Equal x near the limit: the pixel position is lost in the cancellation of two huge terms.
         SdCase{"huge_equal_x.sdf",
-                Record(Counts("  2", "  1"), {"     1e308    0.0000    0.0000 C   0  0", "     1e308 1000.0000    0.0000 C   0  0",
-                                              "  1  2  1  0"}),
-                "", true, -1},
+               Record(Counts("  2", "  1"), {"     1e308    0.0000    0.0000 C   0  0",
+                                             "     1e308 1000.0000    0.0000 C   0  0", "  1  2  1  0"}),
+               "", true, -1},
         SdCase{"cr_only.sdf", "a\rb\rc\r  1  0\r" + Atom(kXYZ0, "N") + "\rM  END\r$$$$\r", "", true, 0},
-        SdCase{"mixed.sdf", "a\r\nb\nc\r  2  1\r\n" + Atom(kXYZ0, "N") + "\n" + Atom(kXYZ1, "O") + "\r  1  2  2  0\r\n$$$$",
-                "", true, 2}),
+        SdCase{
+            "mixed.sdf",
+            "a\r\nb\nc\r  2  1\r\n" + Atom(kXYZ0, "N") + "\n" + Atom(kXYZ1, "O") + "\r  1  2  2  0\r\n$$$$",
+            "", true, 2}),
     CaseName<SdCase>);
 
 TEST(SdDamage, MoreRecordsThanTheIndexHolds) {
@@ -340,7 +361,8 @@ TEST(SdDamage, HugeHeaderLineStaysInProportion) {
   Scratch D;
   const std::string Path = D / "huge.sdf";
   const std::uint64_t Size = robust::WriteRepeated(
-      Path, "", "name ", kHuge, "\nprog\n\n" + Counts("  1", "  0") + "\n" + Atom(kXYZ0, "S") + "\nM  END\n$$$$\n");
+      Path, "", "name ", kHuge,
+      "\nprog\n\n" + Counts("  1", "  0") + "\n" + Atom(kXYZ0, "S") + "\nM  END\n$$$$\n");
   // Measured in a child process: its peak starts at what it holds when it begins, not at the
   // most an earlier test of this process once held, which would hide any growth below that.
   testing::FLAGS_gtest_death_test_style = "fast";
@@ -389,15 +411,27 @@ INSTANTIATE_TEST_SUITE_P(
     Viewer, MolfileDamage,
     testing::Values(
         MolCase{"three_lines", {"a", "b", "c"}, "", false},
-        MolCase{"binary_counts", {"a", "b", "c", "\x01\xff\x7f" "abc"}, "Erreur", false},
+        MolCase{"binary_counts",
+                {"a", "b", "c",
+                 "\x01\xff\x7f"
+                 "abc"},
+                "Erreur",
+                false},
         MolCase{"nul_counts", {"a", "b", "c", std::string(6, '\0')}, "", true},
         MolCase{"million_atoms", {"a", "b", "c", "1000000  0", Atom(kXYZ0, "C")}, "Input file error", false},
         MolCase{"overflow_count", {"a", "b", "c", "99999999999"}, "Input file error", false},
-        MolCase{"empty_x", {"a", "b", "c", "  1  0", "                    0.0000 C   0  0"},
-                 "\"\" is an invalid float", false},
-        MolCase{"bond_to_0", {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "  0  2  1  0"}, "", true},
-        MolCase{"bond_to_1e9", {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "1000000000  1  0"}, "",
-                 true},
+        MolCase{"empty_x",
+                {"a", "b", "c", "  1  0", "                    0.0000 C   0  0"},
+                "\"\" is an invalid float",
+                false},
+        MolCase{"bond_to_0",
+                {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "  0  2  1  0"},
+                "",
+                true},
+        MolCase{"bond_to_1e9",
+                {"a", "b", "c", "  2  1", Atom(kXYZ0, "C"), Atom(kXYZ1, "O"), "1000000000  1  0"},
+                "",
+                true},
         MolCase{"utf8_symbol", {"a", "b", "c", "  1  0", Atom(kXYZ0, "\xE2\x82\xAC")}, "", true}),
     CaseName<MolCase>);
 

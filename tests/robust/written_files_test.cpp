@@ -48,7 +48,8 @@ void WriteVote(results::AnalysisSession& T) {
 void WithFileSizeLimit(rlim_t Bytes, const std::function<void()>& F) {
   rlimit Old{};
   ::getrlimit(RLIMIT_FSIZE, &Old);
-  struct sigaction Ign {}, OldSig{};
+  struct sigaction Ign {
+  }, OldSig{};
   Ign.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &Ign, &OldSig);
   rlimit L{Bytes, Old.rlim_max};
@@ -102,7 +103,8 @@ TEST_P(WrittenFile, FolderInTheWayStaysAndNoTemporaryIsLeft) {
   WriteFile(Target + "/inside", "kept\n");
   results::AnalysisSession T;
   LoadTable(T, D / "set.sdf");
-  EXPECT_EQ(CreateErrorOf([&] { GetParam().Write(T); }), "Unable to create file \"" + Target + "\": Is a directory");
+  EXPECT_EQ(CreateErrorOf([&] { GetParam().Write(T); }),
+            "Unable to create file \"" + Target + "\": Is a directory");
   EXPECT_EQ(D.Names(), std::vector<std::string>{GetParam().File});
   EXPECT_EQ(ReadFile(Target + "/inside"), "kept\n");
 }

@@ -38,14 +38,15 @@ struct AtomSpec {
 struct BondSpec {
   int A, B, Type, Stereo = 0;
 };
-std::string Record(const std::string& Name, const std::vector<AtomSpec>& Atoms, const std::vector<BondSpec>& Bonds) {
+std::string Record(const std::string& Name, const std::vector<AtomSpec>& Atoms,
+                   const std::vector<BondSpec>& Bonds) {
   char Buf[128];
   std::string S = Name + "\n  fixture\n\n";
   std::snprintf(Buf, sizeof Buf, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", Atoms.size(), Bonds.size());
   S += Buf;
   for (const AtomSpec& A : Atoms) {
-    std::snprintf(Buf, sizeof Buf, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n", A.X, A.Y, 0.0,
-                  A.Sym, A.Charge);
+    std::snprintf(Buf, sizeof Buf, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n", A.X, A.Y,
+                  0.0, A.Sym, A.Charge);
     S += Buf;
   }
   for (const BondSpec& B : Bonds) {
@@ -57,8 +58,7 @@ std::string Record(const std::string& Name, const std::vector<AtomSpec>& Atoms, 
 
 const std::string Ethane = Record("ethane", {{0, 0, "C"}, {1.5, 0, "C"}}, {{1, 2, 1}});
 const std::string Water = Record("water", {{0, 0, "O"}}, {});
-const std::string Unreadable =
-    "broken\n  fixture\n\nabc  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n";
+const std::string Unreadable = "broken\n  fixture\n\nabc  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n";
 
 class ReportTool : public ::testing::Test {
 protected:
@@ -80,7 +80,7 @@ const Lines DemoModel1 = {"------",
                           "      1|      1      5      1",
                           "      2|      0      1      3",
                           Rule26,
-                          "Accuracy: 0.777777777777778",       // 14/18
+                          "Accuracy: 0.777777777777778",            // 14/18
                           "Balanced Accuracy: 0.763492063492063"};  // (6/7 + 5/6 + 3/5) / 3
 
 // Model 3 gives no prediction ("?") for compounds 2, 9 and 13, which count nowhere.
@@ -92,7 +92,7 @@ const Lines DemoModel3 = {"------",
                           "      1|      0      3      2",
                           "      2|      0      0      3",
                           Rule26,
-                          "Accuracy: 0.8",                     // 12/15
+                          "Accuracy: 0.8",                          // 12/15
                           "Balanced Accuracy: 0.783333333333333"};  // (1 + 3/4 + 3/5) / 3
 
 TEST_F(ReportTool, StartPrintsRuleFileMatrixAndAccuraciesOfTheFirstModel) {
@@ -132,8 +132,13 @@ const std::string RocCurve1 =
     "0.666666666666667;0.75;-0.55\n0.666666666666667;1;-0.7\n1;1;-0.9\n";
 // TP 3, TN 2, FP 1, FN 1.
 Lines Class1Report(const std::string& RocFile) {
-  return {Rule26,          "Recall(1)=0.75",  "Precision(1)=0.75", "F-measure(1)=0.75", "MCC(1)=0.416666666666667",
-          "ROC AUC(1)=0.75", "ROC Curve saved in file: " + RocFile};
+  return {Rule26,
+          "Recall(1)=0.75",
+          "Precision(1)=0.75",
+          "F-measure(1)=0.75",
+          "MCC(1)=0.416666666666667",
+          "ROC AUC(1)=0.75",
+          "ROC Curve saved in file: " + RocFile};
 }
 const Lines RocStart = {Rule47,
                         "File: roc.txt",
@@ -162,8 +167,8 @@ TEST_F(ReportTool, ClassReportsRunInTheOrderGivenAndRepeatOnlyAfterAnotherClass)
     Lines Classes;
     Lines Printed;  // classes whose report appears, in order
   } Cases[] = {
-      {{"1", "1"}, {"1"}},                // a second click on the same header prints nothing
-      {{"1", "0", "1"}, {"1", "0", "1"}}, // another class in between lets it print again
+      {{"1", "1"}, {"1"}},                 // a second click on the same header prints nothing
+      {{"1", "0", "1"}, {"1", "0", "1"}},  // another class in between lets it print again
       {{"all"}, {"0", "1"}},
       {{"1", "all"}, {"1", "0", "1"}},
   };
@@ -188,7 +193,7 @@ TEST_F(ReportTool, CurveGoesBesideTheStructureFileTheOptionOrTableNames) {
     Lines Args;
     std::string File;
   } Cases[] = {
-      {{"tagged.txt", "--class", "1"}, "sets/ROC1.csv"},                          // the table's "#SDF"
+      {{"tagged.txt", "--class", "1"}, "sets/ROC1.csv"},                           // the table's "#SDF"
       {{"tagged.txt", "--sdf", "other/x.sdf", "--class", "1"}, "other/ROC1.csv"},  // --sdf wins
       {{"roc.txt", "--sdf", "other/x.sdf", "--class", "1"}, "other/ROC1.csv"},
   };
@@ -209,8 +214,9 @@ TEST_F(ReportTool, ClassAllOverTheExamplesWritesOneCurvePerClassAndTheVote) {
   Lines Saved;
   for (const auto& L : R.OutLines())
     if (L.rfind("ROC Curve saved in file: ", 0) == 0) Saved.push_back(L);
-  EXPECT_EQ(Saved, (Lines{"ROC Curve saved in file: examples/ROC0.csv", "ROC Curve saved in file: examples/ROC1.csv",
-                          "ROC Curve saved in file: examples/ROC2.csv"}));
+  EXPECT_EQ(Saved,
+            (Lines{"ROC Curve saved in file: examples/ROC0.csv", "ROC Curve saved in file: examples/ROC1.csv",
+                   "ROC Curve saved in file: examples/ROC2.csv"}));
   for (const char* F : {"examples/ROC0.csv", "examples/ROC1.csv", "examples/ROC2.csv"}) {
     const Lines Curve = SplitLines(Dir.Read(F));
     ASSERT_GE(Curve.size(), 3u) << F;
@@ -240,8 +246,8 @@ TEST_F(ReportTool, UnwritableCurveIsAFileErrorAfterTheReportLines) {
 // Three models, two classes; the "#Weights" line never reaches the vote.
 const std::string VoteTable =
     "#SDF vote.sdf\n#Classes 2\n#Predictions 3\n#Weights 1 1 0.5\n"
-    "1 0 0 1 1 0.9 0.6 0.5\n"   // all: 0 has 0.9, 1 has 1.1 -> 1, 1.1/2.0
-    "2 1 0 1 ? 0.8 0.8 0.3\n"   // all: a tie at 0.8 goes to the higher class
+    "1 0 0 1 1 0.9 0.6 0.5\n"  // all: 0 has 0.9, 1 has 1.1 -> 1, 1.1/2.0
+    "2 1 0 1 ? 0.8 0.8 0.3\n"  // all: a tie at 0.8 goes to the higher class
     "3 1 1 1 1 0.7 0.2 0.1\n";
 const std::string VoteHead = "#SDF vote.sdf\n#Classes 2\n#Predictions 1\n#Weights 1\n";
 
@@ -254,7 +260,7 @@ TEST_F(ReportTool, VoteWritesTheConsensusOfTheListedModels) {
       {{"--vote", "all"}, "1 0 1 0.55\n2 1 1 0.5\n3 1 1 1\n"},
       {{"--vote", "2"}, "1 0 1 1\n2 1 1 1\n3 1 1 1\n"},
       {{"--vote", "1,3"}, "1 0 0 0.64286\n2 1 0 1\n3 1 1 1\n"},  // 0.9 / 1.4; "?" casts no vote
-      {{"--vote", "none"}, "1 0 1 0\n2 1 1 0\n3 1 1 0\n"},        // no votes: last class, 0
+      {{"--vote", "none"}, "1 0 1 0\n2 1 1 0\n3 1 1 0\n"},       // no votes: last class, 0
       // After a switch to model 2 the records follow its order: compound 3 (0.2) before 2 (0.8).
       {{"--model", "2", "--vote", "all"}, "1 0 1 0.55\n3 1 1 1\n2 1 1 0.5\n"},
   };
@@ -379,7 +385,8 @@ TEST_F(ReportTool, HelpPrintsTheUsage) {
   const ToolResult R = Run({"--help"});
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(R.Out.rfind("Usage: quillmark-report [OPTIONS] [TABLE]\n", 0), 0u);
-  for (const char* Opt : {"--sdf", "--model", "--class", "--vote", "--formulas", "--draw", "--image", "--size", "--ops"})
+  for (const char* Opt :
+       {"--sdf", "--model", "--class", "--vote", "--formulas", "--draw", "--image", "--size", "--ops"})
     EXPECT_NE(R.Out.find(Opt), std::string::npos) << Opt;
   EXPECT_EQ(R.Err, "");
 }
@@ -397,17 +404,28 @@ TEST_F(ReportTool, FormulasOfTheExampleStructures) {
     const char* Formula;
     std::vector<std::string> Weights;
   } Expected[] = {
-      {"C7H8", {"92.140"}},      {"C5H5N", {"79.101"}},     {"C6H6O", {"94.113"}},
+      {"C7H8", {"92.140"}},
+      {"C5H5N", {"79.101"}},
+      {"C6H6O", {"94.113"}},
       {"C6H5Cl", {"112.558", "112.559"}},
-      {"C2H3N", {"41.052"}},     {"C3H7NO2", {"89.094"}},   {"C2H3NaO2", {"82.034"}},
-      {"C6H5NO2", {"123.111"}},  {"CH4O", {"32.042"}},      {"C2H6O", {"46.069"}},
-      {"C3H6O", {"58.080"}},     {"C2H5Br", {"108.965", "108.966"}},
-      {"C8H6", {"102.135"}},     {"C6H12", {"84.161"}},     {"C9H8O4", {"180.160"}},
-      {"C8H10N4O2", {"194.193"}}, {"C4H12N", {"74.145", "74.146"}},
+      {"C2H3N", {"41.052"}},
+      {"C3H7NO2", {"89.094"}},
+      {"C2H3NaO2", {"82.034"}},
+      {"C6H5NO2", {"123.111"}},
+      {"CH4O", {"32.042"}},
+      {"C2H6O", {"46.069"}},
+      {"C3H6O", {"58.080"}},
+      {"C2H5Br", {"108.965", "108.966"}},
+      {"C8H6", {"102.135"}},
+      {"C6H12", {"84.161"}},
+      {"C9H8O4", {"180.160"}},
+      {"C8H10N4O2", {"194.193"}},
+      {"C4H12N", {"74.145", "74.146"}},
       {"C4H10O", {"74.122"}},
   };
   // The table's "#SDF" names the file; without a table, --sdf does.
-  for (const Lines& Args : {Lines{"examples/demo.txt", "--formulas"}, Lines{"--formulas", "--sdf", "examples/demo.sdf"}}) {
+  for (const Lines& Args :
+       {Lines{"examples/demo.txt", "--formulas"}, Lines{"--formulas", "--sdf", "examples/demo.sdf"}}) {
     const ToolResult R = Run(Args);
     EXPECT_EQ(R.Status, 0) << R.Err;
     EXPECT_EQ(R.Err, "");  // no progress when standard error is not a terminal
@@ -486,10 +504,14 @@ TEST_F(ReportTool, OpsListTheBondsAsTheViewerDrawsThem) {
     Lines Want;
   } Cases[] = {
       {1, 0, {"line 27 135 333 135 #000000 1 solid"}},
-      {3, 0, {"line 27 135 333 135 #000000 1 solid", "line 27 138 333 138 #000000 1 solid",
-              "line 27 132 333 132 #000000 1 solid"}},
-      {7, 0, {"line 27 135 333 135 #000000 1 dot", "line 27 138 333 138 #000000 1 dot",
-              "line 27 132 333 132 #000000 1 dot"}},
+      {3,
+       0,
+       {"line 27 135 333 135 #000000 1 solid", "line 27 138 333 138 #000000 1 solid",
+        "line 27 132 333 132 #000000 1 solid"}},
+      {7,
+       0,
+       {"line 27 135 333 135 #000000 1 dot", "line 27 138 333 138 #000000 1 dot",
+        "line 27 132 333 132 #000000 1 dot"}},
       {8, 0, {"line 27 135 333 135 #c0c0c0 1 dashdot"}},
       {9, 0, {"line 27 135 333 135 #c0c0c0 1 dashdotdot"}},
       {1, 1, {"polygon 27 135 333 137 333 133 #000000 #000000"}},  // wedge up: black
@@ -517,7 +539,9 @@ TEST_F(ReportTool, OpsOfTheExampleRingsAndTheFormulaLine) {
   R = Run({"--sdf", "examples/demo.sdf", "--draw", "1", "--ops"});
   B = BondOps(R);
   EXPECT_EQ(B.size(), 10u);
-  EXPECT_EQ(std::count_if(B.begin(), B.end(), [](const std::string& L) { return L.find(" 1 solid") != std::string::npos; }), 10);
+  EXPECT_EQ(std::count_if(B.begin(), B.end(),
+                          [](const std::string& L) { return L.find(" 1 solid") != std::string::npos; }),
+            10);
 
   // The formula line closes the drawing: symbols, counts half a text height lower, then the
   // weight, in dark red at 9 points along the bottom of the 422 x 288 area.
@@ -546,8 +570,8 @@ TEST_F(ReportTool, OpsOfEveryExampleRecordNeedNoImage) {
   ASSERT_EQ(F.Status, 0) << F.Err;
   const std::size_t Records = F.OutLines().size();
   ASSERT_GT(Records, 1u);
-  const auto FilesBefore = std::distance(std::filesystem::directory_iterator(Dir.Path()),
-                                         std::filesystem::directory_iterator());
+  const auto FilesBefore =
+      std::distance(std::filesystem::directory_iterator(Dir.Path()), std::filesystem::directory_iterator());
   for (std::size_t Id = 1; Id <= Records; ++Id) {
     const ToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", std::to_string(Id), "--ops"});
     EXPECT_EQ(R.Status, 0) << "record " << Id << ": " << R.Err;
@@ -557,13 +581,15 @@ TEST_F(ReportTool, OpsOfEveryExampleRecordNeedNoImage) {
     EXPECT_EQ(L.back().rfind("text ", 0), 0u) << L.back();
     EXPECT_NE(L.back().find(" #800000 9 \"MW "), std::string::npos) << L.back();
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), std::filesystem::directory_iterator()),
-            FilesBefore);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(Dir.Path()), std::filesystem::directory_iterator()),
+      FilesBefore);
 }
 
 TEST_F(ReportTool, DrawWritesPngAndSvgOfTheRequestedSize) {
   Dir.CopyExamples();
-  ToolResult R = Run({"--sdf", "examples/demo.sdf", "--draw", "6", "--image", "alanine.png", "--size", "300x200"});
+  ToolResult R =
+      Run({"--sdf", "examples/demo.sdf", "--draw", "6", "--image", "alanine.png", "--size", "300x200"});
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_EQ(R.Out, "");
   QImage Img(QString::fromStdString((Dir.Path() / "alanine.png").string()));
@@ -599,8 +625,12 @@ TEST_F(ReportTool, DrawErrors) {
       {{"--draw", "3", "--ops"}, 2, "--draw 3: the SD file has 2 records"},
       {{"--draw", "2", "--ops"}, 1, "Read quantity; error: Mol. no. 2\n"},
       {{"--draw", "2", "--image", "old.png"}, 1, "Read quantity; error: Mol. no. 2\n"},
-      {{"--draw", "1", "--image", "no-such-folder/x.png"}, 1, "Unable to create file \"no-such-folder/x.png\""},
-      {{"--draw", "1", "--image", "no-such-folder/x.svg"}, 1, "Unable to create file \"no-such-folder/x.svg\""},
+      {{"--draw", "1", "--image", "no-such-folder/x.png"},
+       1,
+       "Unable to create file \"no-such-folder/x.png\""},
+      {{"--draw", "1", "--image", "no-such-folder/x.svg"},
+       1,
+       "Unable to create file \"no-such-folder/x.svg\""},
   };
   for (const Case& C : Cases) {
     Lines Args{"--sdf", "set.sdf"};
@@ -613,7 +643,8 @@ TEST_F(ReportTool, DrawErrors) {
   EXPECT_EQ(Dir.Read("old.png"), "an older image");
   // Nothing half-written is left behind.
   std::vector<std::string> Left;
-  for (const auto& E : std::filesystem::directory_iterator(Dir.Path())) Left.push_back(E.path().filename().string());
+  for (const auto& E : std::filesystem::directory_iterator(Dir.Path()))
+    Left.push_back(E.path().filename().string());
   std::sort(Left.begin(), Left.end());
   EXPECT_EQ(Left, (Lines{"old.png", "set.sdf"}));
 }

@@ -102,7 +102,8 @@ ToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bo
   posix_spawn_file_actions_addopen(&Fa, 1, OutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int Master = -1, Slave = -1;
   if (ErrOnTerminal) {
-    if (openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("no pseudo-terminal");
+    if (openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0)
+      throw std::runtime_error("no pseudo-terminal");
     posix_spawn_file_actions_adddup2(&Fa, Slave, 2);
     posix_spawn_file_actions_addclose(&Fa, Master);
   } else {
@@ -119,7 +120,8 @@ ToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bo
     close(Slave);
     // Read until the tool has closed its end; a terminal answers EIO then.
     char Buf[4096];
-    for (ssize_t N; (N = read(Master, Buf, sizeof Buf)) > 0;) TermErr.append(Buf, static_cast<std::size_t>(N));
+    for (ssize_t N; (N = read(Master, Buf, sizeof Buf)) > 0;)
+      TermErr.append(Buf, static_cast<std::size_t>(N));
     close(Master);
   }
   int WStatus = 0;

@@ -36,6 +36,6 @@ private:
 // Runs the tool with Args, its working folder Cwd, standard input empty. With ErrOnTerminal its
 // standard error is a pseudo-terminal, as in an interactive shell.
 ToolResult RunTool(const std::vector<std::string>& Args, const std::filesystem::path& Cwd,
-                    bool ErrOnTerminal = false);
+                   bool ErrOnTerminal = false);
 
 std::vector<std::string> SplitLines(const std::string& Text);
