@@ -1,10 +1,8 @@
 // ROC analysis of one class against the rest.
 #include "roc_curve.h"
 
-#include <algorithm>
-
-#include "errors.h"
 #include "number_text.h"
+#include "ranked_scores.h"
 
 namespace results {
 
@@ -19,28 +17,9 @@ std::vector<std::string> rocCsvLines(const RocCurve& curve) {
 }
 
 RocCurve rocCurve(const PredictionTable& table, int model, int cls) {
-  if (cls < 0 || cls >= table.classCount) throw IndexError(cls);
-  if (table.compounds.empty()) throw IndexError(0);
-  if (model < 0 || model >= table.modelCount) throw IndexError(model);
-  const std::size_t m = static_cast<std::size_t>(model);
-
-  // Compounds without a prediction take no part at all: counted in TP or FP but not in the
-  // class size they would push the sensitivity above 1.
-  struct Ranked {
-    double score;
-    bool inClass;
-  };
-  std::vector<Ranked> ranked;
-  ranked.reserve(table.compounds.size());
+  const std::vector<RankedScore> ranked = rankedScores(table, model, cls);
   std::int32_t classSize = 0;
-  for (const Compound& c : table.compounds) {
-    const std::int32_t p = c.predicted[m];
-    if (p >= table.classCount) continue;
-    const bool inClass = c.experimental == cls;
-    classSize += inClass;
-    ranked.push_back({p == cls ? c.confidence[m] : -c.confidence[m], inClass});
-  }
-  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
+  for (const RankedScore& r : ranked) classSize += r.positive;
 
   RocCurve curve;
   curve.cls = cls;
@@ -50,7 +29,7 @@ RocCurve rocCurve(const PredictionTable& table, int model, int cls) {
   double sensitivity = 0, specificity = 0, previousFalseRate = 1, area = 0;
   double threshold = n > 0 ? ranked[0].score : 0.0;
   points.push_back({0, 0, threshold});
-  for (const Ranked& r : ranked) {
+  for (const RankedScore& r : ranked) {
     // A point only where the score strictly drops: compounds of one score enter together, so
     // a tie between the class and the rest earns no credit.
     if (r.score < threshold) {
@@ -65,7 +44,7 @@ RocCurve rocCurve(const PredictionTable& table, int model, int cls) {
       points.push_back({1 - specificity, sensitivity, threshold});
       threshold = r.score;
     }
-    if (r.inClass)
+    if (r.positive)
       ++truePositives;
     else
       ++falsePositives;
