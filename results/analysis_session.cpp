@@ -1,5 +1,6 @@
 #include "analysis_session.h"
 
+#include "class_labels.h"
 #include "reports.h"
 
 namespace results {
@@ -10,6 +11,7 @@ void AnalysisSession::close() {
   matrix_ = ConfusionMatrix{};
   cursor_ = Cursor{};
   structureFile_.clear();
+  csvTablePath_.reset();
   reportedClass_ = -1;
 }
 
@@ -22,16 +24,20 @@ void AnalysisSession::showModel(int model) {
 
 void AnalysisSession::open(const std::string& path, TableFormat format) {
   close();
-  PredictionTable table = readTable(path, format);
+  PredictionTable table =
+      format == TableFormat::Csv ? readCsvTable(path, csvColumns_) : readTable(path, format);
   table_ = std::move(table);
+  if (format == TableFormat::Csv) csvTablePath_ = path;
   showModel(0);
   structureFile_ = table_.structureFile;
 }
 
 void AnalysisSession::openText(const std::string& path, std::string_view text, TableFormat format) {
   close();
-  PredictionTable table = readTableText(path, text, format);
+  PredictionTable table =
+      format == TableFormat::Csv ? readCsvText(path, text, csvColumns_) : readTableText(path, text, format);
   table_ = std::move(table);
+  if (format == TableFormat::Csv) csvTablePath_ = path;
   showModel(0);
   structureFile_ = table_.structureFile;
 }
@@ -43,6 +49,9 @@ bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> 
   out.add("File: " + path);
   if (format) {
     open(path, *format);
+    if (table_.rowsLeftOut > 0)
+      out.add("Rows left out (no experimental class): " + std::to_string(table_.rowsLeftOut) +
+              ", the first on line " + std::to_string(table_.firstLeftOutLine));
   } else {
     if (!isOpen()) return false;
     selectModel(currentModel());
@@ -69,19 +78,36 @@ bool AnalysisSession::selectModel(int model) {
 bool AnalysisSession::previousModel() { return selectModel(currentModel() - 1); }
 bool AnalysisSession::nextModel() { return selectModel(currentModel() + 1); }
 
-void AnalysisSession::reportMatrix(LineSink& out) const { results::reportMatrix(out, matrix_); }
+void AnalysisSession::reportMatrix(LineSink& out) const {
+  results::reportMatrix(out, matrix_, table_.classLabels);
+}
 
 void AnalysisSession::reportClass(int cls, LineSink& out) {
   if (cls == reportedClass_) return;
   if (!isOpen() || cls < 0 || cls >= classCount()) return;
-  results::reportClass(out, matrix_, rocCurve(cls), rocFilePath(cls));
+  results::reportClass(out, matrix_, rocCurve(cls), rocFilePath(cls), table_.classLabels);
   reportedClass_ = cls;
 }
 
 void AnalysisSession::forgetReportedClass() { reportedClass_ = -1; }
 
 RocCurve AnalysisSession::rocCurve(int cls) const { return results::rocCurve(table_, view_.model(), cls); }
-std::string AnalysisSession::rocFilePath(int cls) const { return results::rocFilePath(structureFile_, cls); }
+std::string AnalysisSession::rocFilePath(int cls) const {
+  return results::rocFilePath(csvTablePath_ ? *csvTablePath_ : structureFile_, cls);
+}
+
+std::string AnalysisSession::classLabel(int cls) const { return results::classLabel(table_, cls); }
+std::optional<int> AnalysisSession::findClass(std::string_view text) const {
+  return results::findClass(table_, text);
+}
+
+std::string AnalysisSession::currentIdText() const {
+  const int index = currentIndex();
+  if (index < 0) throw IndexError(cursor_.position());
+  return idText(table_, static_cast<std::size_t>(index));
+}
+
+int AnalysisSession::currentIndex() const { return isOpen() ? view_.compoundAt(cursor_.position()) : -1; }
 
 const std::vector<std::vector<std::int32_t>>& AnalysisSession::confusion() const { return matrix_.counts(); }
 
@@ -122,6 +148,22 @@ bool AnalysisSession::goToCompound(std::int32_t id) {
   return false;
 }
 
+bool AnalysisSession::goToCompound(std::string_view text) {
+  if (!isOpen()) return false;
+  if (!table_.ids.empty()) {
+    const std::size_t m = static_cast<std::size_t>(view_.model());
+    for (int position = 0; position < view_.size(); ++position) {
+      const std::size_t index = static_cast<std::size_t>(view_.compoundAt(position));
+      if (table_.ids[index] != text) continue;
+      const Compound& c = table_.compounds[index];
+      cursor_.moveTo(position, c.experimental, c.predicted[m]);
+      return true;
+    }
+  }
+  std::int32_t id = 0;
+  return tryParseInt(text, id) && goToCompound(id);
+}
+
 CompoundView AnalysisSession::current() const {
   if (!isOpen()) throw IndexError(cursor_.position());
   const Compound& c = table_.compounds[static_cast<std::size_t>(view_.compoundAt(cursor_.position()))];
@@ -136,9 +178,14 @@ int AnalysisSession::positionInCell() const {
 
 void AnalysisSession::vote(const std::vector<bool>& ticked, LineSink& out) {
   if (!isOpen()) return;
-  writeVote(out, table_, view_, ticked, structureFile_, voteFilePath());
+  if (csvTablePath_)
+    writeCsvVote(out, table_, view_, ticked, voteFilePath());
+  else
+    writeVote(out, table_, view_, ticked, structureFile_, voteFilePath());
 }
 
-std::string AnalysisSession::voteFilePath() const { return results::voteFilePath(structureFile_); }
+std::string AnalysisSession::voteFilePath() const {
+  return csvTablePath_ ? folderOf(*csvTablePath_) + "Vote.csv" : results::voteFilePath(structureFile_);
+}
 
 }  // namespace results

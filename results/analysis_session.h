@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "csv_table_reader.h"
 #include "errors.h"
 #include "line_sink.h"
 #include "measures.h"
@@ -64,6 +65,10 @@ public:
   bool start(const std::string& path, std::optional<TableFormat> format,
              const std::optional<std::string>& structureChoice, LineSink& out);
 
+  // Column choices for the CSV/TSV tables opened from now on; empty = detected from the header.
+  void setCsvColumns(const CsvColumns& columns) { csvColumns_ = columns; }
+  const CsvColumns& csvColumns() const { return csvColumns_; }
+
   bool isOpen() const;  // a table is read and has compounds
   int compoundCount() const;
   int classCount() const;
@@ -76,6 +81,15 @@ public:
   // Path of the structure (SD) file; empty = none.
   const std::string& structureFile() const;
   void setStructureFile(const std::string& path);
+
+  // Class cls as the user sees it: its label, or its number when the table has no labels.
+  std::string classLabel(int cls) const;
+  // The class a user names: a label, or else a number; none when neither names one.
+  std::optional<int> findClass(std::string_view text) const;
+  // The id text of the compound at the cursor (the number for tables without id texts).
+  std::string currentIdText() const;
+  // Index into table().compounds of the compound at the cursor; -1 without a table.
+  int currentIndex() const;
 
   // --- models --------------------------------------------------------------------------------
   int currentModel() const;  // 0-based
@@ -96,7 +110,8 @@ public:
   void forgetReportedClass();
   // The curve of class cls under the current model; results::Error outside 0..classCount()-1.
   RocCurve rocCurve(int cls) const;
-  // Where reportClass writes the curve of cls: beside the structure file.
+  // Where reportClass writes the curve of cls: beside the structure file (a CSV/TSV table: in
+  // the table's folder).
   std::string rocFilePath(int cls) const;
 
   // Confusion counts of the current model: [experimental][predicted], classCount() square;
@@ -124,6 +139,8 @@ public:
   // Moves the cursor to the first compound (in browsing order) with this id; its cell
   // becomes current. False, and nothing changes, when there is none.
   bool goToCompound(std::int32_t id);
+  // The same by what the user typed: an id text of the table first, else a record number.
+  bool goToCompound(std::string_view text);
   // The compound at the cursor; results::Error without a table.
   CompoundView current() const;
   // 1-based position of the cursor within its cell; 0 without a table.
@@ -131,7 +148,8 @@ public:
 
   // --- vote ----------------------------------------------------------------------------------
   // Majority vote of the models ticked (one entry per model, missing entries unticked), written
-  // as a one-model table beside the structure file; appends its two lines, then writes.
+  // as a one-model table beside the structure file (a CSV/TSV table: Vote.csv in the table's
+  // folder); appends its two lines, then writes.
   void vote(const std::vector<bool>& ticked, LineSink& out);
   std::string voteFilePath() const;
 
@@ -144,6 +162,9 @@ private:
   ConfusionMatrix matrix_;
   Cursor cursor_;
   std::string structureFile_;
+  // Set for a CSV/TSV table: its ROC and vote files go in the table's folder.
+  std::optional<std::string> csvTablePath_;
+  CsvColumns csvColumns_;
   // The class whose report stands in the memo; -1 = none. Reported again only after a model
   // switch, a new table or forgetReportedClass().
   int reportedClass_ = -1;

@@ -21,6 +21,13 @@ struct Compound {
 struct PredictionTable {
   int classCount = 1;
   int modelCount = 1;
+  // Class k's label (CSV/TSV tables whose labels are not exactly 0..n-1); empty = the numbers.
+  std::vector<std::string> classLabels;
+  // Per model, its prediction column's header (CSV/TSV tables); empty for the other formats.
+  std::vector<std::string> modelNames;
+  // Data rows without an experimental class, left out (CSV/TSV tables), and the first one's line.
+  long long rowsLeftOut = 0;
+  long long firstLeftOutLine = 0;
   std::vector<Compound> compounds;  // file order; never empty once read
   // The "#Weights" line as read (the Weka listing: one entry, -1). The vote does not use
   // them: the user ticks the models to vote.
@@ -28,6 +35,11 @@ struct PredictionTable {
   // The structure (SD) file the table names, or the table's name with ".sdf" when that file
   // exists; empty = none.
   std::string structureFile;
+  // Per compound in file order, the compound's id text from the table (CSV/TSV tables); empty for the other
+  // formats.
+  std::vector<std::string> ids;
+  // Per compound in file order, its SMILES (CSV/TSV tables with a structure column); empty without one.
+  std::vector<std::string> smiles;
 };
 
 }  // namespace results

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "csv_table_reader.h"
 #include "errors.h"
 #include "number_text.h"
+#include "paths.h"
 #include "table_readers.h"
 
 namespace results {
@@ -16,6 +18,22 @@ std::string defaultStructureFile(const std::string& path) {
                         : path + ".sdf";
   std::error_code ec;
   return std::filesystem::is_regular_file(sdf, ec) ? sdf : std::string();
+}
+
+std::string namedStructureFile(const std::string& tablePath, const std::string& named) {
+  if (named.empty() || named.front() == '/' || named.front() == '~') return named;
+  std::error_code ec;
+  if (std::filesystem::exists(named, ec)) return named;
+  const std::string folder = folderOf(tablePath);
+  if (folder.empty()) return named;
+  const std::string inFolder = folder + named;
+  if (std::filesystem::is_regular_file(inFolder, ec)) return inFolder;
+  const std::size_t slash = named.find_last_of('/');
+  if (slash != std::string::npos) {
+    const std::string byName = folder + named.substr(slash + 1);
+    if (std::filesystem::is_regular_file(byName, ec)) return byName;
+  }
+  return named;
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -35,15 +53,35 @@ std::optional<TableFormat> tableFormatOf(const std::string& path) {
   const std::string ext = path.substr(dot);
   if (ext == ".txt" || ext == ".TXT") return TableFormat::Tagged;
   if (ext == ".out" || ext == ".OUT") return TableFormat::WekaListing;
+  std::string lower = ext;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (lower == ".csv" || lower == ".tsv" || lower == ".tab") return TableFormat::Csv;
   return std::nullopt;
 }
 
 PredictionTable readTable(const std::string& path, TableFormat format) {
-  return format == TableFormat::Tagged ? readTaggedTable(path) : readWekaListing(path);
+  switch (format) {
+    case TableFormat::Tagged:
+      return readTaggedTable(path);
+    case TableFormat::WekaListing:
+      return readWekaListing(path);
+    case TableFormat::Csv:
+      break;
+  }
+  return readCsvTable(path);
 }
 
 PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format) {
-  return format == TableFormat::Tagged ? readTaggedText(path, text) : readWekaText(path, text);
+  switch (format) {
+    case TableFormat::Tagged:
+      return readTaggedText(path, text);
+    case TableFormat::WekaListing:
+      return readWekaText(path, text);
+    case TableFormat::Csv:
+      break;
+  }
+  return readCsvText(path, text);
 }
 
 }  // namespace results

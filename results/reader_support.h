@@ -16,6 +16,12 @@ constexpr int kMaxModels = 1000000;
 // else empty.
 std::string defaultStructureFile(const std::string& path);
 
+// The structure file a table names (tablePath's "#SDF" or "Relation:" entry). A relative name
+// that does not exist relative to the working folder is tried in the table's folder, first as
+// written, then by its last part alone (a table started from a desktop launcher runs in the
+// home folder); named as written when none of them exists.
+std::string namedStructureFile(const std::string& tablePath, const std::string& named);
+
 // "\"text\"".
 std::string quoted(std::string_view text);
 

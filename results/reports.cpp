@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "class_labels.h"
+#include "csv_table_reader.h"
 #include "number_text.h"
 #include "paths.h"
 #include "text_file.h"
@@ -26,6 +28,40 @@ std::string tableField(const std::string& s) {
   }
   return q + "\"";
 }
+
+struct VoteResult {
+  int winner = 0;
+  double share = 0;
+};
+
+// The ticked models' confidences summed per class; the largest sum wins.
+VoteResult voteOf(const Compound& c, const std::vector<bool>& votes, int classCount,
+                  std::vector<double>& voting) {
+  std::fill(voting.begin(), voting.end(), 0.0);
+  for (std::size_t j = 0; j < votes.size(); ++j)
+    if (votes[j] && c.predicted[j] < classCount) voting[c.predicted[j]] += c.confidence[j];
+  // ">=": on equal sums the higher class wins, and with no votes at all the last class.
+  double best = voting[0], total = 0;
+  int winner = 0;
+  for (int j = 0; j < classCount; ++j) {
+    if (voting[j] >= best) {
+      best = voting[j];
+      winner = j;
+    }
+    total += voting[j];
+  }
+  // Confidences near the double limit overflow the sums (inf / inf); "nan" or "inf" would make
+  // a vote file that cannot be read back, so an undefined share counts as a zero total does.
+  double share = total != 0 ? best / total : 0;
+  if (!std::isfinite(share)) share = 0;
+  return {winner, share};
+}
+
+std::vector<bool> tickedModels(const std::vector<bool>& ticked, int modelCount) {
+  std::vector<bool> votes(static_cast<std::size_t>(modelCount), false);
+  std::copy_n(ticked.begin(), std::min(ticked.size(), votes.size()), votes.begin());
+  return votes;
+}
 }  // namespace
 
 std::string rocFilePath(const std::string& structureFile, int cls) {
@@ -40,15 +76,15 @@ void reportAccuracies(LineSink& out, const ConfusionMatrix& matrix) {
   out.add("Balanced Accuracy: " + formatGeneral(matrix.balancedAccuracy()));
 }
 
-void reportMatrix(LineSink& out, const ConfusionMatrix& matrix) {
-  out.addLines(matrix.reportLines());
+void reportMatrix(LineSink& out, const ConfusionMatrix& matrix, const std::vector<std::string>& labels) {
+  out.addLines(matrixReportLines(matrix, labels));
   reportAccuracies(out, matrix);
 }
 
 void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& curve,
-                 const std::string& rocPath) {
+                 const std::string& rocPath, const std::vector<std::string>& labels) {
   const int cls = curve.cls;
-  const std::string name = std::to_string(cls);
+  const std::string name = classLabel(labels, cls);
   out.add(kRule26);
   out.add("Recall(" + name + ")=" + formatGeneral(matrix.recall(cls)));
   out.add("Precision(" + name + ")=" + formatGeneral(matrix.precision(cls)));
@@ -63,9 +99,7 @@ void writeVote(LineSink& out, const PredictionTable& table, const ModelView& vie
                const std::vector<bool>& ticked, const std::string& structureFile,
                const std::string& votePath) {
   const int classCount = table.classCount;
-  const int modelCount = table.modelCount;
-  std::vector<bool> votes(static_cast<std::size_t>(modelCount), false);
-  std::copy_n(ticked.begin(), std::min(ticked.size(), votes.size()), votes.begin());
+  const std::vector<bool> votes = tickedModels(ticked, table.modelCount);
 
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(view.size()) + 4);
@@ -76,26 +110,33 @@ void writeVote(LineSink& out, const PredictionTable& table, const ModelView& vie
   std::vector<double> voting(static_cast<std::size_t>(classCount));
   for (int position = 0; position < view.size(); ++position) {
     const Compound& c = table.compounds[static_cast<std::size_t>(view.compoundAt(position))];
-    std::fill(voting.begin(), voting.end(), 0.0);
-    for (int j = 0; j < modelCount; ++j)
-      if (votes[static_cast<std::size_t>(j)] && c.predicted[j] < classCount)
-        voting[c.predicted[j]] += c.confidence[j];
-    // ">=": on equal sums the higher class wins, and with no votes at all the last class.
-    double best = voting[0], total = 0;
-    int winner = 0;
-    for (int j = 0; j < classCount; ++j) {
-      if (voting[j] >= best) {
-        best = voting[j];
-        winner = j;
-      }
-      total += voting[j];
-    }
-    // Confidences near the double limit overflow the sums (inf / inf); "nan" or "inf" would make
-    // a vote file that cannot be read back, so an undefined share counts as a zero total does.
-    double share = total != 0 ? best / total : 0;
-    if (!std::isfinite(share)) share = 0;
+    const VoteResult v = voteOf(c, votes, classCount, voting);
     lines.push_back(std::to_string(c.id) + " " + std::to_string(c.experimental) + " " +
-                    std::to_string(winner) + " " + formatGeneral(share, 5));
+                    std::to_string(v.winner) + " " + formatGeneral(v.share, 5));
+  }
+  out.add("*********Vote!*********");
+  out.add("Please check the results, opening the file: " + votePath);
+  saveLinesAtomic(votePath, lines);
+}
+
+void writeCsvVote(LineSink& out, const PredictionTable& table, const ModelView& view,
+                  const std::vector<bool>& ticked, const std::string& votePath) {
+  const int classCount = table.classCount;
+  const std::vector<bool> votes = tickedModels(ticked, table.modelCount);
+  const bool withSmiles = table.smiles.size() == table.compounds.size() && !table.smiles.empty();
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(view.size()) + 1);
+  lines.emplace_back(withSmiles ? "id,experimental,vote,confidence,smiles"
+                                : "id,experimental,vote,confidence");
+  std::vector<double> voting(static_cast<std::size_t>(classCount));
+  for (int position = 0; position < view.size(); ++position) {
+    const std::size_t index = static_cast<std::size_t>(view.compoundAt(position));
+    const Compound& c = table.compounds[index];
+    const VoteResult v = voteOf(c, votes, classCount, voting);
+    std::string line = csvField(idText(table, index)) + "," + csvField(classLabel(table, c.experimental)) +
+                       "," + csvField(classLabel(table, v.winner)) + "," + formatGeneral(v.share, 5);
+    if (withSmiles) line += "," + csvField(table.smiles[index]);
+    lines.push_back(std::move(line));
   }
   out.add("*********Vote!*********");
   out.add("Please check the results, opening the file: " + votePath);

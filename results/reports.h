@@ -14,15 +14,17 @@
 namespace results {
 
 // The matrix lines, then 26 hyphens, "Accuracy: " and "Balanced Accuracy: ".
-void reportMatrix(LineSink& out, const ConfusionMatrix& matrix);
+// With class labels (see class_labels.h) they head the rows and columns.
+void reportMatrix(LineSink& out, const ConfusionMatrix& matrix, const std::vector<std::string>& labels = {});
 // The 26 hyphens, "Accuracy: " and "Balanced Accuracy: " alone.
 void reportAccuracies(LineSink& out, const ConfusionMatrix& matrix);
 
 // Recall, precision, F-measure, MCC and ROC AUC of curve.cls, and the name of the ROC file,
 // which it then writes to rocPath. A file that cannot be written throws FileCreateError after
 // the seven lines.
+// With class labels the lines name the class by its label.
 void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& curve,
-                 const std::string& rocPath);
+                 const std::string& rocPath, const std::vector<std::string>& labels = {});
 
 // Majority vote of the ticked models (missing entries unticked) over every compound in the
 // view's order, written to votePath as a one-model tagged table naming structureFile; appends
@@ -30,6 +32,12 @@ void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& c
 void writeVote(LineSink& out, const PredictionTable& table, const ModelView& view,
                const std::vector<bool>& ticked, const std::string& structureFile,
                const std::string& votePath);
+
+// The same vote written as "Vote.csv" for a CSV/TSV table: header
+// "id,experimental,vote,confidence" (and "smiles" when the table has structures), one row per
+// compound in the view's order, labels as in the table, the share as in the tagged vote file.
+void writeCsvVote(LineSink& out, const PredictionTable& table, const ModelView& view,
+                  const std::vector<bool>& ticked, const std::string& votePath);
 
 // "<folder of structureFile>ROC<cls>.csv".
 std::string rocFilePath(const std::string& structureFile, int cls);

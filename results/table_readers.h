@@ -14,10 +14,12 @@ namespace results {
 enum class TableFormat {
   Tagged,       // Quillmark's tagged table (".txt")
   WekaListing,  // the CSV prediction listing Weka prints (".out")
+  Csv,          // a CSV/TSV table with a header (".csv", ".tsv", ".tab", any case)
 };
 
 // The reader a file name asks for: ".txt"/".TXT" tagged, ".out"/".OUT" Weka; none otherwise
-// (other spellings such as ".Txt" are refused, as the window always has).
+// (other spellings such as ".Txt" are refused, as the window always has); ".csv", ".tsv" and
+// ".tab" in any case CSV/TSV.
 std::optional<TableFormat> tableFormatOf(const std::string& path);
 
 // The tagged table: "#SDF", "#Classes", "#Predictions", "#Weights", then one line per compound.
@@ -29,6 +31,7 @@ PredictionTable readTaggedText(const std::string& path, std::string_view text);
 PredictionTable readWekaListing(const std::string& path);
 PredictionTable readWekaText(const std::string& path, std::string_view text);
 
+// CSV/TSV tables detect their columns (see csv_table_reader.h for explicit choices).
 PredictionTable readTable(const std::string& path, TableFormat format);
 PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format);
 

@@ -34,7 +34,7 @@ PredictionTable readTaggedText(const std::string& path, std::string_view text) {
     const long long lineNumber = lines.lineNumber();
     const std::string_view tag = fields[0];
     if (tag == "#SDF") {
-      table.structureFile = std::string(fields[1]);
+      table.structureFile = namedStructureFile(path, std::string(fields[1]));
     } else if (tag == "#Classes") {
       const std::int32_t n = intInRange(fields[1], 1, kMaxClasses, "number of classes", lineNumber);
       // Records already read were checked and translated with the old count.

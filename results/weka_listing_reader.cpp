@@ -34,7 +34,7 @@ PredictionTable readWekaText(const std::string& path, std::string_view text) {
   while (lines.next(line)) {
     fields.split(line, 0, 2);
     if (fields.count() > 0 && fields[0] == "Relation:") {
-      table.structureFile = std::string(fields[1]);
+      table.structureFile = namedStructureFile(path, std::string(fields[1]));
       break;
     }
   }

@@ -119,8 +119,11 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       ClassRequest c;
       if (v == "all")
         c.all = true;
-      else
+      else if (haveTable && results::tableFormatOf(o.table) != results::TableFormat::Csv)
         c.cls = needCount(a, v, 0);
+      else
+        c.text = v,
+        c.pending = true;  // a number, or a label of a CSV/TSV table: checked once the format is known
       o.classes.push_back(c);
     } else if (a == "--vote") {
       once(o.vote.has_value());
@@ -138,6 +141,26 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       once(sizeGiven);
       sizeGiven = true;
       parseSize(value(), o);
+    } else if (a == "--id" || a == "--exp" || a == "--smiles") {
+      std::optional<std::string>& col = a == "--id"    ? o.csvColumns.id
+                                        : a == "--exp" ? o.csvColumns.experimental
+                                                       : o.csvColumns.smiles;
+      once(col.has_value());
+      col = value();
+      if (col->empty()) fail(a + ": expected a column name or number");
+    } else if (a == "--pred" || a == "--conf") {
+      std::vector<std::string>& cols = a == "--pred" ? o.csvColumns.predicted : o.csvColumns.confidence;
+      once(!cols.empty());
+      const std::string v = value();
+      std::size_t start = 0;
+      while (true) {
+        const auto comma = v.find(',', start);
+        cols.push_back(v.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (cols.back().empty())
+          fail(a + ": expected column names or numbers separated by commas, got \"" + v + "\"");
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
     } else if (a == "--ops") {
       noValue();
       o.ops = true;
@@ -150,13 +173,23 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   if (haveTable) {
     o.format = results::tableFormatOf(o.table);
     if (!o.format)
-      fail("TABLE must end in .txt or .TXT (tagged table) or .out or .OUT (Weka listing): \"" + o.table +
-           "\"");
+      fail(
+          "TABLE must end in .txt or .TXT (tagged table), .out or .OUT (Weka listing) or .csv, .tsv or .tab "
+          "(CSV/TSV table): \"" +
+          o.table + "\"");
   } else {
     if (!o.structureFile || !(o.formulas || o.drawId))
       fail(o.structureFile ? "without TABLE only --formulas and --draw can run" : "TABLE missing");
     if (o.model || !o.classes.empty() || o.vote) fail("--model, --class and --vote need a TABLE");
   }
+  const bool csv = o.format == results::TableFormat::Csv;
+  if (!csv && o.csvColumns != results::CsvColumns{})
+    fail("--id, --exp, --pred, --conf and --smiles need a CSV/TSV TABLE");
+  if (!o.csvColumns.confidence.empty() && o.csvColumns.confidence.size() != o.csvColumns.predicted.size())
+    fail("--conf: give one confidence column per --pred column");
+  // Tagged and Weka tables have class numbers only, checked before any file is read.
+  for (ClassRequest& c : o.classes)
+    if (c.pending && !csv) c.cls = needCount("--class", c.text, 0);
   if (o.drawId) {
     if (!o.image && !o.ops) fail("--draw needs --image FILE or --ops");
     if (o.image && o.ops) fail("--ops prints the drawing instead of writing an image: give --image or --ops");
@@ -182,15 +215,24 @@ const char* usageText() {
          "\n"
          "Prints the report that the Quillmark window writes for a prediction table, one line\n"
          "per report line, and writes the same ROC and vote files. TABLE is a tagged table\n"
-         "(.txt, .TXT) or a Weka prediction listing (.out, .OUT).\n"
+         "(.txt, .TXT), a Weka prediction listing (.out, .OUT) or a CSV/TSV table with a header\n"
+         "(.csv, .tsv, .tab, any case).\n"
          "\n"
          "Options (the actions run in this order, whatever the order given):\n"
          "  --sdf PATH        use this SD file instead of the one the table names\n"
+         "  --id COL          CSV/TSV: the id column (COL = header name or 1-based number)\n"
+         "  --exp COL         CSV/TSV: the experimental class column\n"
+         "  --pred COL[,COL]  CSV/TSV: the prediction columns, one per model\n"
+         "  --conf COL[,COL]  CSV/TSV: their confidence columns, in the same order\n"
+         "  --smiles COL      CSV/TSV: the SMILES column\n"
+         "                    (columns not given are detected from the header names)\n"
          "  --model N         switch to model N (1 = the first) and print its matrix and accuracies\n"
-         "  --class C         per-class report of class C (0 = the first) and its ROC<C>.csv\n"
-         "                    beside the SD file; repeatable; 'all' for every class\n"
+         "  --class C         per-class report of class C (0 = the first; a CSV/TSV table's\n"
+         "                    label, or else its number) and its ROC<number>.csv beside the SD\n"
+         "                    file (CSV/TSV: in the table's folder); repeatable; 'all' for every class\n"
          "  --vote LIST       majority vote of the models in LIST (1-based, comma-separated),\n"
-         "                    'all' or 'none'; writes Vote.txt beside the SD file\n"
+         "                    'all' or 'none'; writes Vote.txt beside the SD file (CSV/TSV:\n"
+         "                    Vote.csv in the table's folder)\n"
          "  --formulas        one line per SD record: ID, formula and molecular weight,\n"
          "                    separated by tabs; TABLE may be omitted when --sdf is given\n"
          "  --draw ID         draw SD record ID as the viewer does, either\n"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "csv_table_reader.h"
 #include "table_readers.h"
 
 namespace qmreport {
@@ -21,6 +22,9 @@ public:
 struct ClassRequest {
   bool all = false;      // "all": every class 0 .. n-1, known only after reading
   std::int32_t cls = 0;  // 0-based experimental class
+  // For a CSV/TSV table, the class as typed: a label, or else a number; resolved after reading.
+  std::string text;
+  bool pending = false;  // text is not resolved yet
 };
 
 struct VoteRequest {
@@ -34,6 +38,7 @@ struct ReportOptions {
   // The reader, by the table's extension exactly as the window chooses it; none without a table.
   std::optional<results::TableFormat> format;
   std::optional<std::string> structureFile;  // --sdf
+  results::CsvColumns csvColumns;            // --id --exp --pred --conf --smiles
   std::optional<std::int32_t> model;         // 1-based
   std::vector<ClassRequest> classes;
   std::optional<VoteRequest> vote;

@@ -13,11 +13,21 @@ namespace {
 
 // Every number the command line names must exist in the table just read; otherwise nothing
 // after Start runs.
-void checkRanges(const ReportOptions& o, const results::AnalysisSession& session) {
+void checkRanges(ReportOptions& o, const results::AnalysisSession& session) {
   const int modelCount = session.modelCount(), classCount = session.classCount();
   auto models = [&] { return std::to_string(modelCount) + (modelCount == 1 ? " model" : " models"); };
   if (o.model && *o.model > modelCount)
     throw UsageError("--model " + std::to_string(*o.model) + ": the table has " + models());
+  for (ClassRequest& c : o.classes) {
+    if (!c.pending) continue;
+    const auto k = session.findClass(c.text);
+    if (!k) {
+      std::string labels;
+      for (int j = 0; j < classCount; ++j) labels += (j ? ", " : "") + session.classLabel(j);
+      throw UsageError("--class " + c.text + ": the table has no such class; its classes are " + labels);
+    }
+    c.cls = *k;
+  }
   for (const ClassRequest& c : o.classes)
     if (!c.all && c.cls >= classCount)
       throw UsageError("--class " + std::to_string(c.cls) + ": the table has classes 0 to " +
@@ -30,8 +40,9 @@ void checkRanges(const ReportOptions& o, const results::AnalysisSession& session
 }
 
 // The table part, as the window's buttons run it; the structure file it settles on.
-std::string runTable(const ReportOptions& o, results::LineSink& out) {
+std::string runTable(ReportOptions o, results::LineSink& out) {
   results::AnalysisSession session;
+  session.setCsvColumns(o.csvColumns);
   session.start(o.table, o.format, o.structureFile, out);
   checkRanges(o, session);
   // A model switch writes the banner and then the matrix report; the tool leaves the banner out.

@@ -1,0 +1,587 @@
+// Reader of the CSV/TSV prediction table. It walks the file buffer once, in place: a field is a
+// view into the buffer (or, for a quoted field with doubled quotes, into one reused scratch
+// string), labels are interned as they come, and only the role columns are looked at.
+#include "csv_table_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <numeric>
+#include <unordered_map>
+
+#include "number_text.h"
+#include "reader_support.h"
+#include "table_readers.h"
+#include "text_file.h"
+
+namespace results {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// More columns than any prediction table has; the header of a hostile file may hold millions.
+constexpr std::size_t kMaxColumns = std::size_t{1} << 20;
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+std::string lowerText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lowerAscii(c);
+  return out;
+}
+
+// Empty, "?", "NA", "NaN", "None" or "null" (any case): no value.
+bool isMissing(std::string_view s) {
+  if (s.empty() || s == "?") return true;
+  return equalIgnoringCase(s, "na") || equalIgnoringCase(s, "nan") || equalIgnoringCase(s, "none") ||
+         equalIgnoringCase(s, "null");
+}
+
+// Shown in messages: a hostile header may be megabytes long.
+std::string shownText(std::string_view s) {
+  constexpr std::size_t kMax = 200;
+  if (s.size() <= kMax) return std::string(s);
+  std::size_t n = kMax;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return std::string(s.substr(0, n)) + "...";
+}
+
+// Walks the records of the buffer. Fields come to a callback as views that stay valid until
+// the next field.
+class RecordScanner {
+public:
+  RecordScanner(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {
+    if (text_.substr(0, kBom.size()) == kBom) pos_ = kBom.size();
+  }
+
+  // Skips blank lines; false at the end of the buffer.
+  bool nextRecord() {
+    const std::size_t n = text_.size();
+    while (pos_ < n && (text_[pos_] == '\n' || text_[pos_] == '\r')) skipLineEnd();
+    recordLine_ = line_;
+    return pos_ < n;
+  }
+  // The line the current record starts on (1-based).
+  long long recordLine() const { return recordLine_; }
+
+  // Reads one record, calling onField(index, view) for each field; returns the field count.
+  template <class OnField>
+  std::size_t readRecord(OnField&& onField) {
+    const char* const data = text_.data();
+    const std::size_t n = text_.size();
+    std::size_t index = 0;
+    for (;;) {
+      std::string_view field;
+      if (pos_ < n && data[pos_] == '"') {
+        field = quotedField();
+      } else {
+        const std::size_t start = pos_;
+        while (pos_ < n) {
+          const char c = data[pos_];
+          if (c == delimiter_ || c == '\n' || c == '\r') break;
+          ++pos_;
+        }
+        field = std::string_view(data + start, pos_ - start);
+      }
+      onField(index, field);
+      ++index;
+      if (pos_ >= n) return index;
+      if (data[pos_] == delimiter_) {
+        ++pos_;
+        continue;
+      }
+      skipLineEnd();
+      return index;
+    }
+  }
+
+private:
+  void skipLineEnd() {
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+  }
+
+  std::string_view quotedField() {
+    const char* const data = text_.data();
+    const std::size_t n = text_.size();
+    const long long openLine = line_;
+    ++pos_;
+    std::size_t start = pos_;
+    bool copied = false;
+    for (;;) {
+      const void* q = std::memchr(data + pos_, '"', n - pos_);
+      if (!q) throw TableFormatError(openLine, "a quoted field that is never closed (expected a closing \")");
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - data);
+      for (std::size_t k = pos_; k < at; ++k)
+        if (data[k] == '\n' || (data[k] == '\r' && (k + 1 >= n || data[k + 1] != '\n'))) ++line_;
+      if (at + 1 < n && data[at + 1] == '"') {
+        if (!copied) scratch_.clear();
+        scratch_.append(data + start, at + 1 - start);
+        copied = true;
+        pos_ = at + 2;
+        start = pos_;
+        continue;
+      }
+      pos_ = at + 1;
+      if (pos_ < n && data[pos_] != delimiter_ && data[pos_] != '\n' && data[pos_] != '\r')
+        throw TableFormatError(line_,
+                               std::string("text after a closing quote (expected \"") +
+                                   (delimiter_ == '\t' ? std::string("\\t") : std::string(1, delimiter_)) +
+                                   "\" or the end of the line)");
+      if (!copied) return std::string_view(data + start, at - start);
+      scratch_.append(data + start, at - start);
+      return scratch_;
+    }
+  }
+
+  std::string_view text_;
+  char delimiter_;
+  std::size_t pos_ = 0;
+  long long line_ = 1;
+  long long recordLine_ = 1;
+  std::string scratch_;
+};
+
+// Distinct label texts, each numbered in order of first appearance.
+class LabelInterner {
+public:
+  int intern(std::string_view s, long long line) {
+    // Few labels are the rule: a scan beats hashing.
+    if (views_.size() <= 16) {
+      for (std::size_t i = 0; i < views_.size(); ++i)
+        if (views_[i] == s) return static_cast<int>(i);
+    } else if (const auto it = map_.find(s); it != map_.end()) {
+      return it->second;
+    }
+    // Room for "no prediction" as one more class, within the cell index's limit.
+    if (static_cast<int>(views_.size()) >= kMaxClasses)
+      throw TableFormatError(line, "more than " + std::to_string(kMaxClasses) + " distinct class labels");
+    const std::string& owned = texts_.emplace_back(s);
+    const int id = static_cast<int>(views_.size());
+    views_.push_back(owned);
+    map_.emplace(owned, id);
+    return id;
+  }
+  const std::vector<std::string_view>& labels() const { return views_; }
+
+private:
+  std::deque<std::string> texts_;
+  std::vector<std::string_view> views_;
+  std::unordered_map<std::string_view, int> map_;
+};
+
+// Role of a column in the per-column table of the hot loop.
+enum : std::int32_t { kNone = -1, kId = -2, kExperimental = -3, kSmiles = -4 };
+// Prediction of model m: 2m; its confidence: 2m + 1.
+
+struct Roles {
+  std::optional<std::size_t> id, experimental, smiles;
+  std::vector<std::size_t> predicted;
+  std::vector<std::optional<std::size_t>> confidence;
+};
+
+constexpr std::string_view kIdNames[] = {"id", "compound", "compound_id", "cmpd_id", "mol_id", "name"};
+constexpr std::string_view kExperimentalNames[] = {"y_true", "experimental", "exp",   "actual", "observed",
+                                                   "true",   "label",        "class", "target"};
+constexpr std::string_view kSmilesNames[] = {"smiles", "canonical_smiles", "smi"};
+
+bool isPredictionName(std::string_view name) {
+  const std::string s = lowerText(name);
+  // "vote" heads the prediction column of the vote file this program writes.
+  if (s == "y_pred" || s == "pred" || s == "predicted" || s == "prediction" || s == "vote") return true;
+  return s.starts_with("pred_") || s.starts_with("y_pred_") || s.ends_with("_pred");
+}
+
+// The confidence names a prediction column's name leads to, in the order they are tried.
+std::vector<std::string> confidenceNames(std::string_view name) {
+  const std::string s = lowerText(name);
+  if (s == "vote") return {"confidence"};
+  std::vector<std::string> out;
+  const std::size_t at = s.find("pred");
+  if (at == std::string::npos) return out;
+  std::size_t len = 4;
+  if (s.compare(at, 10, "prediction") == 0)
+    len = 10;
+  else if (s.compare(at, 9, "predicted") == 0)
+    len = 9;
+  for (const char* r : {"proba", "prob", "confidence", "score"})
+    out.push_back(s.substr(0, at) + r + s.substr(at + len));
+  return out;
+}
+
+std::string joinHeader(const std::vector<std::string_view>& header, char delimiter) {
+  std::string s;
+  for (std::size_t i = 0; i < header.size() && s.size() < 400; ++i) {
+    if (i) s += delimiter == '\t' ? ',' : delimiter;
+    s += header[i];
+  }
+  return shownText(s);
+}
+
+class RoleFinder {
+public:
+  RoleFinder(const std::vector<std::string_view>& header, char delimiter, long long line)
+      : header_(header), delimiter_(delimiter), line_(line) {}
+
+  [[noreturn]] void fail(const std::string& what) const {
+    std::vector<std::string> names;
+    names.reserve(std::min<std::size_t>(header_.size(), 10000));
+    for (std::size_t i = 0; i < header_.size() && i < 10000; ++i) names.emplace_back(header_[i]);
+    throw CsvHeaderError(line_, what + " in the header \"" + joinHeader(header_, delimiter_) + "\"",
+                         std::move(names));
+  }
+
+  // A chosen column: its exact name, the name ignoring case, or a 1-based number.
+  std::size_t chosen(const std::string& col, const char* role) const {
+    for (std::size_t i = 0; i < header_.size(); ++i)
+      if (header_[i] == col) return i;
+    for (std::size_t i = 0; i < header_.size(); ++i)
+      if (equalIgnoringCase(header_[i], col)) return i;
+    std::int32_t number = 0;
+    if (!col.empty() && col[0] != '+' && col[0] != '-' && tryParseInt(col, number) && number >= 1 &&
+        static_cast<std::size_t>(number) <= header_.size())
+      return static_cast<std::size_t>(number - 1);
+    fail(std::string("no column ") + quoted(col) + " (chosen for the " + role + ")");
+  }
+
+  std::optional<std::size_t> byName(std::string_view name) const {
+    for (std::size_t i = 0; i < header_.size(); ++i)
+      if (equalIgnoringCase(header_[i], name)) return i;
+    return std::nullopt;
+  }
+
+  template <std::size_t N>
+  std::optional<std::size_t> detect(const std::string_view (&names)[N]) const {
+    // The header's order decides between two columns that both qualify.
+    for (std::size_t i = 0; i < header_.size(); ++i)
+      for (std::string_view n : names)
+        if (equalIgnoringCase(header_[i], n)) return i;
+    return std::nullopt;
+  }
+
+  std::optional<std::size_t> confidenceOf(std::size_t predicted) const {
+    for (const std::string& name : confidenceNames(header_[predicted]))
+      if (const auto i = byName(name)) return i;
+    return std::nullopt;
+  }
+
+  Roles roles(const CsvColumns& c) const {
+    Roles r;
+    r.id = c.id ? std::optional(chosen(*c.id, "id")) : detect(kIdNames);
+    r.experimental = c.experimental ? std::optional(chosen(*c.experimental, "experimental class"))
+                                    : detect(kExperimentalNames);
+    r.smiles = c.smiles ? std::optional(chosen(*c.smiles, "structure")) : detect(kSmilesNames);
+    if (!c.predicted.empty()) {
+      for (const std::string& p : c.predicted) r.predicted.push_back(chosen(p, "prediction"));
+    } else {
+      std::vector<bool> partner(header_.size(), false);
+      for (std::size_t i = 0; i < header_.size(); ++i)
+        if (isPredictionName(header_[i]))
+          if (const auto k = confidenceOf(i)) partner[*k] = true;
+      for (std::size_t i = 0; i < header_.size(); ++i)
+        if (isPredictionName(header_[i]) && !partner[i] && i != r.experimental && i != r.id && i != r.smiles)
+          r.predicted.push_back(i);
+    }
+    if (!c.confidence.empty()) {
+      if (c.confidence.size() != r.predicted.size())
+        fail(std::to_string(c.confidence.size()) + " confidence columns chosen for " +
+             std::to_string(r.predicted.size()) + " prediction columns");
+      for (const std::string& k : c.confidence) r.confidence.push_back(chosen(k, "confidence"));
+    } else {
+      for (std::size_t p : r.predicted) r.confidence.push_back(confidenceOf(p));
+    }
+    if (!r.experimental)
+      fail(
+          "no experimental class column (expected one named y_true, experimental, exp, actual, observed, "
+          "true, label, class or target, or one chosen)");
+    if (r.predicted.empty())
+      fail(
+          "no prediction column (expected y_pred, pred, predicted, prediction, pred_*, y_pred_* or *_pred, "
+          "or one chosen)");
+    if (r.predicted.size() > static_cast<std::size_t>(kMaxModels))
+      fail("more prediction columns than the limit");
+    return r;
+  }
+
+private:
+  const std::vector<std::string_view>& header_;
+  char delimiter_;
+  long long line_;
+};
+
+bool hasTabbedExtension(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  const std::string ext = lowerText(std::string_view(path).substr(dot));
+  return ext == ".tsv" || ext == ".tab";
+}
+
+std::string_view firstLine(std::string_view text) {
+  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+  std::size_t start = 0;
+  while (start < text.size() && (text[start] == '\n' || text[start] == '\r')) ++start;
+  std::size_t end = start;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  return text.substr(start, end - start);
+}
+
+// The header's names, with the scanner placed on the first data record.
+std::vector<std::string_view> readHeader(RecordScanner& scanner, std::string_view text,
+                                         std::deque<std::string>& storage) {
+  std::vector<std::string_view> header;
+  if (!scanner.nextRecord()) return header;
+
+  const long long line = scanner.recordLine();
+  scanner.readRecord([&](std::size_t index, std::string_view f) {
+    // Each name costs a view and a role entry: a hostile header of tens of millions of columns
+    // is refused before it costs many times the file.
+    if (index >= kMaxColumns)
+      throw TableFormatError(line, "more than " + std::to_string(kMaxColumns) + " columns in the header");
+    // A quoted name with doubled quotes lives in the scanner's scratch: keep a copy. Others are
+    // views into the buffer.
+    const bool inBuffer = f.data() >= text.data() && f.data() < text.data() + text.size();
+    header.push_back(inBuffer ? f : std::string_view(storage.emplace_back(f)));
+  });
+  return header;
+}
+
+// Classes in their order: numerically when every label is an integer, else by bytes. Fills
+// classOf (interned label -> class) and the table's labels, left empty for exactly 0..n-1.
+void numberClasses(const std::vector<std::string_view>& labels, const std::vector<bool>& used,
+                   std::vector<std::int32_t>& classOf, PredictionTable& table) {
+  std::vector<std::int32_t> values(labels.size(), 0);
+  bool integers = true;
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (used[i] && !tryParseInt(labels[i], values[i])) integers = false;
+  classOf.assign(labels.size(), -1);
+  if (integers) {
+    // "1" and "01" are the same class.
+    std::vector<std::int32_t> distinct;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+      if (used[i]) distinct.push_back(values[i]);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (std::size_t i = 0; i < labels.size(); ++i)
+      if (used[i])
+        classOf[i] = static_cast<std::int32_t>(std::lower_bound(distinct.begin(), distinct.end(), values[i]) -
+                                               distinct.begin());
+    table.classCount = static_cast<int>(distinct.size());
+    bool plain = true;
+    for (std::size_t k = 0; k < distinct.size(); ++k)
+      plain = plain && distinct[k] == static_cast<std::int32_t>(k);
+    if (!plain)
+      for (std::int32_t v : distinct) table.classLabels.push_back(std::to_string(v));
+    return;
+  }
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (used[i]) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return labels[a] < labels[b]; });
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    classOf[order[k]] = static_cast<std::int32_t>(k);
+    table.classLabels.emplace_back(labels[order[k]]);
+  }
+  table.classCount = static_cast<int>(order.size());
+}
+
+}  // namespace
+
+char csvDelimiter(const std::string& path, std::string_view headerLine) {
+  if (hasTabbedExtension(path)) return '\t';
+  std::size_t comma = 0, semicolon = 0, tab = 0;
+  bool quoted = false;
+  for (char c : headerLine) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    comma += c == ',';
+    semicolon += c == ';';
+    tab += c == '\t';
+  }
+  if (semicolon > comma && semicolon >= tab) return ';';
+  if (tab > comma && tab > semicolon) return '\t';
+  return ',';
+}
+
+std::vector<std::string> readCsvHeader(const std::string& path, std::string_view text) {
+  RecordScanner scanner(text, csvDelimiter(path, firstLine(text)));
+  std::deque<std::string> storage;
+  std::vector<std::string> out;
+  for (std::string_view h : readHeader(scanner, text, storage)) out.emplace_back(h);
+  return out;
+}
+
+PredictionTable readCsvTable(const std::string& path, const CsvColumns& columns) {
+  const TextFile file(path);
+  return readCsvText(path, file.text(), columns);
+}
+
+PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns) {
+  const char delimiter = csvDelimiter(path, firstLine(text));
+  RecordScanner scanner(text, delimiter);
+  std::deque<std::string> headerStorage;
+  const std::vector<std::string_view> header = readHeader(scanner, text, headerStorage);
+  if (header.empty()) throw IndexError(0);
+  const long long headerLine = scanner.recordLine();
+  const Roles roles = RoleFinder(header, delimiter, headerLine).roles(columns);
+
+  PredictionTable table;
+  const std::size_t models = roles.predicted.size();
+  table.modelCount = static_cast<int>(models);
+  table.weights.assign(models, 1.0);
+  for (std::size_t p : roles.predicted) table.modelNames.emplace_back(header[p]);
+  if (!roles.smiles) table.structureFile = defaultStructureFile(path);
+
+  // Role per column; a column may serve as a prediction and also as another role, so roles that
+  // share a column are resolved through the per-record values below.
+  std::vector<std::int32_t> role(header.size(), kNone);
+  std::vector<std::int32_t> extraRole(header.size(), kNone);
+  auto assign = [&](std::size_t col, std::int32_t r) {
+    if (role[col] == kNone)
+      role[col] = r;
+    else
+      extraRole[col] = r;  // rare; a third role on one column is checked by the slow path
+  };
+  std::vector<std::pair<std::size_t, std::int32_t>> overflow;
+  auto assignAll = [&](std::size_t col, std::int32_t r) {
+    if (role[col] == kNone || extraRole[col] == kNone)
+      assign(col, r);
+    else
+      overflow.emplace_back(col, r);
+  };
+  if (roles.id) assignAll(*roles.id, kId);
+  assignAll(*roles.experimental, kExperimental);
+  if (roles.smiles) assignAll(*roles.smiles, kSmiles);
+  for (std::size_t m = 0; m < models; ++m) {
+    assignAll(roles.predicted[m], static_cast<std::int32_t>(2 * m));
+    if (roles.confidence[m]) assignAll(*roles.confidence[m], static_cast<std::int32_t>(2 * m + 1));
+  }
+
+  const std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  const std::size_t expected = std::min<std::size_t>(lineCount, std::size_t{1} << 24);
+  table.compounds.reserve(expected);
+  table.ids.reserve(expected);
+  if (roles.smiles) table.smiles.reserve(expected);
+
+  LabelInterner labels;
+  // Per record: the values of the role columns.
+  std::int32_t experimental = -1;
+  bool experimentalMissing = true;
+  std::vector<std::int32_t> predicted(models, -1);
+  std::vector<double> confidence(models, 1.0);
+  std::vector<std::string> badConfidence(models);
+  std::vector<bool> confidenceBad(models, false);
+  std::string idText, smilesText;
+  long long line = 0;
+  auto take = [&](std::int32_t r, std::string_view f) {
+    if (r == kNone) return;
+    if (r == kId) {
+      idText.assign(f);
+    } else if (r == kExperimental) {
+      experimentalMissing = isMissing(f);
+      if (!experimentalMissing) experimental = labels.intern(f, line);
+    } else if (r == kSmiles) {
+      smilesText.assign(f);
+    } else if (r % 2 == 0) {
+      predicted[static_cast<std::size_t>(r / 2)] = isMissing(f) ? -1 : labels.intern(f, line);
+    } else {
+      const std::size_t m = static_cast<std::size_t>(r / 2);
+      double v = 0;
+      if (tryParseFloat(f, v)) {
+        confidence[m] = v;
+      } else {
+        confidenceBad[m] = true;
+        badConfidence[m] = shownText(f);
+      }
+    }
+  };
+
+  long long row = 0;
+  const std::size_t width = header.size();
+  while (scanner.nextRecord()) {
+    line = scanner.recordLine();
+    ++row;
+    std::fill(confidence.begin(), confidence.end(), 1.0);
+    std::fill(confidenceBad.begin(), confidenceBad.end(), false);
+    std::fill(predicted.begin(), predicted.end(), -1);
+    experimentalMissing = true;
+    const std::size_t count = scanner.readRecord([&](std::size_t i, std::string_view f) {
+      if (i >= width) return;
+      take(role[i], f);
+      if (extraRole[i] != kNone) take(extraRole[i], f);
+      if (!overflow.empty())
+        for (const auto& [col, r] : overflow)
+          if (col == i) take(r, f);
+    });
+    if (count != width)
+      throw TableFormatError(line, std::to_string(count) + (count == 1 ? " field" : " fields") +
+                                       ", expected " + std::to_string(width) + " as in the header");
+    if (row > std::numeric_limits<std::int32_t>::max()) throw TableFormatError(line, "too many rows");
+    if (experimentalMissing) {
+      if (table.rowsLeftOut++ == 0) table.firstLeftOutLine = line;
+      continue;
+    }
+    Compound c;
+    c.id = static_cast<std::int32_t>(row);
+    c.experimental = experimental;
+    c.predicted.assign(predicted.begin(), predicted.end());
+    c.confidence.resize(models);
+    for (std::size_t m = 0; m < models; ++m) {
+      if (predicted[m] < 0) {
+        c.confidence[m] = 0.0;
+      } else if (confidenceBad[m]) {
+        throw TableFormatError(line, "confidence " + quoted(badConfidence[m]) + " of " +
+                                         quoted(header[*roles.confidence[m]]) + " is not a finite number");
+      } else {
+        c.confidence[m] = confidence[m];
+      }
+    }
+    table.compounds.push_back(std::move(c));
+    table.ids.push_back(roles.id ? idText : std::to_string(row));
+    if (roles.smiles) table.smiles.push_back(smilesText);
+  }
+  if (table.compounds.empty()) throw IndexError(0);
+
+  // Interned numbers become class numbers; "no prediction" becomes classCount.
+  std::vector<bool> used(labels.labels().size(), false);
+  for (const Compound& c : table.compounds) {
+    used[static_cast<std::size_t>(c.experimental)] = true;
+    for (std::int32_t p : c.predicted)
+      if (p >= 0) used[static_cast<std::size_t>(p)] = true;
+  }
+  std::vector<std::int32_t> classOf;
+  numberClasses(labels.labels(), used, classOf, table);
+  const std::int32_t none = table.classCount;
+  for (Compound& c : table.compounds) {
+    c.experimental = classOf[static_cast<std::size_t>(c.experimental)];
+    for (std::int32_t& p : c.predicted) p = p < 0 ? none : classOf[static_cast<std::size_t>(p)];
+  }
+  return table;
+}
+
+std::string csvField(std::string_view text, char delimiter) {
+  bool plain = true;
+  for (char c : text)
+    if (c == delimiter || c == '"' || c == '\n' || c == '\r') plain = false;
+  if (!text.empty() &&
+      (static_cast<unsigned char>(text.front()) <= 32 || static_cast<unsigned char>(text.back()) <= 32))
+    plain = false;
+  if (plain) return std::string(text);
+  std::string q = "\"";
+  for (char c : text) {
+    q += c;
+    if (c == '"') q += '"';
+  }
+  return q + "\"";
+}
+
+}  // namespace results

@@ -1,0 +1,57 @@
+// The CSV/TSV prediction table: one header line naming the columns, one row per compound. The
+// columns' roles (id, experimental class, one prediction and confidence per model, SMILES) are
+// chosen explicitly or detected from the header names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors.h"
+#include "prediction_table.h"
+
+namespace results {
+
+// Explicit column choices; each entry is a header name or a 1-based column number. A role left
+// unset (or an empty list) is detected from the header names.
+struct CsvColumns {
+  std::optional<std::string> id;
+  std::optional<std::string> experimental;
+  std::vector<std::string> predicted;   // one per model, in this order
+  std::vector<std::string> confidence;  // empty, or one per predicted column
+  std::optional<std::string> smiles;
+  bool operator==(const CsvColumns&) const = default;
+};
+
+// A header whose columns cannot be given their roles: a chosen column that is not there, or no
+// experimental or no prediction column. header holds the column names as read, so that a
+// caller can offer them for an explicit choice.
+class CsvHeaderError : public TableFormatError {
+public:
+  CsvHeaderError(long long line, const std::string& what, std::vector<std::string> header)
+      : TableFormatError(line, what), header_(std::move(header)) {}
+  const std::vector<std::string>& header() const noexcept { return header_; }
+
+private:
+  std::vector<std::string> header_;
+};
+
+// The field delimiter of a table: tab for ".tsv"/".tab"; for other names the one of comma,
+// semicolon and tab found most often outside quotes in headerLine (comma on a tie).
+char csvDelimiter(const std::string& path, std::string_view headerLine);
+
+// Reads the table; FileOpenError, TableFormatError (CsvHeaderError for the roles), IndexError(0)
+// when no row is left.
+PredictionTable readCsvTable(const std::string& path, const CsvColumns& columns = {});
+// The same from text in memory; path only decides the delimiter and the default structure file.
+PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns = {});
+
+// The header names as read (for a column dialog); empty when the text has no header line.
+std::vector<std::string> readCsvHeader(const std::string& path, std::string_view text);
+
+// A field as RFC 4180 writes it: quoted when it holds the delimiter, a quote, CR or LF, or has
+// blanks at either end.
+std::string csvField(std::string_view text, char delimiter = ',');
+
+}  // namespace results

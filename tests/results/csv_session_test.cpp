@@ -1,0 +1,212 @@
+// CSV/TSV tables through the session: the same reports as a tagged table when the labels are
+// 0..n-1, labels in place of numbers otherwise, files in the table's folder, Vote.csv read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "analysis_session.h"
+#include "class_labels.h"
+#include "csv_table_reader.h"
+#include "table_readers.h"
+#include "testutil.h"
+
+namespace {
+
+using namespace results;
+
+class CsvSession : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::copy(QM_EXAMPLES_DIR, Dir.Path() / "examples");
+    Cwd = std::filesystem::current_path();
+    std::filesystem::current_path(Dir.Path());
+  }
+  void TearDown() override { std::filesystem::current_path(Cwd); }
+
+  TempDir Dir;
+  std::filesystem::path Cwd;
+};
+
+// examples/demo.txt's data as a CSV table with the class numbers as labels.
+std::string DemoAsCsv() {
+  std::ifstream In("examples/demo.txt");
+  std::string Line, Csv = "id,y_true,a_pred,b_pred,c_pred,a_proba,b_proba,c_proba\n";
+  while (std::getline(In, Line)) {
+    if (Line.empty() || Line[0] == '#') continue;
+    std::istringstream F(Line);
+    std::string Field, Row;
+    while (F >> Field) Row += (Row.empty() ? "" : ",") + Field;
+    Csv += Row + "\n";
+  }
+  return Csv;
+}
+
+// Start, every class, model 2 with class 2, a vote: the memo's lines.
+std::vector<std::string> RunClicks(const std::string& Path, TableFormat Format) {
+  std::vector<std::string> Memo;
+  StringsSink Sink(Memo);
+  AnalysisSession S;
+  S.start(Path, Format, std::nullopt, Sink);
+  for (int K = 0; K < 3; ++K) S.reportClass(K, Sink);
+  S.selectModel(1);
+  S.reportMatrix(Sink);
+  S.reportClass(2, Sink);
+  S.vote({true, false, true}, Sink);
+  return Memo;
+}
+
+TEST_F(CsvSession, LabelsZeroToNMinusOneReportExactlyAsTheTaggedTable) {
+  WriteFile("examples/plain.csv", DemoAsCsv());
+  const std::vector<std::string> Tagged = RunClicks("examples/demo.txt", TableFormat::Tagged);
+  const std::string TaggedRoc = ReadFile("examples/ROC2.csv");
+  std::filesystem::remove("examples/ROC2.csv");
+  std::vector<std::string> Csv = RunClicks("examples/plain.csv", TableFormat::Csv);
+  ASSERT_EQ(Csv.size(), Tagged.size());
+  EXPECT_EQ(Csv[1], "File: examples/plain.csv");
+  EXPECT_EQ(Csv.back(), "Please check the results, opening the file: examples/Vote.csv");
+  Csv[1] = Tagged[1];
+  Csv.back() = Tagged.back();
+  EXPECT_EQ(Csv, Tagged);
+  EXPECT_EQ(ReadFile("examples/ROC2.csv"), TaggedRoc);
+
+  // The vote rows carry the same values as the tagged vote file's.
+  std::istringstream Txt(ReadFile("examples/Vote.txt")), VoteCsv(ReadFile("examples/Vote.csv"));
+  std::string A, B;
+  for (int K = 0; K < 4; ++K) std::getline(Txt, A);
+  std::getline(VoteCsv, B);
+  EXPECT_EQ(B, "id,experimental,vote,confidence");
+  int Rows = 0;
+  while (std::getline(Txt, A) && std::getline(VoteCsv, B)) {
+    for (char& C : A)
+      if (C == ' ') C = ',';
+    EXPECT_EQ(B, A);
+    ++Rows;
+  }
+  EXPECT_EQ(Rows, 18);
+}
+
+TEST_F(CsvSession, TextLabelsReplaceTheNumbers) {
+  std::vector<std::string> Memo;
+  StringsSink Sink(Memo);
+  AnalysisSession S;
+  ASSERT_TRUE(S.start("examples/demo.csv", TableFormat::Csv, std::nullopt, Sink));
+  // Classes by bytes: high, low, medium.
+  EXPECT_EQ(Memo, (std::vector<std::string>{
+                      "_______________________________________________",
+                      "File: examples/demo.csv",
+                      "------",
+                      "      CONFUSION MATRIX",
+                      "       |   high    low medium",
+                      "-------+---------------------",
+                      "   high|      3      0      1",
+                      "    low|      1      6      0",
+                      " medium|      1      1      5",
+                      "--------------------------",
+                      "Accuracy: 0.777777777777778",
+                      "Balanced Accuracy: 0.763492063492063",
+                  }));
+  EXPECT_EQ(S.table().modelNames, (std::vector<std::string>{"rf_pred", "svm_pred", "knn_pred"}));
+  EXPECT_EQ(S.table().smiles.at(15), "Cn1cnc2c1c(=O)n(C)c(=O)n2C");
+  EXPECT_EQ(S.findClass("medium"), 2);
+  EXPECT_EQ(S.findClass("1"), 1) << "a number when no label matches";
+  EXPECT_EQ(S.findClass("3"), std::nullopt);
+  Memo.clear();
+  S.reportClass(0, Sink);
+  EXPECT_EQ(Memo.at(1), "Recall(high)=0.6");
+  EXPECT_EQ(Memo.at(5), "ROC AUC(high)=0.953846153846154");
+  EXPECT_EQ(Memo.at(6), "ROC Curve saved in file: examples/ROC0.csv");
+  EXPECT_TRUE(std::filesystem::exists("examples/ROC0.csv"));
+}
+
+TEST_F(CsvSession, LongLabelsWidenEveryField) {
+  WriteFile("t.tsv",
+            "y_true\ty_pred\ncomplete_response\tstable\nstable\tstable\nstable\tcomplete_response\n");
+  std::vector<std::string> Memo;
+  StringsSink Sink(Memo);
+  AnalysisSession S;
+  S.start("t.tsv", TableFormat::Csv, std::nullopt, Sink);
+  ASSERT_GE(Memo.size(), 8u);
+  // W = 1 + 17.
+  EXPECT_EQ(Memo[4], std::string(18, ' ') + "|" + " complete_response" + std::string(12, ' ') + "stable");
+  EXPECT_EQ(Memo[5], std::string(18, '-') + "+" + std::string(36, '-'));
+  EXPECT_EQ(Memo[6], " complete_response|" + std::string(17, ' ') + "0" + std::string(17, ' ') + "1");
+  EXPECT_EQ(Memo[7],
+            std::string(12, ' ') + "stable|" + std::string(17, ' ') + "1" + std::string(17, ' ') + "1");
+  EXPECT_EQ(Memo[8], "--------------------------");
+}
+
+TEST_F(CsvSession, VoteCsvReadsBackAsATable) {
+  std::vector<std::string> Memo;
+  StringsSink Sink(Memo);
+  AnalysisSession S;
+  S.start("examples/demo.csv", TableFormat::Csv, std::nullopt, Sink);
+  S.vote({true, true, true}, Sink);
+  EXPECT_EQ(Memo.back(), "Please check the results, opening the file: examples/Vote.csv");
+  const PredictionTable V = readCsvTable("examples/Vote.csv");
+  ASSERT_EQ(V.compounds.size(), 18u);
+  EXPECT_EQ(V.modelNames, (std::vector<std::string>{"vote"}));
+  EXPECT_EQ(ReadFile("examples/Vote.csv").substr(0, 39), "id,experimental,vote,confidence,smiles\n");
+  // Row k of the vote is the compound at browsing position k: same id, class and structure.
+  for (int K = 0; K < 18; ++K) {
+    const std::size_t I = static_cast<std::size_t>(S.modelView().compoundAt(K));
+    EXPECT_EQ(V.ids[static_cast<std::size_t>(K)], S.table().ids[I]);
+    EXPECT_EQ(V.smiles[static_cast<std::size_t>(K)], S.table().smiles[I]);
+    EXPECT_EQ(classLabel(V, V.compounds[static_cast<std::size_t>(K)].experimental),
+              classLabel(S.table(), S.table().compounds[I].experimental));
+  }
+}
+
+TEST_F(CsvSession, RowsLeftOutAndGoToByIdText) {
+  WriteFile("t.csv", "name,label,pred\nfoo,a,a\nbar,,b\nbaz,b,a\n,NA,a\n");
+  std::vector<std::string> Memo;
+  StringsSink Sink(Memo);
+  AnalysisSession S;
+  S.start("t.csv", TableFormat::Csv, std::nullopt, Sink);
+  EXPECT_EQ(Memo.at(2), "Rows left out (no experimental class): 2, the first on line 3");
+  EXPECT_EQ(Memo.at(3), "------");
+  ASSERT_TRUE(S.goToCompound(std::string_view("baz")));
+  EXPECT_EQ(S.currentIdText(), "baz");
+  EXPECT_EQ(S.current().id, 3) << "the data row's number";
+  ASSERT_TRUE(S.goToCompound(std::string_view("1"))) << "a row number when no id text matches";
+  EXPECT_EQ(S.currentIdText(), "foo");
+  EXPECT_FALSE(S.goToCompound(std::string_view("bar"))) << "a row left out";
+  EXPECT_EQ(S.currentIdText(), "foo");
+}
+
+TEST_F(CsvSession, ColumnChoicesApplyToTheNextOpen) {
+  WriteFile("t.csv", "a,b,c\n1,x,y\n2,y,y\n");
+  AnalysisSession S;
+  EXPECT_THROW(S.open("t.csv", TableFormat::Csv), CsvHeaderError);
+  CsvColumns Cols;
+  Cols.experimental = "b";
+  Cols.predicted = {"3"};
+  S.setCsvColumns(Cols);
+  S.open("t.csv", TableFormat::Csv);
+  EXPECT_EQ(S.compoundCount(), 2);
+  EXPECT_EQ(S.classLabel(0), "x");
+}
+
+TEST_F(CsvSession, StructureFileNamedByATableIsAlsoLookedForInTheTablesFolder) {
+  std::filesystem::create_directories("sub");
+  WriteFile("sub/s.sdf", "");
+  const struct {
+    std::string Named;
+    std::string Want;
+  } Cases[] = {
+      {"s.sdf", "sub/s.sdf"},                      // relative to the table's folder
+      {"examples/demo.sdf", "examples/demo.sdf"},  // found from the working folder: kept
+      {"elsewhere/s.sdf", "sub/s.sdf"},            // by its last part in the table's folder
+      {"absent.sdf", "absent.sdf"},                // nowhere: as written
+  };
+  for (const auto& C : Cases) {
+    WriteFile("sub/t.txt", "#SDF " + C.Named + "\n#Classes 2\n1 0 1\n");
+    EXPECT_EQ(readTaggedTable("sub/t.txt").structureFile, C.Want) << C.Named;
+    WriteFile("sub/w.out", "=== Predictions ===\nRelation:     " + C.Named +
+                               "\n inst#,actual,predicted,error,prediction\n1,1:a,1:a,,1\n");
+    EXPECT_EQ(readWekaListing("sub/w.out").structureFile, C.Want) << C.Named;
+  }
+}
+
+}  // namespace

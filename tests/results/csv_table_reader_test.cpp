@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "analysis_session.h"
+#include "class_labels.h"
+#include "csv_table_reader.h"
+#include "errors.h"
+#include "table_checks.h"
+#include "table_readers.h"
+#include "testutil.h"
+
+namespace {
+
+using namespace results;
+
+// What a read table holds, in a form a case can spell out.
+struct Expected {
+  std::vector<std::string> Labels;  // classLabels
+  std::vector<std::string> Models;
+  std::vector<std::string> Ids;
+  std::vector<std::int32_t> Experimental;
+  std::vector<std::vector<std::int32_t>> Predicted;
+  std::vector<std::vector<double>> Confidence;
+};
+
+void ExpectTable(const PredictionTable& T, const Expected& E, const std::string& Why) {
+  EXPECT_EQ(T.classLabels, E.Labels) << Why;
+  EXPECT_EQ(T.modelNames, E.Models) << Why;
+  EXPECT_EQ(T.ids, E.Ids) << Why;
+  ASSERT_EQ(T.compounds.size(), E.Experimental.size()) << Why;
+  for (std::size_t K = 0; K < T.compounds.size(); ++K) {
+    EXPECT_EQ(T.compounds[K].experimental, E.Experimental[K]) << Why << " row " << K;
+    EXPECT_EQ(T.compounds[K].predicted, E.Predicted[K]) << Why << " row " << K;
+    EXPECT_EQ(T.compounds[K].confidence, E.Confidence[K]) << Why << " row " << K;
+  }
+}
+
+TEST(ReadCsv, QuotingDelimitersLineEndsAndDetection) {
+  const Expected TwoRows = {{"a", "b"}, {"rf_pred"}, {"x1", "x2"}, {0, 1}, {{1}, {0}}, {{0.5}, {0.25}}};
+  const struct {
+    const char* Path;
+    std::string Text;
+    Expected Want;
+    const char* Catches;
+  } Cases[] = {
+      {"t.csv", "id,y_true,rf_pred,rf_proba\nx1,a,b,0.5\nx2,b,a,0.25\n", TwoRows, "plain comma table"},
+      {"t.CSV",
+       "\xEF\xBB\xBFID,Y_True,RF_Pred,RF_Proba\r\nx1,a,b,0.5\r\n\r\nx2,b,a,0.25",
+       {{"a", "b"}, {"RF_Pred"}, {"x1", "x2"}, {0, 1}, {{1}, {0}}, {{0.5}, {0.25}}},
+       "BOM, CRLF, a blank line, no final line end, names in another case"},
+      {"t.csv", "id;y_true;rf_pred;rf_proba\nx1;a;b;0.5\nx2;b;a;0.25\n", TwoRows,
+       "semicolons outnumber commas"},
+      {"t.csv", "id\ty_true\trf_pred\trf_proba\nx1\ta\tb\t0.5\nx2\tb\ta\t0.25\n", TwoRows, "tabs in a .csv"},
+      {"t.tsv", "id\ty_true\trf_pred\trf_proba\nx1\ta\tb\t0.5\nx2\tb\ta\t0.25\n", TwoRows, ".tsv"},
+      {"t.Tab", "id\ty_true\trf_pred\trf_proba\nx1\ta\tb\t0.5\nx2\tb\ta\t0.25\n", TwoRows,
+       ".tab in any case"},
+      {"t.csv", "\"id\",\"y_true\",rf_pred,rf_proba\n\"x1\",\"a\",b,\"0.5\"\nx2,b,\"a\",0.25\n", TwoRows,
+       "quoted fields"},
+      {"t.csv",
+       "id,y_true,rf_pred,rf_proba\n\"x\"\"1\",\"a,b\",b,0.5\n\"x\n2\",b,\"a,b\",0.25\n",
+       {{"a,b", "b"}, {"rf_pred"}, {"x\"1", "x\n2"}, {0, 1}, {{1}, {0}}, {{0.5}, {0.25}}},
+       "doubled quotes, the delimiter and a line end inside quotes"},
+      {"t.csv",
+       "y_pred,note,y_true\nb,\"x;y;z;w\",a\na,,b\n",
+       {{"a", "b"}, {"y_pred"}, {"1", "2"}, {0, 1}, {{1}, {0}}, {{1}, {1}}},
+       "no id: row numbers; no confidence: 1.0; semicolons inside quotes do not count"},
+      {"t.csv",
+       "compound,label,pred_rf,pred_svm,svm_pred,y_pred_x,score\nc,2,1,?,NA,,0\n",
+       {{"1", "2"},
+        {"pred_rf", "pred_svm", "svm_pred", "y_pred_x"},
+        {"c"},
+        {1},
+        {{0, 2, 2, 2}},
+        {{1, 0, 0, 0}}},
+       "every prediction pattern in file order; missing words; labels 1 and 2 become 0 and 1"},
+      {"t.csv",
+       "id,class,prediction,confidence,y_pred,y_prob\n1,0,1,0.75,0,0.5\n",
+       {{}, {"prediction", "y_pred"}, {"1"}, {0}, {{1, 0}}, {{0.75, 0.5}}},
+       "prediction -> confidence, y_pred -> y_prob"},
+      {"t.csv",
+       "id,experimental,vote,confidence\n7,x,y,0.5\n",
+       {{"x", "y"}, {"vote"}, {"7"}, {0}, {{1}}, {{0.5}}},
+       "the vote file's own header"},
+  };
+  for (const auto& C : Cases) {
+    PredictionTable T;
+    ASSERT_NO_THROW(T = readCsvText(C.Path, C.Text)) << C.Catches;
+    ExpectTable(T, C.Want, C.Catches);
+  }
+}
+
+TEST(ReadCsv, ExplicitColumnsByNameAndNumber) {
+  const std::string Text = "a,b,c,d,e\nk1,x,y,0.5,CCO\nk2,y,y,0.75,CC\n";
+  CsvColumns ByName;
+  ByName.id = "a";
+  ByName.experimental = "b";
+  ByName.predicted = {"c"};
+  ByName.confidence = {"d"};
+  ByName.smiles = "e";
+  CsvColumns ByNumber;
+  ByNumber.id = "1";
+  ByNumber.experimental = "2";
+  ByNumber.predicted = {"3"};
+  ByNumber.confidence = {"4"};
+  ByNumber.smiles = "5";
+  for (const CsvColumns& Cols : {ByName, ByNumber}) {
+    const PredictionTable T = readCsvText("t.csv", Text, Cols);
+    ExpectTable(T, {{"x", "y"}, {"c"}, {"k1", "k2"}, {0, 1}, {{1}, {1}}, {{0.5}, {0.75}}}, "explicit");
+    EXPECT_EQ(T.smiles, (std::vector<std::string>{"CCO", "CC"}));
+    EXPECT_EQ(T.structureFile, "") << "a structure column replaces the SD file";
+  }
+  CsvColumns Two;
+  Two.experimental = "b";
+  Two.predicted = {"c", "b"};
+  const PredictionTable T = readCsvText("t.csv", Text, Two);
+  EXPECT_EQ(T.modelNames, (std::vector<std::string>{"c", "b"}));
+  EXPECT_EQ(T.compounds[0].predicted, (std::vector<std::int32_t>{1, 0})) << "one column in two roles";
+}
+
+TEST(ReadCsv, RowsWithoutExperimentalClassAreLeftOutAndCounted) {
+  const PredictionTable T = readCsvText("t.csv", "id,y_true,y_pred\na,,1\nb,1,0\nc,NaN,0\nd,null,0\ne,0,?\n");
+  EXPECT_EQ(T.rowsLeftOut, 3);
+  EXPECT_EQ(T.firstLeftOutLine, 2);
+  EXPECT_EQ(T.ids, (std::vector<std::string>{"b", "e"}));
+  ASSERT_EQ(T.compounds.size(), 2u);
+  EXPECT_EQ(T.compounds[0].id, 2) << "the id number is the data row's number";
+  EXPECT_EQ(T.compounds[1].id, 5);
+  EXPECT_EQ(T.compounds[1].predicted[0], 2) << "no prediction is classCount";
+  EXPECT_EQ(T.compounds[1].confidence[0], 0.0);
+}
+
+TEST(ReadCsv, ClassOrder) {
+  const struct {
+    std::string Labels;  // experimental labels, one per row, predictions all equal to the first
+    std::vector<std::string> Want;
+  } Cases[] = {
+      {"10 9 -1 9", {"-1", "9", "10"}},            // numerically
+      {"b a B 10 9", {"10", "9", "B", "a", "b"}},  // bytes: digits, upper, lower
+      {"2 1 0 1", {}},                             // exactly 0..n-1: no labels
+      {"01 1 0", {}},                              // "01" and "1" are one class
+      {"\xC3\xA9 e z", {"e", "z", "\xC3\xA9"}},    // UTF-8 by bytes
+  };
+  for (const auto& C : Cases) {
+    std::string Text = "y_true,y_pred\n";
+    std::istringstream In(C.Labels);
+    std::string First, L;
+    while (In >> L) {
+      if (First.empty()) First = L;
+      Text += L + "," + First + "\n";
+    }
+    const PredictionTable T = readCsvText("t.csv", Text);
+    EXPECT_EQ(T.classLabels, C.Want) << C.Labels;
+    if (C.Want.empty()) {
+      EXPECT_EQ(T.classCount, C.Labels == "01 1 0" ? 2 : 3) << C.Labels;
+    }
+  }
+}
+
+TEST(ReadCsv, ErrorsNameTheLineAndWhatWasExpected) {
+  const struct {
+    std::string Text;
+    const char* Message;
+  } Cases[] = {
+      {"id,y_true,y_pred\n1,a,b\n\n2,a\n", "Line 4: 2 fields, expected 3 as in the header"},
+      {"id,y_true,y_pred\n1,a,b,c\n", "Line 2: 4 fields, expected 3 as in the header"},
+      {"id,y_true,y_pred\n1,a,\"b\n2,a,b\n",
+       "Line 2: a quoted field that is never closed (expected a closing \")"},
+      {"id,y_true,y_pred\n1,\"a\"x,b\n",
+       "Line 2: text after a closing quote (expected \",\" or the end of the line)"},
+      {"y_true,y_pred,y_proba\na,b,0.5\na,b,high\n",
+       "Line 3: confidence \"high\" of \"y_proba\" is not a finite number"},
+      {"y_true,y_pred,y_proba\na,b,inf\n",
+       "Line 2: confidence \"inf\" of \"y_proba\" is not a finite number"},
+      {"y_true,y_pred,y_proba\na,b,\n", "Line 2: confidence \"\" of \"y_proba\" is not a finite number"},
+      {"id,truth,y_pred\n1,a,b\n",
+       "Line 1: no experimental class column (expected one named y_true, experimental, exp, actual, "
+       "observed, "
+       "true, label, class or target, or one chosen) in the header \"id,truth,y_pred\""},
+      {"\n\nid;y_true;guess\n1;a;b\n",
+       "Line 3: no prediction column (expected y_pred, pred, predicted, prediction, pred_*, y_pred_* or "
+       "*_pred, "
+       "or one chosen) in the header \"id;y_true;guess\""},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(MessageOf<TableFormatError>([&] { readCsvText("t.csv", C.Text); }), C.Message) << C.Text;
+  CsvColumns Missing;
+  Missing.experimental = "truth";
+  try {
+    readCsvText("t.csv", "id,y_true,y_pred\n1,a,b\n", Missing);
+    ADD_FAILURE() << "a chosen column that is not there";
+  } catch (const CsvHeaderError& E) {
+    EXPECT_STREQ(
+        E.what(),
+        "Line 1: no column \"truth\" (chosen for the experimental class) in the header \"id,y_true,y_pred\"");
+    EXPECT_EQ(E.header(), (std::vector<std::string>{"id", "y_true", "y_pred"}));
+  }
+  Missing.experimental = "4";
+  EXPECT_NE(MessageOf<CsvHeaderError>([&] { readCsvText("t.csv", "id,y_true,y_pred\n1,a,b\n", Missing); }),
+            "")
+      << "a column number beyond the header";
+  EXPECT_THROW(readCsvText("t.csv", "id,y_true,y_pred\n"), IndexError) << "no rows";
+  EXPECT_THROW(readCsvText("t.csv", "id,y_true,y_pred\n1,,a\n"), IndexError) << "every row left out";
+  EXPECT_THROW(readCsvText("t.csv", ""), IndexError);
+}
+
+TEST(ReadCsv, FormatByExtension) {
+  EXPECT_EQ(tableFormatOf("a/b.csv"), TableFormat::Csv);
+  EXPECT_EQ(tableFormatOf("b.TsV"), TableFormat::Csv);
+  EXPECT_EQ(tableFormatOf("b.TAB"), TableFormat::Csv);
+  EXPECT_EQ(tableFormatOf("b.txt"), TableFormat::Tagged);
+  EXPECT_EQ(tableFormatOf("b.Txt"), std::nullopt);
+  EXPECT_EQ(tableFormatOf("b.csv.gz"), std::nullopt);
+}
+
+TEST(ReadCsv, WrittenFieldsReadBack) {
+  for (const std::string S : {"plain", "a,b", "say \"hi\"", " lead", "line\nend", ""})
+    EXPECT_EQ(readCsvText("t.csv", "id,y_true,y_pred\n" + csvField(S) + ",a,a\n").ids.at(0), S);
+}
+
+}  // namespace
