@@ -39,6 +39,7 @@ inline void exerciseSession(results::AnalysisSession& session) {
         while (session.previousInCell()) {
         }
         if (!session.goToCompound(session.current().id)) __builtin_trap();
+        if (!session.goToCompound(std::string_view(session.currentIdText()))) __builtin_trap();
       }
     (void)session.accuracy();
     (void)session.balancedAccuracy();
@@ -59,7 +60,7 @@ inline void exerciseSession(results::AnalysisSession& session) {
   session.vote(ticked, sink);
   // The vote file must read back as a table.
   results::AnalysisSession back;
-  back.open(session.voteFilePath(), results::TableFormat::Tagged);
+  back.open(session.voteFilePath(), *results::tableFormatOf(session.voteFilePath()));
 }
 
 // One harness run: read data in the given format, then use the table.

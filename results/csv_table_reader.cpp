@@ -469,7 +469,7 @@ PredictionTable readCsvText(const std::string& path, std::string_view text, cons
   const std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   const std::size_t expected = std::min<std::size_t>(lineCount, std::size_t{1} << 24);
   table.compounds.reserve(expected);
-  table.ids.reserve(expected);
+  if (roles.id) table.ids.reserve(expected);
   if (roles.smiles) table.smiles.reserve(expected);
 
   LabelInterner labels;
@@ -546,7 +546,8 @@ PredictionTable readCsvText(const std::string& path, std::string_view text, cons
       }
     }
     table.compounds.push_back(std::move(c));
-    table.ids.push_back(roles.id ? idText : std::to_string(row));
+    // Without an id column the id is the row number, already in Compound::id.
+    if (roles.id) table.ids.push_back(idText);
     if (roles.smiles) table.smiles.push_back(smilesText);
   }
   if (table.compounds.empty()) throw IndexError(0);

@@ -32,6 +32,8 @@ struct PredictionTable {
   // The "#Weights" line as read (the Weka listing: one entry, -1). The vote does not use
   // them: the user ticks the models to vote.
   std::vector<double> weights;
+  // (ids below is left empty for a CSV/TSV table without an id column: the row number in
+  // Compound::id is then the id.)
   // The structure (SD) file the table names, or the table's name with ".sdf" when that file
   // exists; empty = none.
   std::string structureFile;

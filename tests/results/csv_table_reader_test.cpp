@@ -61,7 +61,7 @@ TEST(ReadCsv, QuotingDelimitersLineEndsAndDetection) {
        "doubled quotes, the delimiter and a line end inside quotes"},
       {"t.csv",
        "y_pred,note,y_true\nb,\"x;y;z;w\",a\na,,b\n",
-       {{"a", "b"}, {"y_pred"}, {"1", "2"}, {0, 1}, {{1}, {0}}, {{1}, {1}}},
+       {{"a", "b"}, {"y_pred"}, {}, {0, 1}, {{1}, {0}}, {{1}, {1}}},
        "no id: row numbers; no confidence: 1.0; semicolons inside quotes do not count"},
       {"t.csv",
        "compound,label,pred_rf,pred_svm,svm_pred,y_pred_x,score\nc,2,1,?,NA,,0\n",

@@ -12,6 +12,7 @@
 
 extern "C" int FuzzTagged(const std::uint8_t* Data, std::size_t Size);
 extern "C" int FuzzWeka(const std::uint8_t* Data, std::size_t Size);
+extern "C" int FuzzCsv(const std::uint8_t* Data, std::size_t Size);
 extern "C" int FuzzSdf(const std::uint8_t* Data, std::size_t Size);
 extern "C" int FuzzMolfile(const std::uint8_t* Data, std::size_t Size);
 
@@ -26,6 +27,7 @@ struct Harness {
 
 const Harness kHarnesses[] = {{"fuzz_tagged", FuzzTagged},
                               {"fuzz_weka", FuzzWeka},
+                              {"fuzz_csv", FuzzCsv},
                               {"fuzz_sdf", FuzzSdf},
                               {"fuzz_molfile", FuzzMolfile}};
 

@@ -39,7 +39,9 @@ std::string CaseName(const testing::TestParamInfo<T>& I) {
 // The message a table read ends with, "" when it succeeds.
 std::string ReadTable(results::AnalysisSession& T, const std::string& Path) {
   try {
-    T.open(Path, Path.ends_with(".out") ? results::TableFormat::WekaListing : results::TableFormat::Tagged);
+    T.open(Path, Path.ends_with(".out")   ? results::TableFormat::WekaListing
+                 : Path.ends_with(".csv") ? results::TableFormat::Csv
+                                          : results::TableFormat::Tagged);
   } catch (const results::Error& E) {
     EXPECT_FALSE(T.isOpen()) << "a failed read must leave an empty session";
     return E.what();
@@ -119,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"mixed.txt", "#Classes 2\r\n1 0 1\n2 1 0\r3 1 1\r\n\n", "", 3},
         TableCase{"cr_only.out", "inst#,actual,predicted,error,prediction\r1,1:a,1:a,,0.5\r2,2:b,1:a,+,0.6\r",
                   "", 2},
+        // CSV: NUL is an ordinary byte of a field; a quote that never closes names its line.
+        TableCase{"nul.csv", "y_true,y_pred\na\0b,a\0b\n\0,\0\n"s, "", 2},
+        TableCase{"never_closed.csv", "y_true,y_pred\na,b\n\"a,b\nc,d\n",
+                  "Line 3: a quoted field that is never closed (expected a closing \")", 0},
+        TableCase{
+            "garbage.csv", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s,
+            "Line 1: no experimental class column (expected one named y_true, experimental, exp, actual, "
+            "observed, true, label, class or target, or one chosen) in the header \"\x89PNG\"",
+            0},
         TableCase{"mixed.out", "Relation: x\r\n" + H + "1,1:a,1:a,,0.5\r2,2:b,1:a,+,\r\n\r\n3,x", "", 2}),
     CaseName<TableCase>);
 
@@ -205,6 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
         // 64 Mi empty prediction columns.
         HugeLineCase{"commas.out", H, ",", "\n", "\"\" is an invalid integer"},
         // A run-information line of 32 Mi fields before the listing.
+        // CSV: a header of 32 Mi columns, refused at the limit; a row of 32 Mi fields; one field
+        // of 64 MiB in quotes that never close.
+        HugeLineCase{"columns.csv", "y_true,y_pred", ",c", "\n",
+                     "Line 1: more than 1048576 columns in the header"},
+        HugeLineCase{"fields.csv", "y_true,y_pred\na,a", ",x", "\n",
+                     "Line 2: 33554434 fields, expected 2 as in the header"},
+        HugeLineCase{"open_quote.csv", "y_true,y_pred\na,\"", "x", "\n",
+                     "Line 2: a quoted field that is never closed (expected a closing \")"},
         HugeLineCase{"relation.out", "Relation: a.sdf", " b", "\n" + H + "1,1:a,1:a,,\n", ""}),
     CaseName<HugeLineCase>);
 
