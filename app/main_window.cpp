@@ -197,8 +197,9 @@ void MainWindow::buildControls() {
 
   tableDialog.setTitle(QStringLiteral("Select TXT or SDF file"));
   tableDialog.setDefaultSuffix(QStringLiteral(".txt"));
-  tableDialog.setFilter(
-      QStringLiteral("txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|All|*"));
+  tableDialog.setFilter(QStringLiteral(
+      "txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|CSV/TSV tables (*.csv *.tsv "
+      "*.tab)|*.csv;*.tsv;*.tab|All|*"));
   structureDialog.setTitle(QStringLiteral("Select TXT or SDF file"));
   structureDialog.setDefaultSuffix(QStringLiteral(".txt"));
   structureDialog.setFilter(QStringLiteral("SDF Files (*.sdf)|*.sdf;*.SDF|All|*"));
@@ -368,7 +369,9 @@ void MainWindow::startClicked() {
 
   const int id = m_session.current().id;
   showRecordLine(recordLabel, m_session);
-  goToEdit->setText(QString::number(id));
+  // Id texts of a CSV/TSV table need more than digits.
+  goToEdit->setInputMask(m_session.table().ids.empty() ? QStringLiteral("000000; ") : QString());
+  goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
   {
     const QSignalBlocker block(modelList);
     loadModelList(modelList, m_session.modelCount());
@@ -444,7 +447,7 @@ void MainWindow::showCurrentCompound() {
   const int id = m_session.current().id;
   showStructure(id);
   showRecordLine(recordLabel, m_session);
-  goToEdit->setText(QString::number(id));
+  goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
 }
 
 void MainWindow::firstClicked() {
@@ -461,9 +464,9 @@ void MainWindow::lastClicked() {
 }
 
 void MainWindow::goToClicked() {
-  std::int32_t id = 0;
-  if (!results::tryParseInt(goToEdit->text().trimmed().toStdString(), id) || !m_session.goToCompound(id))
-    return;
+  // An id text of the table, or else a record number.
+  if (!m_session.goToCompound(std::string_view(goToEdit->text().trimmed().toStdString()))) return;
+  const int id = m_session.current().id;
   // The box keeps the number as typed.
   showStructure(id);
   showRecordLine(recordLabel, m_session);
@@ -494,7 +497,7 @@ void MainWindow::showSwitchedModel() {
   showRecordLine(recordLabel, m_session);
   modelList->setCurrentRow(m_session.currentModel());
   const int id = m_session.current().id;
-  goToEdit->setText(QString::number(id));
+  goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
   showStructure(id);
 }
 

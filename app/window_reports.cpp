@@ -34,10 +34,10 @@ void writeBanner(QPlainTextEdit* memo) {
 QString recordLine(const results::AnalysisSession& session) {
   const results::CompoundView compound = session.current();
   const results::CellRef cell = session.currentCell();
-  std::string s = "Looking at Record: " + std::to_string(compound.id) + " ( " +
+  std::string s = "Looking at Record: " + session.currentIdText() + " ( " +
                   std::to_string(session.positionInCell()) + " of " +
                   std::to_string(session.cellCount(cell.experimental, cell.predicted)) + " of Cell[" +
-                  std::to_string(cell.experimental) + ", " + std::to_string(cell.predicted) + "] )";
+                  session.classLabel(cell.experimental) + ", " + session.classLabel(cell.predicted) + "] )";
   // A negative confidence means the table gave none.
   if (compound.confidence >= 0) s += " Confidence: " + results::formatGeneral(compound.confidence, 4);
   return QString::fromStdString(s);
@@ -53,8 +53,8 @@ void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session) {
   // Columns are experimental classes, rows predicted ones, then "No Pred" and the totals.
   grid->setGridSize(n + 2, n + 3);
   for (int k = 1; k <= n; ++k) {
-    grid->setCellText(k, 0, QString::number(k - 1));
-    grid->setCellText(0, k, QString::number(k - 1));
+    grid->setCellText(k, 0, QString::fromStdString(session.classLabel(k - 1)));
+    grid->setCellText(0, k, QString::fromStdString(session.classLabel(k - 1)));
   }
   grid->setCellText(0, n + 1, QStringLiteral("No Pred"));
   grid->setCellText(0, n + 2, QStringLiteral("exp. TOTAL"));

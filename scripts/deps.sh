@@ -6,6 +6,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-liberation locales)
 [ "${1:-}" = "--tests" ] && pkgs+=(clang libclang-rt-14-dev xvfb xauth)
+# bench/compare_pandas.py times the same work in pandas and scikit-learn.
+[ "${1:-}" = "--bench" ] && pkgs+=(python3-pandas python3-sklearn)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

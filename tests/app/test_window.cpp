@@ -240,7 +240,8 @@ private slots:
       QCOMPARE(d->fileName(), QString());
     }
     QCOMPARE(Frm->tableDialog.nameFilters(),
-             (QStringList{"txt Files (*.txt *.TXT)", "Weka output (*.out *.OUT)", "All (*)"}));
+             (QStringList{"txt Files (*.txt *.TXT)", "Weka output (*.out *.OUT)",
+                          "CSV/TSV tables (*.csv *.tsv *.tab)", "All (*)"}));
     QCOMPARE(Frm->structureDialog.nameFilters(), (QStringList{"SDF Files (*.sdf *.SDF)", "All (*)"}));
 
     // Return with startButton hidden does nothing.
@@ -406,8 +407,11 @@ private slots:
     QTest::newRow("cancel before any choice")
         << QStringList{} << QStringList{""} << false << QStringList{err.arg("")};
     // A rejected second choice keeps the button the first one showed.
-    QTest::newRow("good then bad") << QStringList{"a.txt", "b.csv"} << QStringList{"a.txt", "b.csv"} << true
-                                   << QStringList{err.arg("@b.csv")};
+    QTest::newRow("good then bad") << QStringList{"a.txt", "b.dat"} << QStringList{"a.txt", "b.dat"} << true
+                                   << QStringList{err.arg("@b.dat")};
+    // CSV/TSV tables pass the check in any case.
+    QTest::newRow("csv and tsv") << QStringList{"a.CSV", "b.tsv"} << QStringList{"a.CSV", "b.tsv"} << true
+                                 << QStringList{};
     // Cancelling checks the last file chosen again.
     QTest::newRow("good then cancel")
         << QStringList{"a.txt"} << QStringList{"a.txt", ""} << true << QStringList{};
