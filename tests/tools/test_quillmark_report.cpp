@@ -332,8 +332,11 @@ TEST_F(ReportTool, UsageErrorsEndWithStatus2AndAShortUsage) {
     std::string Says;
   } Cases[] = {
       {{}, "TABLE missing"},
-      {{"t.csv"}, "TABLE must end in"},
-      {{"t.Txt"}, "TABLE must end in"},  // the extension is compared exactly
+      {{"t.dat"}, "TABLE must end in"},
+      {{"t.txt", "--pred", "2"}, "need a CSV/TSV TABLE"},
+      {{"t.csv", "--pred", "2", "--conf", "3,4"}, "one confidence column per --pred column"},
+      {{"--class", "low", "t.txt"}, "--class"},  // a label needs a CSV/TSV table
+      {{"t.Txt"}, "TABLE must end in"},          // the extension is compared exactly
       {{"t.txt", "u.txt"}, "more than one TABLE"},
       {{"t.txt", "--model", "0"}, "--model"},
       {{"t.txt", "--model"}, "missing value"},
