@@ -30,6 +30,12 @@ std::string lower(std::string s) {
 
 [[noreturn]] void fail(const std::string& message) { throw UsageError(message); }
 
+// CSV/TSV tables, whose compounds have id texts.
+bool isCsvTable(const std::string& path) {
+  const std::string e = lower(extension(path));
+  return e == ".csv" || e == ".tsv" || e == ".tab";
+}
+
 std::int32_t needCount(const std::string& option, const std::string& v, std::int32_t min) {
   const auto n = parseCount(v);
   if (!n || *n < min)
@@ -129,8 +135,10 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       noValue();
       o.formulas = true;
     } else if (a == "--draw") {
-      once(o.drawId.has_value());
-      o.drawId = needCount(a, value(), 1);
+      once(o.drawText.has_value());
+      // A number is a record (or row) number; a SMILES table also finds a compound by its id text.
+      o.drawText = value();
+      if (const auto n = parseCount(*o.drawText); n && *n >= 1) o.drawId = *n;
     } else if (a == "--image") {
       once(o.image.has_value());
       o.image = value();
@@ -145,6 +153,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       fail("unknown option " + a);
     }
   }
+  if (o.drawText && !o.drawId && !(haveTable && isCsvTable(o.table))) needCount("--draw", *o.drawText, 1);
   if (o.help) return o;
 
   if (haveTable) {
@@ -153,11 +162,11 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       fail("TABLE must end in .txt or .TXT (tagged table) or .out or .OUT (Weka listing): \"" + o.table +
            "\"");
   } else {
-    if (!o.structureFile || !(o.formulas || o.drawId))
+    if (!o.structureFile || !(o.formulas || o.drawText))
       fail(o.structureFile ? "without TABLE only --formulas and --draw can run" : "TABLE missing");
     if (o.model || !o.classes.empty() || o.vote) fail("--model, --class and --vote need a TABLE");
   }
-  if (o.drawId) {
+  if (o.drawText) {
     if (!o.image && !o.ops) fail("--draw needs --image FILE or --ops");
     if (o.image && o.ops) fail("--ops prints the drawing instead of writing an image: give --image or --ops");
   } else if (o.image || o.ops || sizeGiven) {
@@ -191,9 +200,11 @@ const char* usageText() {
          "                    beside the SD file; repeatable; 'all' for every class\n"
          "  --vote LIST       majority vote of the models in LIST (1-based, comma-separated),\n"
          "                    'all' or 'none'; writes Vote.txt beside the SD file\n"
-         "  --formulas        one line per SD record: ID, formula and molecular weight,\n"
-         "                    separated by tabs; TABLE may be omitted when --sdf is given\n"
-         "  --draw ID         draw SD record ID as the viewer does, either\n"
+         "  --formulas        one line per SD record (or compound of a table with SMILES): ID,\n"
+         "                    formula and molecular weight, separated by tabs; TABLE may be\n"
+         "                    omitted when --sdf is given\n"
+         "  --draw ID         draw SD record ID as the viewer does (for a table with SMILES:\n"
+         "                    the compound with id text or row number ID), either\n"
          "    --image FILE    into a PNG or SVG image (by FILE's extension), or\n"
          "    --ops           as drawing operations on standard output, one per line\n"
          "    --size WxH      the drawing area in pixels (default 422x288)\n"
