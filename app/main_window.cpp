@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "compound_smiles.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
 #include "model_list.h"
@@ -378,9 +379,12 @@ void MainWindow::startClicked() {
     modelList->setCurrentRow(m_session.currentModel());
   }
 
+  // A SMILES column gives the structures; otherwise the SD file, when there is one.
+  m_smiles.reset();
+  if (!m_session.table().smiles.empty()) m_smiles = std::make_unique<CompoundSmiles>(m_session.table());
   const QString structures = fromPath(results::expandPath(m_session.structureFile()));
-  if (isFile(structures)) {
-    loadStructures(structures);
+  if (m_smiles || isFile(structures)) {
+    if (!m_smiles) loadStructures(structures);
     showStructure(id);
     const std::initializer_list<QWidget*> browse = {firstButton, previousButton, nextButton,
                                                     lastButton,  goToButton,     goToEdit};
@@ -530,6 +534,10 @@ void MainWindow::createStructureView() {
 void MainWindow::loadStructures(const QString& path) { structureView->loadSdFile(path); }
 
 void MainWindow::showStructure(int id) {
+  if (m_smiles) {
+    m_smiles->show(*structureView, id);
+    return;
+  }
   structureView->showRecord(id);
   structureView->update();
 }

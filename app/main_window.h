@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "analysis_session.h"
 #include "open_dialog.h"
@@ -18,6 +19,7 @@ class StructureView;
 }
 class MatrixGrid;
 class ModelList;
+class CompoundSmiles;
 struct GridCellCanvas;
 
 class MainWindow : public QWidget {
@@ -95,4 +97,6 @@ private:
   results::AnalysisSession m_session;
   // The count cell the user picked, drawn red; none after Start or a model switch.
   results::CellRef m_highlightedCell;
+  // The structures from the table's SMILES column; null when the SD file gives them.
+  std::unique_ptr<CompoundSmiles> m_smiles;
 };

@@ -19,4 +19,11 @@ public:
   using quillmark::Error::Error;
 };
 
+// A SMILES that gives no structure: empty, too large to lay out, or refused by RDKit. The text
+// holds the reason, RDKit's own where it gave one.
+class SmilesError : public quillmark::Error {
+public:
+  using quillmark::Error::Error;
+};
+
 }  // namespace molview

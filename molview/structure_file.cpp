@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "molfile_reader.h"
+#include "smiles_adapter.h"
 
 namespace molview {
 
@@ -55,6 +56,14 @@ ViewAction StructureFile::showRecord(std::int32_t number) {
   if (number < 1 || number > recordCount_) return ViewAction::ClearArea;
   hasStructure_ = readSdRecord(lines_, recordStart_[static_cast<std::size_t>(number)], recordEnd(number),
                                number, molecule_, onMessage_);
+  // Exports without 2D coordinates put every atom on one point; such a record is laid out.
+  if (hasStructure_) layOutFlatMolecule(molecule_);
+  return ViewAction::Invalidate;
+}
+
+ViewAction StructureFile::showMolecule(Molecule molecule) {
+  molecule_ = std::move(molecule);
+  hasStructure_ = true;
   return ViewAction::Invalidate;
 }
 
@@ -86,6 +95,7 @@ ViewAction StructureFile::readLoadedMolfile() {
   singleMolfile_ = true;
   recordCount_ = 1;
   hasStructure_ = readMolfile(lines_, molecule_, onMessage_);
+  if (hasStructure_) layOutFlatMolecule(molecule_);
   return ViewAction::Invalidate;
 }
 

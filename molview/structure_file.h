@@ -39,8 +39,12 @@ public:
   ViewAction loadSdFile(const std::string& path);
   // Rebuilds the record index from the loaded lines.
   void indexRecords();
-  // Reads SD record `number` (1-based): Invalidate. Out of 1..recordCount(): ClearArea.
+  // Reads SD record `number` (1-based), laid out by RDKit when its atoms all stand on one
+  // point: Invalidate. Out of 1..recordCount(): ClearArea.
   ViewAction showRecord(std::int32_t number);
+  // Shows a molecule built elsewhere (a SMILES read into the model) as the current structure:
+  // Invalidate. The record index and the file stay as they are.
+  ViewAction showMolecule(Molecule molecule);
   // Loads and reads a single molfile. Missing file: ClearArea. May throw FileReadError or
   // ConvertError.
   ViewAction loadMolfile(const std::string& path);

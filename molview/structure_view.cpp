@@ -84,6 +84,19 @@ void StructureView::showRecord(int number) {
   apply(file_.showRecord(number));
 }
 
+void StructureView::showMolecule(const Molecule& molecule) {
+  newRecord();
+  apply(file_.showMolecule(molecule));
+}
+
+void StructureView::showNotice(const QString& text) {
+  newRecord();
+  notice_ = text;
+  // No structure is drawn while the notice shows; the file's index stays reachable.
+  file_.showRecord(0);
+  update();
+}
+
 void StructureView::loadMolfile(const QString& path) {
   newRecord();
   apply(file_.loadMolfile(path.toStdString()));
@@ -139,7 +152,14 @@ void StructureView::drawCurrent(Canvas& canvas) {
 }
 
 void StructureView::paintEvent(QPaintEvent*) {
-  if (clearOnce_ || !file_.hasStructure()) return;  // the white background shows
+  if (clearOnce_) return;
+  if (!notice_.isEmpty()) {
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, notice_);
+    return;
+  }
+  if (!file_.hasStructure()) return;  // the white background shows
   QPainter painter(this);
   QPainterCanvas canvas(painter);
   drawCurrent(canvas);
@@ -154,6 +174,14 @@ bool StructureView::savePng(const QString& path, QSize size) { return renderImag
 
 bool StructureView::saveSvg(const QString& path, QSize size) {
   return writeSvg(file_.hasStructure() ? &file_.molecule() : nullptr, file_.settings(), path, size);
+}
+
+QString unreadableSmilesNotice(const QString& id, const std::string& smiles, const std::string& reason) {
+  constexpr std::size_t kShown = 60;
+  QString text = QString::fromUtf8(smiles.data(), static_cast<qsizetype>(std::min(smiles.size(), kShown)));
+  if (smiles.size() > kShown) text += QStringLiteral("...");
+  return QStringLiteral("Compound ") + id + QStringLiteral(": the SMILES \"") + text +
+         QStringLiteral("\" cannot be read.\n") + QString::fromStdString(reason);
 }
 
 QImage renderStructureImage(const Molecule& molecule, const DrawSettings& settings, QSize size,

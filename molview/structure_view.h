@@ -36,6 +36,12 @@ public:
   void loadSdFile(const QString& path);
   // Reads record `number` (1-based) and repaints; out of range clears the area.
   void showRecord(int number);
+  // Draws a molecule built elsewhere (a SMILES read into the model) exactly as a record is.
+  void showMolecule(const Molecule& molecule);
+  // Shows a message in the viewer area instead of a structure (a SMILES that cannot be read):
+  // no box, browsing goes on. The next structure shown replaces it.
+  void showNotice(const QString& text);
+  QString notice() const { return notice_; }
   // A single molfile from a file or from lines. Conversion and file errors reach the caller.
   void loadMolfile(const QString& path);
   void loadMolfileLines(const QStringList& lines);
@@ -77,7 +83,10 @@ protected:
 
 private:
   void apply(ViewAction action);
-  void newRecord() { warnedThisRecord_ = false; }
+  void newRecord() {
+    warnedThisRecord_ = false;
+    notice_.clear();
+  }
   void onDrawMessage(MessageKind kind, const std::string& text);
 
   StructureFile file_;
@@ -86,7 +95,12 @@ private:
   // The coincidence warning comes from inside painting; showing it once per record keeps a
   // closed box from causing a repaint that raises it again.
   bool warnedThisRecord_ = false;
+  QString notice_;  // shown instead of a structure while not empty
 };
+
+// The viewer's message for a compound whose SMILES cannot be read: its id, the SMILES cut to
+// 60 characters and the reason.
+QString unreadableSmilesNotice(const QString& id, const std::string& smiles, const std::string& reason);
 
 // Renders a molecule without a widget (batch export): white background, then the drawing.
 QImage renderStructureImage(const Molecule& molecule, const DrawSettings& settings, QSize size,

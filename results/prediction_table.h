@@ -37,8 +37,8 @@ struct PredictionTable {
   // The structure (SD) file the table names, or the table's name with ".sdf" when that file
   // exists; empty = none.
   std::string structureFile;
-  // Per compound in file order, the compound's id text from the table (CSV/TSV tables); empty for the other
-  // formats.
+  // Per compound in file order, the compound's id text (CSV/TSV tables with an id column); empty
+  // otherwise, when Compound::id (the data row number) is the id.
   std::vector<std::string> ids;
   // Per compound in file order, its SMILES (CSV/TSV tables with a structure column); empty without one.
   std::vector<std::string> smiles;

@@ -58,9 +58,12 @@ int runDraw(LoadedSdFile& sd, const ReportOptions& o, std::ostream& out, std::os
     err << msg << '\n';
     return kExitFileError;
   }
+  return drawMolecule(sd.file.molecule(), sd.file.settings(), o, out, err);
+}
+
+int drawMolecule(const molview::Molecule& molecule, const molview::DrawSettings& settings,
+                 const ReportOptions& o, std::ostream& out, std::ostream& err) {
   ensureGuiApp();
-  const molview::Molecule& molecule = sd.file.molecule();
-  const molview::DrawSettings& settings = sd.file.settings();
   const QSize size(o.width, o.height);
   const molview::MessageFn toErr = [&err](molview::MessageKind, const std::string& text) {
     err << text << '\n';

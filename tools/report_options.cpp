@@ -30,6 +30,7 @@ std::string lower(std::string s) {
 
 [[noreturn]] void fail(const std::string& message) { throw UsageError(message); }
 
+// CSV/TSV tables, whose compounds have id texts.
 std::int32_t needCount(const std::string& option, const std::string& v, std::int32_t min) {
   const auto n = parseCount(v);
   if (!n || *n < min)
@@ -132,8 +133,10 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       noValue();
       o.formulas = true;
     } else if (a == "--draw") {
-      once(o.drawId.has_value());
-      o.drawId = needCount(a, value(), 1);
+      once(o.drawText.has_value());
+      // A number is a record (or row) number; a SMILES table also finds a compound by its id text.
+      o.drawText = value();
+      if (const auto n = parseCount(*o.drawText); n && *n >= 1) o.drawId = *n;
     } else if (a == "--image") {
       once(o.image.has_value());
       o.image = value();
@@ -168,6 +171,8 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       fail("unknown option " + a);
     }
   }
+  if (o.drawText && !o.drawId && !(haveTable && results::tableFormatOf(o.table) == results::TableFormat::Csv))
+    needCount("--draw", *o.drawText, 1);
   if (o.help) return o;
 
   if (haveTable) {
@@ -178,7 +183,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
           "(CSV/TSV table): \"" +
           o.table + "\"");
   } else {
-    if (!o.structureFile || !(o.formulas || o.drawId))
+    if (!o.structureFile || !(o.formulas || o.drawText))
       fail(o.structureFile ? "without TABLE only --formulas and --draw can run" : "TABLE missing");
     if (o.model || !o.classes.empty() || o.vote) fail("--model, --class and --vote need a TABLE");
   }
@@ -190,7 +195,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   // Tagged and Weka tables have class numbers only, checked before any file is read.
   for (ClassRequest& c : o.classes)
     if (c.pending && !csv) c.cls = needCount("--class", c.text, 0);
-  if (o.drawId) {
+  if (o.drawText) {
     if (!o.image && !o.ops) fail("--draw needs --image FILE or --ops");
     if (o.image && o.ops) fail("--ops prints the drawing instead of writing an image: give --image or --ops");
   } else if (o.image || o.ops || sizeGiven) {

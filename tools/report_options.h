@@ -43,7 +43,8 @@ struct ReportOptions {
   std::vector<ClassRequest> classes;
   std::optional<VoteRequest> vote;
   bool formulas = false;
-  std::optional<std::int32_t> drawId;  // 1-based record number
+  std::optional<std::int32_t> drawId;   // 1-based record number
+  std::optional<std::string> drawText;  // --draw's value as given
   std::optional<std::string> image;
   bool imageSvg = false;  // by the image's extension; PNG otherwise
   std::int32_t width = 422;

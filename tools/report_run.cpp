@@ -1,6 +1,7 @@
 #include "report_run.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ void checkRanges(ReportOptions& o, const results::AnalysisSession& session) {
 }
 
 // The table part, as the window's buttons run it; the structure file it settles on.
-std::string runTable(ReportOptions o, results::LineSink& out) {
+std::string runTable(ReportOptions o, results::LineSink& out, std::optional<SmilesColumn>& smiles) {
   results::AnalysisSession session;
   session.setCsvColumns(o.csvColumns);
   session.start(o.table, o.format, o.structureFile, out);
@@ -61,6 +62,7 @@ std::string runTable(ReportOptions o, results::LineSink& out) {
     for (std::int32_t m : o.vote->models) ticked[static_cast<std::size_t>(m - 1)] = true;
     session.vote(ticked, out);
   }
+  if (!session.table().smiles.empty()) smiles.emplace(session.table());
   return session.structureFile();
 }
 
@@ -69,16 +71,26 @@ std::string runTable(ReportOptions o, results::LineSink& out) {
 int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err, bool showProgress) {
   results::StreamSink out(outStream);
   std::string structureFile = o.structureFile.value_or("");
+  std::optional<SmilesColumn> smiles;
   if (!o.table.empty()) {
     try {
-      structureFile = runTable(o, out);
+      structureFile = runTable(o, out, smiles);
     } catch (const results::Error& e) {
       outStream.flush();
       err << e.what() << '\n';
       return kExitFileError;
     }
   }
-  if (!o.formulas && !o.drawId) return kExitOk;
+  if (!o.formulas && !o.drawText) return kExitOk;
+  // A table with a SMILES column gives the structures itself; an SD file only without one.
+  if (smiles) {
+    outStream.flush();
+    if (o.formulas) runSmilesFormulas(*smiles, outStream, err, showProgress);
+    if (o.drawText) return runSmilesDraw(*smiles, o, outStream, err);
+    return kExitOk;
+  }
+  if (o.drawText && !o.drawId)
+    throw UsageError("--draw: expected a number from 1 on, got \"" + *o.drawText + "\"");
 
   const std::string path = structureFile.empty() ? std::string() : results::expandPath(structureFile);
   std::error_code ec;
@@ -90,7 +102,7 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
   outStream.flush();  // the report so far stands before any message of the viewer
   LoadedSdFile sd(path, err);
   if (o.formulas) runFormulas(sd, outStream, err, showProgress);
-  if (o.drawId) return runDraw(sd, o, outStream, err);
+  if (o.drawText) return runDraw(sd, o, outStream, err);
   return kExitOk;
 }
 

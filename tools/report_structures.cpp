@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "chemistry.h"
+#include "report_run.h"
+#include "smiles_adapter.h"
 
 namespace qmreport {
 
@@ -42,8 +44,67 @@ void runFormulas(LoadedSdFile& sd, std::ostream& out, std::ostream& err, bool sh
   if (showProgress && N > 0) err << '\n';
 }
 
+SmilesColumn::SmilesColumn(const results::PredictionTable& table) : smiles(table.smiles) {
+  for (std::size_t k = 0; k < table.compounds.size() && k < smiles.size(); ++k) {
+    numbers.push_back(table.compounds[k].id);
+    ids.push_back(k < table.ids.size() ? table.ids[k] : std::to_string(table.compounds[k].id));
+  }
+  smiles.resize(numbers.size());
+}
+
+namespace {
+
+std::string weightNumber(double molecularWeight) {
+  const std::string weight = molview::weightText(molecularWeight);
+  return weight.substr(weight.find(' ') + 1);
+}
+
+}  // namespace
+
+void runSmilesFormulas(const SmilesColumn& column, std::ostream& out, std::ostream& err, bool showProgress) {
+  const std::size_t n = column.smiles.size();
+  const std::size_t step = n >= 100 ? n / 100 : 1;
+  for (std::size_t k = 0; k < n; ++k) {
+    try {
+      const molview::Molecule m = molview::moleculeFromSmiles(column.smiles[k]);
+      out << column.ids[k] << '\t' << molview::formulaText(m) << '\t' << weightNumber(m.molecularWeight)
+          << '\n';
+    } catch (const molview::SmilesError& e) {
+      out << column.ids[k] << "\terror\t" << e.what() << '\n';
+    }
+    if (showProgress && ((k + 1) % step == 0 || k + 1 == n))
+      err << "\rcompound " << k + 1 << " of " << n << std::flush;
+  }
+  if (showProgress && n > 0) err << '\n';
+}
+
+int runSmilesDraw(const SmilesColumn& column, const ReportOptions& o, std::ostream& out, std::ostream& err) {
+  const std::string& wanted = o.drawText.value();
+  std::size_t k = 0;
+  while (k < column.ids.size() && column.ids[k] != wanted) ++k;
+  if (k == column.ids.size() && o.drawId) {
+    k = 0;
+    while (k < column.numbers.size() && column.numbers[k] != *o.drawId) ++k;
+  }
+  if (k == column.ids.size())
+    throw UsageError("--draw " + wanted + ": the table has no compound with this id or row number");
+  molview::Molecule m;
+  try {
+    m = molview::moleculeFromSmiles(column.smiles[k]);
+  } catch (const molview::SmilesError& e) {
+    out.flush();
+    err << "Compound " << column.ids[k] << ": the SMILES cannot be read: " << e.what() << '\n';
+    return kExitFileError;
+  }
+  return drawMolecule(m, molview::DrawSettings{}, o, out, err);
+}
+
 #ifndef QM_REPORT_DRAW
 int runDraw(LoadedSdFile&, const ReportOptions&, std::ostream&, std::ostream&) {
+  throw UsageError("--draw is not available: this build has no Qt drawing");
+}
+int drawMolecule(const molview::Molecule&, const molview::DrawSettings&, const ReportOptions&, std::ostream&,
+                 std::ostream&) {
   throw UsageError("--draw is not available: this build has no Qt drawing");
 }
 #endif

@@ -1,9 +1,12 @@
 // The structure-file actions: formulas of every record, and the drawing of one record.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "prediction_table.h"
 #include "report_options.h"
 #include "structure_file.h"
 
@@ -31,5 +34,26 @@ void runFormulas(LoadedSdFile& sd, std::ostream& out, std::ostream& err, bool sh
 
 // --draw: the record drawn into --image, or its drawing operations printed with --ops.
 int runDraw(LoadedSdFile& sd, const ReportOptions& o, std::ostream& out, std::ostream& err);
+
+// A table's SMILES column with what names each compound: its id text (the row number when the
+// table has none) and its id (row) number.
+struct SmilesColumn {
+  explicit SmilesColumn(const results::PredictionTable& table);
+  std::vector<std::int32_t> numbers;
+  std::vector<std::string> ids;
+  std::vector<std::string> smiles;
+};
+
+// One line per compound in file order: ID<TAB>FORMULA<TAB>MW, or ID<TAB>error<TAB>REASON for a
+// SMILES that cannot be read; ID is the compound's id text.
+void runSmilesFormulas(const SmilesColumn& column, std::ostream& out, std::ostream& err, bool showProgress);
+
+// --draw for a table with SMILES: the compound whose id text is --draw's value, else the one with
+// that row number. UsageError when there is none; an unreadable SMILES is a file error.
+int runSmilesDraw(const SmilesColumn& column, const ReportOptions& o, std::ostream& out, std::ostream& err);
+
+// The molecule drawn into --image, or its drawing operations printed with --ops.
+int drawMolecule(const molview::Molecule& molecule, const molview::DrawSettings& settings,
+                 const ReportOptions& o, std::ostream& out, std::ostream& err);
 
 }  // namespace qmreport
