@@ -1,0 +1,134 @@
+#include "comparison.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "errors.h"
+#include "measures.h"
+#include "number_text.h"
+
+namespace results {
+
+double mcnemarExactP(std::int64_t n10, std::int64_t n01) {
+  const std::int64_t n = n10 + n01;
+  if (n <= 0) return 1;
+  const std::int64_t k = std::min(n10, n01);
+  if (n <= 1000) {
+    // 2^-n is still a normal double: the terms C(n, i) / 2^n upwards from i = 0 by the ratio
+    // (n - i) / (i + 1), each rounded once.
+    double term = std::ldexp(1.0, -static_cast<int>(n)), sum = 0;
+    for (std::int64_t i = 0; i <= k; ++i) {
+      sum += term;
+      term *= static_cast<double>(n - i) / static_cast<double>(i + 1);
+    }
+    return std::min(1.0, 2 * sum);
+  }
+  // Larger n: the terms relative to the largest one, C(n, k), summed downwards by the ratio
+  // C(n, i-1) / C(n, i) = i / (n - i + 1), and that term once in log space, where neither
+  // C(n, k) overflows nor 2^-n underflows.
+  double relative = 0, term = 1;
+  for (std::int64_t i = k; i >= 0; --i) {
+    relative += term;
+    if (i == 0 || term < 1e-20 * relative) break;
+    term *= static_cast<double>(i) / static_cast<double>(n - i + 1);
+  }
+  const double logLargest =
+      std::lgamma(static_cast<double>(n) + 1) - std::lgamma(static_cast<double>(k) + 1) -
+      std::lgamma(static_cast<double>(n - k) + 1) - static_cast<double>(n) * std::log(2.0);
+  return std::min(1.0, 2 * std::exp(logLargest + std::log(relative)));
+}
+
+namespace {
+
+// Accuracy and balanced accuracy of both models over weighted compounds.
+struct PairMeasures {
+  double accuracyDifference = 0;
+  double balancedAccuracyDifference = 0;
+};
+
+PairMeasures pairMeasures(int classCount, const std::vector<std::int32_t>& experimental,
+                          const std::vector<std::int32_t>& firstPredicted,
+                          const std::vector<std::int32_t>& secondPredicted,
+                          const std::vector<std::int32_t>* weights) {
+  const auto n = static_cast<std::size_t>(classCount);
+  ConfusionCounts a(n, std::vector<std::int32_t>(n, 0)), b(n, std::vector<std::int32_t>(n, 0));
+  double all = 0, discordance = 0;  // (only A right) - (only B right)
+  for (std::size_t i = 0; i < experimental.size(); ++i) {
+    const std::int32_t w = weights ? (*weights)[i] : 1;
+    if (w == 0) continue;
+    const auto e = static_cast<std::size_t>(experimental[i]);
+    a[e][static_cast<std::size_t>(firstPredicted[i])] += w;
+    b[e][static_cast<std::size_t>(secondPredicted[i])] += w;
+    all += w;
+    discordance += w * ((firstPredicted[i] == experimental[i]) - (secondPredicted[i] == experimental[i]));
+  }
+  const ConfusionMatrix first(std::move(a)), second(std::move(b));
+  // The accuracy difference from the discordant compounds alone: one rounding, not two.
+  return {all > 0 ? discordance / all : 0, first.balancedAccuracy() - second.balancedAccuracy()};
+}
+
+}  // namespace
+
+ModelComparison compareModels(const PredictionTable& table, int first, int second,
+                              const BootstrapSettings& settings) {
+  if (table.compounds.empty()) throw IndexError(0);
+  if (first < 0 || first >= table.modelCount) throw IndexError(first);
+  if (second < 0 || second >= table.modelCount) throw IndexError(second);
+  const auto a = static_cast<std::size_t>(first), b = static_cast<std::size_t>(second);
+  ModelComparison r;
+  r.first = first;
+  r.second = second;
+  std::vector<std::int32_t> experimental, firstPredicted, secondPredicted;
+  for (std::size_t i = 0; i < table.compounds.size(); ++i) {
+    const Compound& c = table.compounds[i];
+    if (c.predicted[a] >= table.classCount || c.predicted[b] >= table.classCount) {
+      ++r.leftOut;
+      continue;
+    }
+    experimental.push_back(c.experimental);
+    firstPredicted.push_back(c.predicted[a]);
+    secondPredicted.push_back(c.predicted[b]);
+    const bool rightA = c.predicted[a] == c.experimental, rightB = c.predicted[b] == c.experimental;
+    const Agreement cell = rightA ? (rightB ? Agreement::BothRight : Agreement::OnlyFirstRight)
+                                  : (rightB ? Agreement::OnlySecondRight : Agreement::BothWrong);
+    r.cells[static_cast<std::size_t>(cell)].push_back(static_cast<std::int32_t>(i));
+  }
+  r.compared = static_cast<std::int64_t>(experimental.size());
+  r.mcnemarP = mcnemarExactP(r.count(Agreement::OnlyFirstRight), r.count(Agreement::OnlySecondRight));
+  const PairMeasures point =
+      pairMeasures(table.classCount, experimental, firstPredicted, secondPredicted, nullptr);
+  r.accuracyDifference = point.accuracyDifference;
+  r.balancedAccuracyDifference = point.balancedAccuracyDifference;
+  const std::vector<double> values = runResamples(
+      settings, experimental.size(), 2, [&](const std::vector<std::int32_t>& weights, double* out) {
+        const PairMeasures m =
+            pairMeasures(table.classCount, experimental, firstPredicted, secondPredicted, &weights);
+        out[0] = m.accuracyDifference;
+        out[1] = m.balancedAccuracyDifference;
+      });
+  r.accuracyInterval = percentileInterval(values, 2, 0);
+  r.balancedAccuracyInterval = percentileInterval(values, 2, 1);
+  return r;
+}
+
+std::vector<std::string> comparisonLines(const ModelComparison& c) {
+  auto count = [&](Agreement a) { return std::to_string(c.count(a)); };
+  auto withInterval = [](double d, const Interval& i) {
+    return formatGeneral(d) + " [" + formatGeneral(i.low) + ", " + formatGeneral(i.high) + "]";
+  };
+  const std::string a = std::to_string(c.first + 1), b = std::to_string(c.second + 1);
+  return {"Compared: model " + a + " vs model " + b,
+          "Compounds: " + std::to_string(c.compared) + " (left out: " + std::to_string(c.leftOut) +
+              " without a prediction from both)",
+          "Both right: " + count(Agreement::BothRight),
+          "Only model " + a + " right: " + count(Agreement::OnlyFirstRight),
+          "Only model " + b + " right: " + count(Agreement::OnlySecondRight),
+          "Both wrong: " + count(Agreement::BothWrong),
+          "McNemar exact p: " + formatGeneral(c.mcnemarP),
+          "Accuracy difference (" + a + " - " + b +
+              "): " + withInterval(c.accuracyDifference, c.accuracyInterval),
+          "Balanced accuracy difference (" + a + " - " + b +
+              "): " + withInterval(c.balancedAccuracyDifference, c.balancedAccuracyInterval)};
+}
+
+}  // namespace results

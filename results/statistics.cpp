@@ -1,0 +1,182 @@
+#include "statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "errors.h"
+#include "measures.h"
+#include "number_text.h"
+#include "precision_recall.h"
+#include "ranked_scores.h"
+#include "roc_curve.h"
+
+namespace results {
+
+Interval wilsonInterval(double k, double n) {
+  if (n <= 0) return {0, 1};
+  const double z2 = kWilsonZ * kWilsonZ;
+  const double p = k / n;
+  const double denominator = 1 + z2 / n;
+  const double centre = (p + z2 / (2 * n)) / denominator;
+  const double half = kWilsonZ * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / denominator;
+  return {std::clamp(centre - half, 0.0, 1.0), std::clamp(centre + half, 0.0, 1.0)};
+}
+
+RankedClass rankClass(const PredictionTable& table, int model, int cls,
+                      const std::vector<std::int32_t>& members) {
+  const std::size_t m = static_cast<std::size_t>(model);
+  std::vector<double> score(members.size());
+  RankedClass ranked;
+  ranked.items.resize(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Compound& c = table.compounds[static_cast<std::size_t>(members[i])];
+    score[i] = c.predicted[m] == cls ? c.confidence[m] : -c.confidence[m];
+    ranked.items[i] = static_cast<std::int32_t>(i);
+  }
+  std::stable_sort(ranked.items.begin(), ranked.items.end(), [&](std::int32_t a, std::int32_t b) {
+    return score[static_cast<std::size_t>(a)] > score[static_cast<std::size_t>(b)];
+  });
+  ranked.positive.resize(members.size());
+  for (std::size_t k = 0; k < ranked.items.size(); ++k) {
+    const auto item = static_cast<std::size_t>(ranked.items[k]);
+    ranked.positive[k] = table.compounds[static_cast<std::size_t>(members[item])].experimental == cls;
+    if (k + 1 == ranked.items.size() || score[static_cast<std::size_t>(ranked.items[k + 1])] != score[item])
+      ranked.groupEnds.push_back(static_cast<std::int32_t>(k + 1));
+  }
+  return ranked;
+}
+
+WeightedAreas weightedAreas(const RankedClass& ranked, const std::vector<std::int32_t>& weights) {
+  double positives = 0, negatives = 0;
+  for (std::size_t k = 0; k < ranked.items.size(); ++k)
+    (ranked.positive[k] ? positives : negatives) += weights[static_cast<std::size_t>(ranked.items[k])];
+
+  // ROC: every negative earns the positives ranked strictly above it. Average precision: one
+  // step per run of equal scores, as in precisionRecallPoints().
+  double pairs = 0, truePositives = 0, predicted = 0, previousRecall = 0, sum = 0;
+  std::size_t k = 0;
+  for (const std::int32_t end : ranked.groupEnds) {
+    double groupPositives = 0, groupNegatives = 0;
+    for (; k < static_cast<std::size_t>(end); ++k)
+      (ranked.positive[k] ? groupPositives : groupNegatives) +=
+          weights[static_cast<std::size_t>(ranked.items[k])];
+    if (groupPositives + groupNegatives == 0) continue;  // not drawn: no threshold here
+    pairs += groupNegatives * truePositives;
+    truePositives += groupPositives;
+    predicted += groupPositives + groupNegatives;
+    const double recall = positives > 0 ? truePositives / positives : 1.0;
+    sum += (recall - previousRecall) * (truePositives / predicted);
+    previousRecall = recall;
+  }
+  WeightedAreas areas;
+  areas.rocArea = positives > 0 && negatives > 0 ? pairs / (positives * negatives) : 0;
+  areas.averagePrecision = sum;
+  return areas;
+}
+
+namespace {
+
+// The per-class measures taken by bootstrap, in the order of their values per resample after
+// balanced accuracy and kappa.
+constexpr std::size_t kOverallBootstrapped = 2;
+constexpr std::size_t kClassBootstrapped = 4;  // f_measure, mcc, roc_auc, pr_auc
+
+}  // namespace
+
+std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int model,
+                                          const BootstrapSettings& settings) {
+  if (table.compounds.empty()) throw IndexError(0);
+  if (model < 0 || model >= table.modelCount) throw IndexError(model);
+  const int classCount = table.classCount;
+  const std::size_t m = static_cast<std::size_t>(model);
+
+  // The compounds the measures rest on: those with a prediction.
+  std::vector<std::int32_t> members;
+  members.reserve(table.compounds.size());
+  for (std::size_t i = 0; i < table.compounds.size(); ++i)
+    if (table.compounds[i].predicted[m] < classCount) members.push_back(static_cast<std::int32_t>(i));
+  std::vector<std::int32_t> cellOf(members.size());  // experimental * classCount + predicted
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Compound& c = table.compounds[static_cast<std::size_t>(members[i])];
+    cellOf[i] = c.experimental * classCount + c.predicted[m];
+  }
+  std::vector<RankedClass> ranked;
+  for (int c = 0; c < classCount; ++c) ranked.push_back(rankClass(table, model, c, members));
+
+  const std::size_t valueCount =
+      kOverallBootstrapped + kClassBootstrapped * static_cast<std::size_t>(classCount);
+  const std::vector<double> values = runResamples(
+      settings, members.size(), valueCount, [&](const std::vector<std::int32_t>& weights, double* out) {
+        ConfusionCounts counts(static_cast<std::size_t>(classCount),
+                               std::vector<std::int32_t>(static_cast<std::size_t>(classCount), 0));
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+          if (weights[i] == 0) continue;
+          const auto cell = static_cast<std::size_t>(cellOf[i]);
+          counts[cell / static_cast<std::size_t>(classCount)][cell % static_cast<std::size_t>(classCount)] +=
+              weights[i];
+        }
+        const ConfusionMatrix matrix(std::move(counts));
+        out[0] = matrix.balancedAccuracy();
+        out[1] = matrix.kappa();
+        for (int c = 0; c < classCount; ++c) {
+          double* v = out + kOverallBootstrapped + kClassBootstrapped * static_cast<std::size_t>(c);
+          const WeightedAreas areas = weightedAreas(ranked[static_cast<std::size_t>(c)], weights);
+          v[0] = matrix.fMeasure(c);
+          v[1] = matrix.mcc(c);
+          v[2] = areas.rocArea;
+          v[3] = areas.averagePrecision;
+        }
+      });
+  auto bootstrap = [&](std::size_t column) { return percentileInterval(values, valueCount, column); };
+
+  ConfusionCounts counts(static_cast<std::size_t>(classCount),
+                         std::vector<std::int32_t>(static_cast<std::size_t>(classCount), 0));
+  for (const std::int32_t cell : cellOf)
+    ++counts[static_cast<std::size_t>(cell / classCount)][static_cast<std::size_t>(cell % classCount)];
+  const ConfusionMatrix matrix(std::move(counts));
+  const auto all = static_cast<std::int64_t>(members.size());
+
+  std::vector<StatisticsRow> rows;
+  auto wilsonRow = [&](int cls, const char* measure, double value, double k, double n) {
+    const Interval i = wilsonInterval(k, n);
+    rows.push_back({model, cls, measure, value, i.low, i.high, static_cast<std::int64_t>(n)});
+  };
+  auto bootstrapRow = [&](int cls, const char* measure, double value, std::size_t column) {
+    const Interval i = bootstrap(column);
+    rows.push_back({model, cls, measure, value, i.low, i.high, all});
+  };
+  double diagonal = 0;
+  for (int c = 0; c < classCount; ++c)
+    diagonal += matrix.counts()[static_cast<std::size_t>(c)][static_cast<std::size_t>(c)];
+  wilsonRow(-1, "accuracy", matrix.accuracy(), diagonal, static_cast<double>(all));
+  bootstrapRow(-1, "balanced_accuracy", matrix.balancedAccuracy(), 0);
+  bootstrapRow(-1, "kappa", matrix.kappa(), 1);
+  for (int c = 0; c < classCount; ++c) {
+    const ConfusionMatrix::ClassCounts k = matrix.classCounts(c);
+    double rowSum = 0, columnSum = 0;
+    for (int j = 0; j < classCount; ++j) {
+      rowSum += matrix.counts()[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)];
+      columnSum += matrix.counts()[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)];
+    }
+    const std::size_t first = kOverallBootstrapped + kClassBootstrapped * static_cast<std::size_t>(c);
+    wilsonRow(c, "recall", matrix.recall(c), k.truePositives, rowSum);
+    wilsonRow(c, "precision", matrix.precision(c), k.truePositives, columnSum);
+    wilsonRow(c, "specificity", matrix.specificity(c), k.trueNegatives, k.trueNegatives + k.falsePositives);
+    wilsonRow(c, "npv", matrix.npv(c), k.trueNegatives, k.trueNegatives + k.falseNegatives);
+    bootstrapRow(c, "f_measure", matrix.fMeasure(c), first);
+    bootstrapRow(c, "mcc", matrix.mcc(c), first + 1);
+    bootstrapRow(c, "roc_auc", rocCurve(table, model, c).area, first + 2);
+    bootstrapRow(c, "pr_auc", averagePrecision(rankedScores(table, model, c)), first + 3);
+  }
+  return rows;
+}
+
+std::string statisticsHeader() { return "model\tclass\tmeasure\tvalue\tlow\thigh\tn"; }
+
+std::string statisticsLine(const StatisticsRow& row) {
+  return std::to_string(row.model + 1) + "\t" + (row.cls < 0 ? std::string("all") : std::to_string(row.cls)) +
+         "\t" + row.measure + "\t" + formatGeneral(row.value) + "\t" + formatGeneral(row.low) + "\t" +
+         formatGeneral(row.high) + "\t" + std::to_string(row.n);
+}
+
+}  // namespace results
