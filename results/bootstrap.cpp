@@ -46,11 +46,24 @@ void drawResample(std::uint64_t seed, int index, std::size_t n, std::vector<std:
   std::uint64_t mix = seed;
   const std::uint64_t a = splitMix64(mix);
   Xoshiro256 rng(a ^ (static_cast<std::uint64_t>(index) * 0xd1b54a32d192ed03ULL));
-  // Multiply-shift maps 64 random bits onto 0..n-1; its bias (below n / 2^64) is far under what
-  // any count could show.
-  for (std::size_t k = 0; k < n; ++k) {
-    const auto i = static_cast<std::size_t>((static_cast<unsigned __int128>(rng.next()) * n) >> 64);
-    ++counts[i];
+  // Lemire's multiply-shift with rejection maps 32 random bits onto 0..n-1 without bias; each
+  // 64-bit output serves two draws.
+  const auto range = static_cast<std::uint32_t>(n);
+  const std::uint32_t reject = range == 0 ? 0 : static_cast<std::uint32_t>(-range) % range;
+  auto below = [&](std::uint32_t x) -> std::int64_t {
+    const std::uint64_t m = static_cast<std::uint64_t>(x) * range;
+    if (static_cast<std::uint32_t>(m) < reject) return -1;
+    return static_cast<std::int64_t>(m >> 32);
+  };
+  std::size_t drawn = 0;
+  while (drawn < n) {
+    const std::uint64_t bits = rng.next();
+    for (const std::uint32_t x : {static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits)}) {
+      const std::int64_t i = below(x);
+      if (i < 0 || drawn == n) continue;
+      ++counts[static_cast<std::size_t>(i)];
+      ++drawn;
+    }
   }
 }
 

@@ -40,27 +40,26 @@ double mcnemarExactP(std::int64_t n10, std::int64_t n01) {
 
 namespace {
 
-// Accuracy and balanced accuracy of both models over weighted compounds.
+// Accuracy and balanced accuracy differences over weighted compounds, each compound reduced to
+// one code (experimental * C + A's prediction) * C + B's prediction, so that a resample is one
+// pass that counts codes.
 struct PairMeasures {
   double accuracyDifference = 0;
   double balancedAccuracyDifference = 0;
 };
 
-PairMeasures pairMeasures(int classCount, const std::vector<std::int32_t>& experimental,
-                          const std::vector<std::int32_t>& firstPredicted,
-                          const std::vector<std::int32_t>& secondPredicted,
-                          const std::vector<std::int32_t>* weights) {
+PairMeasures pairMeasures(int classCount, const std::vector<std::int64_t>& codeCounts) {
   const auto n = static_cast<std::size_t>(classCount);
   ConfusionCounts a(n, std::vector<std::int32_t>(n, 0)), b(n, std::vector<std::int32_t>(n, 0));
   double all = 0, discordance = 0;  // (only A right) - (only B right)
-  for (std::size_t i = 0; i < experimental.size(); ++i) {
-    const std::int32_t w = weights ? (*weights)[i] : 1;
+  for (std::size_t code = 0; code < codeCounts.size(); ++code) {
+    const std::int64_t w = codeCounts[code];
     if (w == 0) continue;
-    const auto e = static_cast<std::size_t>(experimental[i]);
-    a[e][static_cast<std::size_t>(firstPredicted[i])] += w;
-    b[e][static_cast<std::size_t>(secondPredicted[i])] += w;
-    all += w;
-    discordance += w * ((firstPredicted[i] == experimental[i]) - (secondPredicted[i] == experimental[i]));
+    const std::size_t e = code / (n * n), pa = code / n % n, pb = code % n;
+    a[e][pa] += static_cast<std::int32_t>(w);
+    b[e][pb] += static_cast<std::int32_t>(w);
+    all += static_cast<double>(w);
+    discordance += static_cast<double>(w) * ((pa == e) - (pb == e));
   }
   const ConfusionMatrix first(std::move(a)), second(std::move(b));
   // The accuracy difference from the discordant compounds alone: one rounding, not two.
@@ -75,34 +74,38 @@ ModelComparison compareModels(const PredictionTable& table, int first, int secon
   if (first < 0 || first >= table.modelCount) throw IndexError(first);
   if (second < 0 || second >= table.modelCount) throw IndexError(second);
   const auto a = static_cast<std::size_t>(first), b = static_cast<std::size_t>(second);
+  const std::int32_t classes = table.classCount;
   ModelComparison r;
   r.first = first;
   r.second = second;
-  std::vector<std::int32_t> experimental, firstPredicted, secondPredicted;
+  std::vector<std::int32_t> codes;
   for (std::size_t i = 0; i < table.compounds.size(); ++i) {
     const Compound& c = table.compounds[i];
-    if (c.predicted[a] >= table.classCount || c.predicted[b] >= table.classCount) {
+    if (c.predicted[a] >= classes || c.predicted[b] >= classes) {
       ++r.leftOut;
       continue;
     }
-    experimental.push_back(c.experimental);
-    firstPredicted.push_back(c.predicted[a]);
-    secondPredicted.push_back(c.predicted[b]);
+    codes.push_back((c.experimental * classes + c.predicted[a]) * classes + c.predicted[b]);
     const bool rightA = c.predicted[a] == c.experimental, rightB = c.predicted[b] == c.experimental;
     const Agreement cell = rightA ? (rightB ? Agreement::BothRight : Agreement::OnlyFirstRight)
                                   : (rightB ? Agreement::OnlySecondRight : Agreement::BothWrong);
     r.cells[static_cast<std::size_t>(cell)].push_back(static_cast<std::int32_t>(i));
   }
-  r.compared = static_cast<std::int64_t>(experimental.size());
+  r.compared = static_cast<std::int64_t>(codes.size());
   r.mcnemarP = mcnemarExactP(r.count(Agreement::OnlyFirstRight), r.count(Agreement::OnlySecondRight));
-  const PairMeasures point =
-      pairMeasures(table.classCount, experimental, firstPredicted, secondPredicted, nullptr);
+  const std::size_t codeCount = static_cast<std::size_t>(classes) * static_cast<std::size_t>(classes) *
+                                static_cast<std::size_t>(classes);
+  std::vector<std::int64_t> all(codeCount, 0);
+  for (const std::int32_t code : codes) ++all[static_cast<std::size_t>(code)];
+  const PairMeasures point = pairMeasures(classes, all);
   r.accuracyDifference = point.accuracyDifference;
   r.balancedAccuracyDifference = point.balancedAccuracyDifference;
-  const std::vector<double> values = runResamples(
-      settings, experimental.size(), 2, [&](const std::vector<std::int32_t>& weights, double* out) {
-        const PairMeasures m =
-            pairMeasures(table.classCount, experimental, firstPredicted, secondPredicted, &weights);
+  const std::vector<double> values =
+      runResamples(settings, codes.size(), 2, [&](const std::vector<std::int32_t>& weights, double* out) {
+        std::vector<std::int64_t> codeCounts(codeCount, 0);
+        for (std::size_t i = 0; i < weights.size(); ++i)
+          codeCounts[static_cast<std::size_t>(codes[i])] += weights[i];
+        const PairMeasures m = pairMeasures(classes, codeCounts);
         out[0] = m.accuracyDifference;
         out[1] = m.balancedAccuracyDifference;
       });

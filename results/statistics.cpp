@@ -26,44 +26,43 @@ RankedClass rankClass(const PredictionTable& table, int model, int cls,
                       const std::vector<std::int32_t>& members) {
   const std::size_t m = static_cast<std::size_t>(model);
   std::vector<double> score(members.size());
-  RankedClass ranked;
-  ranked.items.resize(members.size());
+  std::vector<std::int32_t> order(members.size());
   for (std::size_t i = 0; i < members.size(); ++i) {
     const Compound& c = table.compounds[static_cast<std::size_t>(members[i])];
     score[i] = c.predicted[m] == cls ? c.confidence[m] : -c.confidence[m];
-    ranked.items[i] = static_cast<std::int32_t>(i);
+    order[i] = static_cast<std::int32_t>(i);
   }
-  std::stable_sort(ranked.items.begin(), ranked.items.end(), [&](std::int32_t a, std::int32_t b) {
+  std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
     return score[static_cast<std::size_t>(a)] > score[static_cast<std::size_t>(b)];
   });
-  ranked.positive.resize(members.size());
-  for (std::size_t k = 0; k < ranked.items.size(); ++k) {
-    const auto item = static_cast<std::size_t>(ranked.items[k]);
-    ranked.positive[k] = table.compounds[static_cast<std::size_t>(members[item])].experimental == cls;
-    if (k + 1 == ranked.items.size() || score[static_cast<std::size_t>(ranked.items[k + 1])] != score[item])
-      ranked.groupEnds.push_back(static_cast<std::int32_t>(k + 1));
+  RankedClass ranked;
+  ranked.keys.resize(members.size());
+  int run = -1;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const auto item = static_cast<std::size_t>(order[k]);
+    if (k == 0 || score[item] != score[static_cast<std::size_t>(order[k - 1])]) ++run;
+    const bool positive = table.compounds[static_cast<std::size_t>(members[item])].experimental == cls;
+    ranked.keys[item] = 2 * run + (positive ? 1 : 0);
   }
+  ranked.runCount = run + 1;
   return ranked;
 }
 
-WeightedAreas weightedAreas(const RankedClass& ranked, const std::vector<std::int32_t>& weights) {
+WeightedAreas areasOfRuns(const std::vector<double>& runCounts) {
   double positives = 0, negatives = 0;
-  for (std::size_t k = 0; k < ranked.items.size(); ++k)
-    (ranked.positive[k] ? positives : negatives) += weights[static_cast<std::size_t>(ranked.items[k])];
-
+  for (std::size_t k = 0; k + 1 < runCounts.size(); k += 2) {
+    negatives += runCounts[k];
+    positives += runCounts[k + 1];
+  }
   // ROC: every negative earns the positives ranked strictly above it. Average precision: one
   // step per run of equal scores, as in precisionRecallPoints().
   double pairs = 0, truePositives = 0, predicted = 0, previousRecall = 0, sum = 0;
-  std::size_t k = 0;
-  for (const std::int32_t end : ranked.groupEnds) {
-    double groupPositives = 0, groupNegatives = 0;
-    for (; k < static_cast<std::size_t>(end); ++k)
-      (ranked.positive[k] ? groupPositives : groupNegatives) +=
-          weights[static_cast<std::size_t>(ranked.items[k])];
-    if (groupPositives + groupNegatives == 0) continue;  // not drawn: no threshold here
-    pairs += groupNegatives * truePositives;
-    truePositives += groupPositives;
-    predicted += groupPositives + groupNegatives;
+  for (std::size_t k = 0; k + 1 < runCounts.size(); k += 2) {
+    const double runNegatives = runCounts[k], runPositives = runCounts[k + 1];
+    if (runPositives + runNegatives == 0) continue;  // not drawn: no threshold here
+    pairs += runNegatives * truePositives;
+    truePositives += runPositives;
+    predicted += runPositives + runNegatives;
     const double recall = positives > 0 ? truePositives / positives : 1.0;
     sum += (recall - previousRecall) * (truePositives / predicted);
     previousRecall = recall;
@@ -72,6 +71,13 @@ WeightedAreas weightedAreas(const RankedClass& ranked, const std::vector<std::in
   areas.rocArea = positives > 0 && negatives > 0 ? pairs / (positives * negatives) : 0;
   areas.averagePrecision = sum;
   return areas;
+}
+
+WeightedAreas weightedAreas(const RankedClass& ranked, const std::vector<std::int32_t>& weights) {
+  std::vector<double> runCounts(2 * static_cast<std::size_t>(ranked.runCount), 0.0);
+  for (std::size_t i = 0; i < ranked.keys.size(); ++i)
+    runCounts[static_cast<std::size_t>(ranked.keys[i])] += weights[i];
+  return areasOfRuns(runCounts);
 }
 
 namespace {
@@ -107,20 +113,26 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
       kOverallBootstrapped + kClassBootstrapped * static_cast<std::size_t>(classCount);
   const std::vector<double> values = runResamples(
       settings, members.size(), valueCount, [&](const std::vector<std::int32_t>& weights, double* out) {
-        ConfusionCounts counts(static_cast<std::size_t>(classCount),
-                               std::vector<std::int32_t>(static_cast<std::size_t>(classCount), 0));
+        // One pass over the multiplicities fills the matrix and every class's run counts.
+        const auto n = static_cast<std::size_t>(classCount);
+        std::vector<std::int64_t> cells(n * n, 0);
+        std::vector<std::vector<double>> runCounts(n);
+        for (std::size_t c = 0; c < n; ++c)
+          runCounts[c].assign(2 * static_cast<std::size_t>(ranked[c].runCount), 0.0);
         for (std::size_t i = 0; i < weights.size(); ++i) {
-          if (weights[i] == 0) continue;
-          const auto cell = static_cast<std::size_t>(cellOf[i]);
-          counts[cell / static_cast<std::size_t>(classCount)][cell % static_cast<std::size_t>(classCount)] +=
-              weights[i];
+          const std::int32_t w = weights[i];
+          if (w == 0) continue;
+          cells[static_cast<std::size_t>(cellOf[i])] += w;
+          for (std::size_t c = 0; c < n; ++c) runCounts[c][static_cast<std::size_t>(ranked[c].keys[i])] += w;
         }
+        ConfusionCounts counts(n, std::vector<std::int32_t>(n, 0));
+        for (std::size_t k = 0; k < n * n; ++k) counts[k / n][k % n] = static_cast<std::int32_t>(cells[k]);
         const ConfusionMatrix matrix(std::move(counts));
         out[0] = matrix.balancedAccuracy();
         out[1] = matrix.kappa();
         for (int c = 0; c < classCount; ++c) {
           double* v = out + kOverallBootstrapped + kClassBootstrapped * static_cast<std::size_t>(c);
-          const WeightedAreas areas = weightedAreas(ranked[static_cast<std::size_t>(c)], weights);
+          const WeightedAreas areas = areasOfRuns(runCounts[static_cast<std::size_t>(c)]);
           v[0] = matrix.fMeasure(c);
           v[1] = matrix.mcc(c);
           v[2] = areas.rocArea;

@@ -45,12 +45,14 @@ std::string statisticsHeader();
 // reports' general 15-digit format.
 std::string statisticsLine(const StatisticsRow& row);
 
-// One class against the rest, ranked as the ROC ranks it (highest score first), kept as items so
-// that the areas can be taken again under resample multiplicities without sorting.
+// One class against the rest, ranked as the ROC ranks it, reduced to what its areas need: the
+// runs of equal score, numbered from the highest score, and for each compound its run and
+// whether it is of the class. The areas under resample multiplicities then need only the
+// positives and negatives per run, summed in one pass without sorting again.
 struct RankedClass {
-  std::vector<std::int32_t> items;      // positions in the list of compounds with a prediction
-  std::vector<std::uint8_t> positive;   // per ranked entry: the compound is of the class
-  std::vector<std::int32_t> groupEnds;  // one past the last entry of each run of equal scores
+  // Per member: 2 * run + (1 if of the class, else 0).
+  std::vector<std::int32_t> keys;
+  int runCount = 0;
 };
 // members: indices into table.compounds of the compounds with a prediction of model.
 RankedClass rankClass(const PredictionTable& table, int model, int cls,
@@ -60,7 +62,9 @@ struct WeightedAreas {
   double rocArea = 0;           // as rocCurve().area: ties earn no credit
   double averagePrecision = 0;  // as averagePrecision()
 };
-// The areas with item i counted weights[i] times (weights indexed like the members).
+// From the weighted negatives (runCounts[2r]) and positives (runCounts[2r+1]) of each run.
+WeightedAreas areasOfRuns(const std::vector<double>& runCounts);
+// The areas with member i counted weights[i] times.
 WeightedAreas weightedAreas(const RankedClass& ranked, const std::vector<std::int32_t>& weights);
 
 }  // namespace results
