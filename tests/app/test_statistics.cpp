@@ -2,15 +2,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "analysis_session.h"
+#include "main_window.h"
 #include "model_comparison_view.h"
+#include "model_list.h"
+#include "open_dialog.h"
+#include "quillmark_app.h"
 #include "statistics_pane.h"
+#include "statistics_window.h"
+#include "structure_view.h"
 
 namespace {
 
@@ -37,6 +45,29 @@ QStringList ColumnTexts(const QTableWidget* t, int column) {
   return texts;
 }
 
+// n records; record k holds k carbon atoms in a row, so the viewer's atom count names the record.
+QByteArray SdFile(int n) {
+  QByteArray s;
+  for (int k = 1; k <= n; ++k) {
+    s += QStringLiteral("rec %1\n  test\n\n%2  0  0  0  0  0  0  0  0  0999 V2000\n")
+             .arg(k)
+             .arg(k, 3)
+             .toUtf8();
+    for (int a = 0; a < k; ++a)
+      s += QStringLiteral("%1    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n")
+               .arg(a * 1.5, 10, 'f', 4)
+               .toUtf8();
+    s += "M  END\n$$$$\n";
+  }
+  return s;
+}
+
+void Write(const QString& path, const QByteArray& text) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+}
+
 }  // namespace
 
 class TestStatistics : public QObject {
@@ -48,6 +79,7 @@ private slots:
   void comparisonShowsTheGridPValueAndDifferences();
   void comparisonCellBrowsesItsCompounds();
   void comparisonNeedsTwoDifferentModels();
+  void mainWindowOpensTheStatisticsAndFollowsTheModel();
 };
 
 void TestStatistics::paneShowsTheToolsLinesAndSortsByNumber() {
@@ -164,6 +196,54 @@ void TestStatistics::comparisonNeedsTwoDifferentModels() {
   QVERIFY(view.pValueLabel->text().contains("two or more models"));
   view.setTable(nullptr);
   QCOMPARE(view.firstModelBox->count(), 0);
+}
+
+void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
+  // Three models of six compounds (exp, models 1 2 3). Models 1 and 2: only model 1 right for
+  // compound 1, only model 2 for 4 and 5, both right for 2, 3 and 6.
+  QTemporaryDir dir;
+  Write(dir.filePath("m.txt"),
+        "#Classes 2\n#Predictions 3\n"
+        "1 0 0 1 0 0.9 0.6 0.7\n2 0 0 0 1 0.8 0.7 0.6\n3 1 1 1 0 0.7 0.8 0.9\n"
+        "4 1 0 1 1 0.6 0.9 0.8\n5 0 1 0 ? 0.5 0.5 0.5\n6 1 1 1 1 0.95 0.6 0.6\n");
+  Write(dir.filePath("m.sdf"), SdFile(6));
+  QStringList messages;
+  setMessageHook([&](const QString& m) { messages << m; });
+  OpenDialog::setExecHook([&](OpenDialog& d) {
+    d.setFileName(dir.filePath("m.txt"));
+    return true;
+  });
+  MainWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTest::mouseClick(w.tableBrowseButton, Qt::LeftButton);
+  QTest::mouseClick(w.startButton, Qt::LeftButton);
+  QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
+  QCOMPARE(w.statisticsWindow(), nullptr);
+
+  QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+  StatisticsWindow* stats = w.statisticsWindow();
+  QVERIFY(stats && stats->isVisible());
+  QTableWidget* table = stats->statisticsPane->table;
+  QCOMPARE(table->rowCount(), 3 + 2 * 8);
+  QCOMPARE(table->item(0, StatisticsPane::ModelColumn)->text(), QStringLiteral("1"));
+  QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.666666666666667"));  // 4/6
+
+  // A model switch in the main window carries over.
+  QTest::mouseClick(w.nextModelButton, Qt::LeftButton);
+  QCOMPARE(table->item(0, StatisticsPane::ModelColumn)->text(), QStringLiteral("2"));
+  QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.833333333333333"));  // 5/6
+
+  // An agreement cell is browsed with the main window's structure viewer.
+  ModelComparisonView* compare = stats->comparisonView;
+  QCOMPARE(compare->cellButtons[2]->text(), QStringLiteral("Only B right\n2"));
+  QTest::mouseClick(compare->cellButtons[2], Qt::LeftButton);
+  QCOMPARE(w.structureView->file().molecule().atomCount(), 4);
+  compare->nextButton->click();
+  QCOMPARE(w.structureView->file().molecule().atomCount(), 5);
+  QVERIFY2(!compare->cellButtons[3]->isEnabled(), "no compound is wrong under both");
+  setMessageHook({});
+  OpenDialog::setExecHook({});
 }
 
 QTEST_MAIN(TestStatistics)
