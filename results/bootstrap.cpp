@@ -40,8 +40,9 @@ private:
 
 }  // namespace
 
-void drawResample(std::uint64_t seed, int index, std::size_t n, std::vector<std::int32_t>& counts) {
-  counts.assign(n, 0);
+void drawResample(std::uint64_t seed, int index, std::size_t n, std::vector<std::int32_t>& counts,
+                  const ItemGroups* groups) {
+  counts.assign(groups ? groups->count : n, 0);
   // The stream of a resample mixes the seed and its index, so resamples can run in any order.
   std::uint64_t mix = seed;
   const std::uint64_t a = splitMix64(mix);
@@ -61,14 +62,14 @@ void drawResample(std::uint64_t seed, int index, std::size_t n, std::vector<std:
     for (const std::uint32_t x : {static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits)}) {
       const std::int64_t i = below(x);
       if (i < 0 || drawn == n) continue;
-      ++counts[static_cast<std::size_t>(i)];
+      ++counts[static_cast<std::size_t>(groups ? groups->groupOf[static_cast<std::size_t>(i)] : i)];
       ++drawn;
     }
   }
 }
 
 std::vector<double> runResamples(const BootstrapSettings& settings, std::size_t n, std::size_t valueCount,
-                                 const ResampleMeasure& measure) {
+                                 const ResampleMeasure& measure, const ItemGroups* groups) {
   const int resamples = std::max(settings.resamples, 0);
   std::vector<double> values(static_cast<std::size_t>(resamples) * valueCount, 0.0);
   int threads =
@@ -78,7 +79,7 @@ std::vector<double> runResamples(const BootstrapSettings& settings, std::size_t 
   auto work = [&](int first) {
     std::vector<std::int32_t> counts;
     for (int r = first; r < resamples; r += threads) {
-      drawResample(settings.seed, r, n, counts);
+      drawResample(settings.seed, r, n, counts, groups);
       measure(counts, values.data() + static_cast<std::size_t>(r) * valueCount);
     }
   };

@@ -20,16 +20,25 @@ struct BootstrapSettings {
   int threads = 0;
 };
 
-// Resample `index` of n items drawn with replacement, as multiplicities: counts[i] is how often
-// item i was drawn (counts is resized to n; the counts add up to n).
-void drawResample(std::uint64_t seed, int index, std::size_t n, std::vector<std::int32_t>& counts);
+// Items that no measure tells apart (same cell, same score, ...) can share a group, and a
+// resample is then counted per group: the same draws, far less to add up afterwards.
+struct ItemGroups {
+  std::vector<std::int32_t> groupOf;  // per item: 0..count-1
+  std::size_t count = 0;
+};
+
+// Resample `index` of n items (n below 2^32) drawn with replacement, as multiplicities:
+// counts[i] is how often item i was drawn (counts is resized to n; the counts add up to n).
+// With groups, counts[g] is how often an item of group g was drawn (resized to groups->count).
+void drawResample(std::uint64_t seed, int index, std::size_t n, std::vector<std::int32_t>& counts,
+                  const ItemGroups* groups = nullptr);
 
 // Runs measure(counts, values) once per resample, values pointing at valueCount doubles to
 // fill. Returns the values resample by resample: row r at [r * valueCount, (r+1) * valueCount).
 // A measure must be safe to call from several threads at once.
 using ResampleMeasure = std::function<void(const std::vector<std::int32_t>& counts, double* values)>;
 std::vector<double> runResamples(const BootstrapSettings& settings, std::size_t n, std::size_t valueCount,
-                                 const ResampleMeasure& measure);
+                                 const ResampleMeasure& measure, const ItemGroups* groups = nullptr);
 
 // The q-quantile (0..1) of a sample by linear interpolation between the closest ranks, numpy's
 // default: with the sample sorted x_0 <= ... <= x_(m-1) and h = (m - 1) q, the value

@@ -100,15 +100,17 @@ ModelComparison compareModels(const PredictionTable& table, int first, int secon
   const PairMeasures point = pairMeasures(classes, all);
   r.accuracyDifference = point.accuracyDifference;
   r.balancedAccuracyDifference = point.balancedAccuracyDifference;
-  const std::vector<double> values =
-      runResamples(settings, codes.size(), 2, [&](const std::vector<std::int32_t>& weights, double* out) {
-        std::vector<std::int64_t> codeCounts(codeCount, 0);
-        for (std::size_t i = 0; i < weights.size(); ++i)
-          codeCounts[static_cast<std::size_t>(codes[i])] += weights[i];
+  // Compounds of one code count alike: a resample is counted per code.
+  const ItemGroups groups{codes, codeCount};
+  const std::vector<double> values = runResamples(
+      settings, codes.size(), 2,
+      [&](const std::vector<std::int32_t>& weights, double* out) {
+        const std::vector<std::int64_t> codeCounts(weights.begin(), weights.end());
         const PairMeasures m = pairMeasures(classes, codeCounts);
         out[0] = m.accuracyDifference;
         out[1] = m.balancedAccuracyDifference;
-      });
+      },
+      &groups);
   r.accuracyInterval = percentileInterval(values, 2, 0);
   r.balancedAccuracyInterval = percentileInterval(values, 2, 1);
   return r;

@@ -109,21 +109,48 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
   std::vector<RankedClass> ranked;
   for (int c = 0; c < classCount; ++c) ranked.push_back(rankClass(table, model, c, members));
 
+  // Compounds alike in their cell and in their score run and class for every class count the
+  // same in every measure: a resample is counted per such group.
+  const auto n = static_cast<std::size_t>(classCount);
+  auto profileLess = [&](std::int32_t a, std::int32_t b) {
+    const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
+    if (cellOf[i] != cellOf[j]) return cellOf[i] < cellOf[j];
+    for (std::size_t c = 0; c < n; ++c)
+      if (ranked[c].keys[i] != ranked[c].keys[j]) return ranked[c].keys[i] < ranked[c].keys[j];
+    return false;
+  };
+  std::vector<std::int32_t> byProfile(members.size());
+  for (std::size_t i = 0; i < byProfile.size(); ++i) byProfile[i] = static_cast<std::int32_t>(i);
+  std::sort(byProfile.begin(), byProfile.end(), profileLess);
+  ItemGroups groups;
+  groups.groupOf.resize(members.size());
+  std::vector<std::int32_t> groupCell;
+  std::vector<std::vector<std::int32_t>> groupKeys(n);
+  for (std::size_t k = 0; k < byProfile.size(); ++k) {
+    const auto i = static_cast<std::size_t>(byProfile[k]);
+    if (k == 0 || profileLess(byProfile[k - 1], byProfile[k])) {
+      groupCell.push_back(cellOf[i]);
+      for (std::size_t c = 0; c < n; ++c) groupKeys[c].push_back(ranked[c].keys[i]);
+    }
+    groups.groupOf[i] = static_cast<std::int32_t>(groupCell.size() - 1);
+  }
+  groups.count = groupCell.size();
+
   const std::size_t valueCount =
       kOverallBootstrapped + kClassBootstrapped * static_cast<std::size_t>(classCount);
   const std::vector<double> values = runResamples(
-      settings, members.size(), valueCount, [&](const std::vector<std::int32_t>& weights, double* out) {
-        // One pass over the multiplicities fills the matrix and every class's run counts.
-        const auto n = static_cast<std::size_t>(classCount);
+      settings, members.size(), valueCount,
+      [&](const std::vector<std::int32_t>& weights, double* out) {
+        // One pass over the groups' multiplicities fills the matrix and every class's run counts.
         std::vector<std::int64_t> cells(n * n, 0);
         std::vector<std::vector<double>> runCounts(n);
         for (std::size_t c = 0; c < n; ++c)
           runCounts[c].assign(2 * static_cast<std::size_t>(ranked[c].runCount), 0.0);
-        for (std::size_t i = 0; i < weights.size(); ++i) {
-          const std::int32_t w = weights[i];
+        for (std::size_t g = 0; g < weights.size(); ++g) {
+          const std::int32_t w = weights[g];
           if (w == 0) continue;
-          cells[static_cast<std::size_t>(cellOf[i])] += w;
-          for (std::size_t c = 0; c < n; ++c) runCounts[c][static_cast<std::size_t>(ranked[c].keys[i])] += w;
+          cells[static_cast<std::size_t>(groupCell[g])] += w;
+          for (std::size_t c = 0; c < n; ++c) runCounts[c][static_cast<std::size_t>(groupKeys[c][g])] += w;
         }
         ConfusionCounts counts(n, std::vector<std::int32_t>(n, 0));
         for (std::size_t k = 0; k < n * n; ++k) counts[k / n][k % n] = static_cast<std::int32_t>(cells[k]);
@@ -138,7 +165,8 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
           v[2] = areas.rocArea;
           v[3] = areas.averagePrecision;
         }
-      });
+      },
+      &groups);
   auto bootstrap = [&](std::size_t column) { return percentileInterval(values, valueCount, column); };
 
   ConfusionCounts counts(static_cast<std::size_t>(classCount),

@@ -132,6 +132,19 @@ TEST(Bootstrap, ResamplesAreMultiplicitiesFixedBySeedAndIndex) {
   EXPECT_LT(missing, 440);
 }
 
+TEST(Bootstrap, GroupCountsAreTheSumsOfTheirItemsCounts) {
+  ItemGroups groups;
+  for (int i = 0; i < 1000; ++i) groups.groupOf.push_back((i * 7) % 13);
+  groups.count = 13;
+  std::vector<std::int32_t> items, grouped;
+  drawResample(11, 5, 1000, items);
+  drawResample(11, 5, 1000, grouped, &groups);
+  std::vector<std::int32_t> summed(13, 0);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    summed[static_cast<std::size_t>(groups.groupOf[i])] += items[i];
+  EXPECT_EQ(grouped, summed);
+}
+
 TEST(Bootstrap, RowsComeBackInResampleOrderWhateverTheThreads) {
   const ResampleMeasure measure = [](const std::vector<std::int32_t>& counts, double* out) {
     out[0] = counts[0];
