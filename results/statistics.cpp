@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "class_labels.h"
 #include "errors.h"
 #include "measures.h"
 #include "number_text.h"
@@ -177,13 +178,14 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
   const auto all = static_cast<std::int64_t>(members.size());
 
   std::vector<StatisticsRow> rows;
+  auto label = [&](int cls) { return cls < 0 ? std::string("all") : classLabel(table, cls); };
   auto wilsonRow = [&](int cls, const char* measure, double value, double k, double n) {
     const Interval i = wilsonInterval(k, n);
-    rows.push_back({model, cls, measure, value, i.low, i.high, static_cast<std::int64_t>(n)});
+    rows.push_back({model, cls, label(cls), measure, value, i.low, i.high, static_cast<std::int64_t>(n)});
   };
   auto bootstrapRow = [&](int cls, const char* measure, double value, std::size_t column) {
     const Interval i = bootstrap(column);
-    rows.push_back({model, cls, measure, value, i.low, i.high, all});
+    rows.push_back({model, cls, label(cls), measure, value, i.low, i.high, all});
   };
   double diagonal = 0;
   for (int c = 0; c < classCount; ++c)
@@ -214,9 +216,9 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
 std::string statisticsHeader() { return "model\tclass\tmeasure\tvalue\tlow\thigh\tn"; }
 
 std::string statisticsLine(const StatisticsRow& row) {
-  return std::to_string(row.model + 1) + "\t" + (row.cls < 0 ? std::string("all") : std::to_string(row.cls)) +
-         "\t" + row.measure + "\t" + formatGeneral(row.value) + "\t" + formatGeneral(row.low) + "\t" +
-         formatGeneral(row.high) + "\t" + std::to_string(row.n);
+  return std::to_string(row.model + 1) + "\t" + row.label + "\t" + row.measure + "\t" +
+         formatGeneral(row.value) + "\t" + formatGeneral(row.low) + "\t" + formatGeneral(row.high) + "\t" +
+         std::to_string(row.n);
 }
 
 }  // namespace results

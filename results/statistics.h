@@ -21,8 +21,9 @@ Interval wilsonInterval(double k, double n);
 
 // One row of the table.
 struct StatisticsRow {
-  int model = 0;  // 0-based
-  int cls = -1;   // 0-based class; -1 for the overall rows ("all")
+  int model = 0;      // 0-based
+  int cls = -1;       // 0-based class; -1 for the overall rows ("all")
+  std::string label;  // "all", or the class's label in the table, or its number
   std::string measure;
   double value = 0;
   double low = 0;
@@ -41,8 +42,8 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
 
 // "model\tclass\tmeasure\tvalue\tlow\thigh\tn"
 std::string statisticsHeader();
-// One row as tab-separated text: the model 1-based, the class number or "all", numbers in the
-// reports' general 15-digit format.
+// One row as tab-separated text: the model 1-based, the row's label, numbers in the reports'
+// general 15-digit format.
 std::string statisticsLine(const StatisticsRow& row);
 
 // One class against the rest, ranked as the ROC ranks it, reduced to what its areas need: the

@@ -36,7 +36,7 @@ const char* kPair =
     "5 0 1 0 0.8 0.6\n6 0 1 1 0.5 0.9\n7 0 ? 0 0 0.9\n8 1 1 ? 0.9 0\n";
 
 results::StatisticsRow Row(const char* measure, double value, double low, double high) {
-  return {0, 0, measure, value, low, high, 10};
+  return {0, 0, "0", measure, value, low, high, 10};
 }
 
 QStringList ColumnTexts(const QTableWidget* t, int column) {

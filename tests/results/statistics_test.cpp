@@ -210,6 +210,8 @@ TEST(StatisticsTable, ValuesAndCountsOfASmallTable) {
     SCOPED_TRACE(expected[i].measure);
     EXPECT_EQ(rows[i].model, 0);
     EXPECT_EQ(rows[i].cls, expected[i].cls);
+    EXPECT_EQ(rows[i].label, expected[i].cls < 0 ? "all" : std::to_string(expected[i].cls))
+        << "numbered classes";
     EXPECT_EQ(rows[i].measure, expected[i].measure);
     EXPECT_NEAR(rows[i].value, expected[i].value, 1e-15);
     EXPECT_EQ(rows[i].n, expected[i].n);

@@ -87,6 +87,22 @@ TEST_F(StatisticsTool, WithoutModelEveryModelOneBasedAndCompoundsWithoutPredicti
   }
 }
 
+TEST_F(StatisticsTool, ClassColumnShowsTheTablesLabels) {
+  // examples/demo.csv names its classes high, low, medium (classes 0, 1, 2): class "high" has 3
+  // of its 5 compounds right and 3 of the 4 predicted as high are.
+  const ToolResult R = RunTool({"examples/demo.csv", "--model", "1", "--stats"}, Dir.Path());
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  const Lines L = R.OutLines();
+  ASSERT_EQ(L.size(), 1u + 3 + 3 * 8);
+  const char* Labels[] = {"high", "low", "medium"};
+  for (std::size_t I = 4; I < L.size(); ++I) EXPECT_EQ(Fields(L[I])[1], Labels[(I - 4) / 8]) << L[I];
+  const Lines Recall = Fields(L[4]), Precision = Fields(L[5]);
+  EXPECT_EQ(Recall[3], "0.6");
+  EXPECT_EQ(Recall[6], "5");
+  EXPECT_EQ(Precision[3], "0.75");
+  EXPECT_EQ(Precision[6], "4");
+}
+
 TEST_F(StatisticsTool, FixedSeedGivesTheSameTableSeedAndResamplesChangeIt) {
   const ToolResult A = Run({"--stats"}), B = Run({"--stats"});
   EXPECT_EQ(A.Out, B.Out);
