@@ -42,6 +42,10 @@ TEST(McNemar, LargeCountsStayFinite) {
   EXPECT_NEAR(p, 0.5291572940801932, 1e-9);
   EXPECT_DOUBLE_EQ(p, mcnemarExactP(49900, 50100));
   EXPECT_EQ(mcnemarExactP(60000, 40000), 0) << "far below the smallest double";
+  // Either side of n = 1000, where the sum switches from 2^-n upwards to the log of the largest
+  // term (exact values from Python's integers).
+  EXPECT_NEAR(mcnemarExactP(520, 480), 0.21744829320414094, 1e-13);
+  EXPECT_NEAR(mcnemarExactP(520, 481), 0.22970881468650606, 1e-11);
   EXPECT_EQ(mcnemarExactP(100000, 100000), 1);
 }
 
