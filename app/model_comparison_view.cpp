@@ -106,8 +106,13 @@ void ModelComparisonView::setTable(const results::PredictionTable* table,
     secondModelBox->clear();
     const int models = table && !table->compounds.empty() ? table->modelCount : 0;
     for (int m = 1; m <= models; ++m) {
-      firstModelBox->addItem(QStringLiteral("Model %1").arg(m));
-      secondModelBox->addItem(QStringLiteral("Model %1").arg(m));
+      // A CSV/TSV table names its models by their prediction columns.
+      QString text = QStringLiteral("Model %1").arg(m);
+      if (static_cast<std::size_t>(m) <= table->modelNames.size())
+        text += QStringLiteral(" (%1)").arg(
+            QString::fromStdString(table->modelNames[static_cast<std::size_t>(m - 1)]));
+      firstModelBox->addItem(text);
+      secondModelBox->addItem(text);
     }
   }
   if (firstModelBox->count() < 2) {

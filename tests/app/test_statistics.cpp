@@ -190,6 +190,12 @@ void TestStatistics::comparisonNeedsTwoDifferentModels() {
   QVERIFY(view.pValueLabel->text().contains("two different models"));
   for (QPushButton* b : view.cellButtons) QVERIFY(!b->isEnabled());
 
+  results::PredictionTable named = s.table();
+  named.modelNames = {"rf_pred", "svm_pred"};
+  view.setTable(&named);
+  QCOMPARE(view.secondModelBox->itemText(1), QStringLiteral("Model 2 (svm_pred)"));
+  QCOMPARE(view.firstModelBox->itemText(0), QStringLiteral("Model 1 (rf_pred)"));
+
   const results::AnalysisSession single = Open("#Classes 2\n1 0 0 0.9\n2 1 1 0.8\n");
   view.setTable(&single.table());
   QCOMPARE(view.firstModelBox->count(), 1);
