@@ -8,14 +8,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 #include "compound_smiles.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
+#include "model_comparison_view.h"
 #include "model_list.h"
 #include "paths.h"
 #include "quillmark_app.h"
+#include "statistics_window.h"
 #include "structure_view.h"
 #include "window_reports.h"
 
@@ -290,6 +293,8 @@ void MainWindow::connectSignals() {
   });
   connect(modelList, &ModelList::modelChosen, this,
           [this](int row) { runHandler([&] { onModelChosen(row); }); });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
+          [this] { runHandler([&] { showStatistics(); }); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -394,6 +399,7 @@ void MainWindow::startClicked() {
     showEnabled(recordLabel, true);
   }
   showEnabled(startButton, false);
+  refreshStatistics(true);
 }
 
 void MainWindow::quitClicked() { close(); }
@@ -503,6 +509,7 @@ void MainWindow::showSwitchedModel() {
   const int id = m_session.current().id;
   goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
   showStructure(id);
+  refreshStatistics(false);
 }
 
 void MainWindow::voteClicked() {
@@ -540,4 +547,22 @@ void MainWindow::showStructure(int id) {
   }
   structureView->showRecord(id);
   structureView->update();
+}
+
+// ---- statistics: a tool window the layout can later take in as a tab ---------------------------
+
+void MainWindow::showStatistics() {
+  if (!m_statisticsWindow) {
+    m_statisticsWindow = new StatisticsWindow(this);
+    connect(m_statisticsWindow->comparisonView, &ModelComparisonView::compoundChosen, this,
+            [this](int id) { runHandler([&] { showStructure(id); }); });
+  }
+  m_statisticsWindow->showSession(m_session, true);
+  m_statisticsWindow->show();
+  m_statisticsWindow->raise();
+}
+
+void MainWindow::refreshStatistics(bool tableChanged) {
+  if (m_statisticsWindow && m_statisticsWindow->isVisible())
+    m_statisticsWindow->showSession(m_session, tableChanged);
 }

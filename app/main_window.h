@@ -20,6 +20,7 @@ class StructureView;
 class MatrixGrid;
 class ModelList;
 class CompoundSmiles;
+class StatisticsWindow;
 struct GridCellCanvas;
 
 class MainWindow : public QWidget {
@@ -29,6 +30,11 @@ public:
   ~MainWindow() override;
 
   const results::AnalysisSession& session() const { return m_session; }
+
+  // Opens (Ctrl+T) the statistics of the current model and the comparison of two models in a
+  // tool window beside this one; the window follows every Start and model switch while shown.
+  void showStatistics();
+  StatisticsWindow* statisticsWindow() const { return m_statisticsWindow; }
 
   // The controls, each with its role as object name.
   QLineEdit* tableEdit;
@@ -94,7 +100,10 @@ private:
   void showSwitchedModel();
   void voteClicked();
 
+  void refreshStatistics(bool tableChanged);
+
   results::AnalysisSession m_session;
+  StatisticsWindow* m_statisticsWindow = nullptr;
   // The count cell the user picked, drawn red; none after Start or a model switch.
   results::CellRef m_highlightedCell;
   // The structures from the table's SMILES column; null when the SD file gives them.

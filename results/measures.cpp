@@ -65,20 +65,52 @@ double ConfusionMatrix::fMeasure(int cls) const {
   return p + r > 0 ? 2 * r * p / (p + r) : 0;
 }
 
+ConfusionMatrix::ClassCounts ConfusionMatrix::classCounts(int cls) const {
+  ClassCounts k;
+  if (cls < 0 || cls >= classCount()) return k;
+  k.truePositives = counts_[cls][cls];
+  for (int j = 0; j < classCount(); ++j) {
+    if (j == cls) continue;
+    k.trueNegatives += counts_[j][j];  // only the other classes' hits: not one-vs-rest
+    k.falsePositives += counts_[j][cls];
+    k.falseNegatives += counts_[cls][j];
+  }
+  return k;
+}
+
 double ConfusionMatrix::mcc(int cls) const {
   if (cls < 0 || cls >= classCount()) return 0;
-  const int n = classCount();
-  const double tp = counts_[cls][cls];
-  double tn = 0, fp = 0, fn = 0;
-  for (int j = 0; j < n; ++j) {
-    if (j == cls) continue;
-    tn += counts_[j][j];  // only the other classes' hits: not one-vs-rest
-    fp += counts_[j][cls];
-    fn += counts_[cls][j];
-  }
+  const ClassCounts k = classCounts(cls);
+  const double tp = k.truePositives, tn = k.trueNegatives, fp = k.falsePositives, fn = k.falseNegatives;
   const double a = tp + fp, b = tp + fn, c = tn + fp, d = tn + fn;
   if (a <= 0 || b <= 0 || c <= 0 || d <= 0) return 0;
   return (tp * tn - fp * fn) / std::sqrt(a * b * c * d);
+}
+
+double ConfusionMatrix::specificity(int cls) const {
+  const ClassCounts k = classCounts(cls);
+  const double d = k.trueNegatives + k.falsePositives;
+  return d > 0 ? k.trueNegatives / d : 0;
+}
+
+double ConfusionMatrix::npv(int cls) const {
+  const ClassCounts k = classCounts(cls);
+  const double d = k.trueNegatives + k.falseNegatives;
+  return d > 0 ? k.trueNegatives / d : 0;
+}
+
+double ConfusionMatrix::kappa() const {
+  const int n = classCount();
+  double all = 0, diagonal = 0;
+  for (int i = 0; i < n; ++i) {
+    all += rowSum(counts_, i);
+    diagonal += counts_[i][i];
+  }
+  if (all <= 0) return 0;
+  double chance = 0;
+  for (int i = 0; i < n; ++i) chance += (rowSum(counts_, i) / all) * (columnSum(counts_, i) / all);
+  const double observed = diagonal / all;
+  return 1 - chance > 0 ? (observed - chance) / (1 - chance) : 0;
 }
 
 double ConfusionMatrix::accuracy() const {

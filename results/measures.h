@@ -36,6 +36,18 @@ public:
   double accuracy() const;          // diagonal / all entries
   double balancedAccuracy() const;  // mean recall over every class, empty classes included
 
+  // TP, TN, FP and FN of class cls as mcc() takes them (TN: the other classes' diagonal only);
+  // all 0 outside the classes.
+  struct ClassCounts {
+    double truePositives = 0, trueNegatives = 0, falsePositives = 0, falseNegatives = 0;
+  };
+  ClassCounts classCounts(int cls) const;
+  double specificity(int cls) const;  // TN / (TN + FP) with classCounts()
+  double npv(int cls) const;          // TN / (TN + FN) with classCounts()
+  // Cohen's kappa: (po - pe) / (1 - pe) with po the accuracy and pe = sum over k of
+  // row_k * column_k / N^2, the agreement expected by chance.
+  double kappa() const;
+
 private:
   ConfusionCounts counts_;
 };

@@ -72,11 +72,51 @@ void parseSize(const std::string& v, ReportOptions& o) {
   o.height = *h;
 }
 
+std::pair<std::int32_t, std::int32_t> parseModelPair(const std::string& v) {
+  const auto comma = v.find(',');
+  const auto a = comma == std::string::npos ? std::nullopt : parseCount(v.substr(0, comma));
+  const auto b = comma == std::string::npos ? std::nullopt : parseCount(v.substr(comma + 1));
+  if (!a || !b || *a < 1 || *b < 1)
+    fail("--compare: expected two model numbers from 1 on as A,B, got \"" + v + "\"");
+  if (*a == *b) fail("--compare: a model is compared with another one, got \"" + v + "\"");
+  return {*a, *b};
+}
+
+std::int32_t parseResamples(const std::string& v) {
+  const auto n = parseCount(v);
+  if (!n || *n < kMinResamples || *n > kMaxResamples)
+    fail("--resamples: expected a number from " + std::to_string(kMinResamples) + " to " +
+         std::to_string(kMaxResamples) + ", got \"" + v + "\"");
+  return *n;
+}
+
+std::uint64_t parseSeed(const std::string& v) {
+  std::uint64_t s = 0;
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+  if (v.empty() || !std::isdigit(static_cast<unsigned char>(v[0])) || ec != std::errc() ||
+      p != v.data() + v.size())
+    fail("--seed: expected a number from 0 on, got \"" + v + "\"");
+  return s;
+}
+
+// --stats and --compare print their own table instead of the report: nothing else may print.
+void checkStatistics(const ReportOptions& o, bool haveTable, bool resamplesGiven) {
+  if (!o.stats && !o.compare) {
+    if (resamplesGiven || o.seed) fail("--resamples and --seed go with --stats or --compare");
+    return;
+  }
+  if (!haveTable) fail("--stats and --compare need a TABLE");
+  if (o.stats && o.compare) fail("--stats and --compare cannot run together");
+  if (!o.classes.empty() || o.vote || o.formulas || o.drawText)
+    fail("--stats and --compare cannot run with --class, --vote, --formulas or --draw");
+  if (o.compare && o.model) fail("--compare names its two models: --model does not go with it");
+}
+
 }  // namespace
 
 ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   ReportOptions o;
-  bool haveTable = false, sizeGiven = false, optionsEnded = false;
+  bool haveTable = false, sizeGiven = false, optionsEnded = false, resamplesGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
     if (optionsEnded || a.size() < 2 || a[0] != '-') {
@@ -167,6 +207,19 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
     } else if (a == "--ops") {
       noValue();
       o.ops = true;
+    } else if (a == "--stats") {
+      noValue();
+      o.stats = true;
+    } else if (a == "--compare") {
+      once(o.compare.has_value());
+      o.compare = parseModelPair(value());
+    } else if (a == "--resamples") {
+      once(resamplesGiven);
+      resamplesGiven = true;
+      o.resamples = parseResamples(value());
+    } else if (a == "--seed") {
+      once(o.seed.has_value());
+      o.seed = parseSeed(value());
     } else {
       fail("unknown option " + a);
     }
@@ -195,6 +248,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   // Tagged and Weka tables have class numbers only, checked before any file is read.
   for (ClassRequest& c : o.classes)
     if (c.pending && !csv) c.cls = needCount("--class", c.text, 0);
+  checkStatistics(o, haveTable, resamplesGiven);
   if (o.drawText) {
     if (!o.image && !o.ops) fail("--draw needs --image FILE or --ops");
     if (o.image && o.ops) fail("--ops prints the drawing instead of writing an image: give --image or --ops");
@@ -244,6 +298,14 @@ const char* usageText() {
          "    --image FILE    into a PNG or SVG image (by FILE's extension), or\n"
          "    --ops           as drawing operations on standard output, one per line\n"
          "    --size WxH      the drawing area in pixels (default 422x288)\n"
+         "  --stats           print the statistics table instead of the report: one tab-separated\n"
+         "                    row per measure with its 95 % interval and compound count, for\n"
+         "                    the model of --model or else every model\n"
+         "  --compare A,B     compare models A and B (1-based) on the compounds both predict:\n"
+         "                    agreement counts, McNemar's exact p and accuracy differences\n"
+         "    --resamples B   bootstrap resamples for the intervals, 100 to 100000 (default 2000)\n"
+         "    --seed S        seed of the resamples (default fixed: the same table gives the\n"
+         "                    same intervals every run)\n"
          "  --help            show this text\n"
          "\n"
          "Exit status: 0 success; 1 a reader or file error (its message on standard error);\n"

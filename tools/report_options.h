@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "csv_table_reader.h"
@@ -50,7 +51,17 @@ struct ReportOptions {
   std::int32_t width = 422;
   std::int32_t height = 288;
   bool ops = false;
+  // The statistics table (--stats) or the paired comparison of two models (--compare, 1-based);
+  // either replaces the report lines.
+  bool stats = false;
+  std::optional<std::pair<std::int32_t, std::int32_t>> compare;
+  std::int32_t resamples = 2000;
+  std::optional<std::uint64_t> seed;
 };
+
+// The accepted --resamples range.
+constexpr std::int32_t kMinResamples = 100;
+constexpr std::int32_t kMaxResamples = 100000;
 
 // Largest image side accepted by --size: keeps a typing slip from allocating gigabytes.
 constexpr std::int32_t kMaxImageSide = 10000;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis_session.h"
+#include "report_statistics.h"
 #include "report_structures.h"
 
 namespace qmreport {
@@ -69,6 +70,7 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::optional<Smil
 }  // namespace
 
 int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err, bool showProgress) {
+  if (o.stats || o.compare) return runStatistics(o, outStream, err);
   results::StreamSink out(outStream);
   std::string structureFile = o.structureFile.value_or("");
   std::optional<SmilesColumn> smiles;

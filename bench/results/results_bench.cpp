@@ -7,6 +7,8 @@
 #include <string>
 
 #include "analysis_session.h"
+#include "comparison.h"
+#include "statistics.h"
 #include "tablegen.h"
 
 namespace {
@@ -59,5 +61,29 @@ void BM_ROC(benchmark::State& St) {
 BENCHMARK(BM_ROC)->Args({100000, 10})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The statistics table of one model with 2000 resamples; the argument is the thread count
+// (0 = every hardware thread).
+void BM_StatisticsRows(benchmark::State& St) {
+  results::AnalysisSession T;
+  T.openText("bench.txt", MakeTable(100000, 2), results::TableFormat::Tagged);
+  for (auto _ : St) {
+    const auto Rows =
+        results::statisticsRows(T.table(), 0, {.resamples = 2000, .threads = static_cast<int>(St.range(0))});
+    benchmark::DoNotOptimize(Rows.data());
+  }
+}
+BENCHMARK(BM_StatisticsRows)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CompareModels(benchmark::State& St) {
+  results::AnalysisSession T;
+  T.openText("bench.txt", MakeTable(100000, 2), results::TableFormat::Tagged);
+  for (auto _ : St) {
+    const auto C = results::compareModels(T.table(), 0, 1,
+                                          {.resamples = 2000, .threads = static_cast<int>(St.range(0))});
+    benchmark::DoNotOptimize(C.mcnemarP);
+  }
+}
+BENCHMARK(BM_CompareModels)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -91,8 +91,16 @@ void BM_Formulas(benchmark::State& State) { RunBench(State, {"--sdf", "large.sdf
 // For comparison: Start alone (read, sort, index, matrix).
 void BM_StartOnly(benchmark::State& State) { RunBench(State, {"large.txt"}); }
 
+// Target: under 2 s each (the table holds 10 models; the statistics take one).
+void BM_StatsOneModel(benchmark::State& State) {
+  RunBench(State, {"large.txt", "--model", "1", "--stats", "--resamples", "2000"});
+}
+void BM_CompareTwoModels(benchmark::State& State) { RunBench(State, {"large.txt", "--compare", "1,2"}); }
+
 }  // namespace
 
+BENCHMARK(BM_StatsOneModel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CompareTwoModels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_StartOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ClassAllVoteAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Formulas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

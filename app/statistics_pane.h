@@ -1,0 +1,53 @@
+// The statistics table of one model in the window: sortable, copyable as tab-separated text,
+// with a warning marker beside every interval too wide to trust.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "statistics.h"
+
+class QTableWidget;
+class QLabel;
+
+class StatisticsPane : public QWidget {
+  Q_OBJECT
+public:
+  // Intervals wider than this rest on too few compounds to read much into the value.
+  static constexpr double kWideInterval = 0.3;
+  // The columns: the seven of the table, then the warning marker.
+  enum Column {
+    ModelColumn,
+    ClassColumn,
+    MeasureColumn,
+    ValueColumn,
+    LowColumn,
+    HighColumn,
+    CountColumn,
+    WarningColumn
+  };
+
+  explicit StatisticsPane(QWidget* parent = nullptr);
+
+  // Shows these rows in their given order; the previous rows are gone.
+  void setRows(const std::vector<results::StatisticsRow>& rows);
+  // Computes and shows the rows of one model (0-based).
+  void showModel(const results::PredictionTable& table, int model,
+                 const results::BootstrapSettings& settings = {});
+
+  // The header line and the selected rows (every row when none is selected) in the order shown,
+  // tab-separated as quillmark-report --stats prints them, one line each, ending with LF.
+  QString tableText() const;
+  // Puts tableText() on the clipboard.
+  void copy() const;
+
+  QTableWidget* table;
+  QLabel* noteLabel;
+
+protected:
+  // Ctrl+C in the table copies whole rows, not the text of one cell as item views do.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  std::vector<results::StatisticsRow> m_rows;
+};

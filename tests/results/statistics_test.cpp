@@ -1,0 +1,328 @@
+// The statistics table, its intervals and the bootstrap machinery. Expected values are worked out
+// by hand in the comments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis_session.h"
+#include "bootstrap.h"
+#include "measures.h"
+#include "precision_recall.h"
+#include "roc_curve.h"
+#include "statistics.h"
+
+namespace {
+
+using namespace results;
+
+const double kZ2 = kWilsonZ * kWilsonZ;
+
+struct WilsonCase {
+  const char* name;
+  double k, n;
+  double low, high;  // closed forms of the bounds
+  const char* catches;
+};
+
+// The bounds written as (k + z^2/2 -+ z sqrt(k(n-k)/n + z^2/4)) / (n + z^2), the form with
+// numerator and denominator multiplied by n. At k = 0 that is 0 and z^2 / (n + z^2).
+const WilsonCase kWilsonCases[] = {
+    {"none", 0, 0, 0, 1, "n = 0 divides by zero"},
+    {"no_success", 0, 10, 0, kZ2 / (10 + kZ2), "the lower bound below 0 or the upper one at 0"},
+    {"all_success", 10, 10, 10 / (10 + kZ2), 1, "the upper bound above 1"},
+    {"seven_of_ten", 7, 10, (7 + kZ2 / 2 - kWilsonZ * std::sqrt(2.1 + kZ2 / 4)) / (10 + kZ2),
+     (7 + kZ2 / 2 + kWilsonZ * std::sqrt(2.1 + kZ2 / 4)) / (10 + kZ2), "the normal (Wald) interval instead"},
+};
+
+class Wilson : public testing::TestWithParam<WilsonCase> {};
+
+TEST_P(Wilson, MatchesClosedForm) {
+  const WilsonCase& c = GetParam();
+  const Interval i = wilsonInterval(c.k, c.n);
+  EXPECT_NEAR(i.low, c.low, 1e-14) << c.catches;
+  EXPECT_NEAR(i.high, c.high, 1e-14) << c.catches;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Wilson, testing::ValuesIn(kWilsonCases),
+                         [](const testing::TestParamInfo<WilsonCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST(Wilson, SevenOfTenAsPublished) {
+  // The textbook 95 % Wilson interval of 7/10: 0.3968 to 0.8922.
+  const Interval i = wilsonInterval(7, 10);
+  EXPECT_NEAR(i.low, 0.3968, 5e-5);
+  EXPECT_NEAR(i.high, 0.8922, 5e-5);
+}
+
+TEST(MoreMeasures, SpecificityNpvAndKappaOfWorkedExamples) {
+  // Three classes, counts[e][p]: row sums 13 15 17, column sums 13 15 17, N 45, diagonal 30.
+  // Class 0: TP 10, TN 8+12 = 20, FP 3+0 = 3, FN 2+1 = 3: specificity = NPV = 20/23.
+  // Class 1: TP 8, TN 22, FP 2+5 = 7, FN 3+4 = 7: 22/29. Class 2: TP 12, TN 18, FP 5, FN 5: 18/23.
+  // Kappa: po = 30/45 = 1350/2025, pe = (13^2 + 15^2 + 17^2) / 45^2 = 683/2025,
+  // (1350 - 683) / (2025 - 683) = 667/1342.
+  const ConfusionMatrix three({{10, 2, 1}, {3, 8, 4}, {0, 5, 12}});
+  const double specificity[] = {20.0 / 23, 22.0 / 29, 18.0 / 23};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_DOUBLE_EQ(three.specificity(c), specificity[c]) << c;
+    EXPECT_DOUBLE_EQ(three.npv(c), specificity[c]) << c;
+  }
+  EXPECT_DOUBLE_EQ(three.kappa(), 667.0 / 1342);
+
+  // Two classes, where FP and FN differ. Class 0: TP 50, TN 42, FP 3, FN 5: specificity 42/45,
+  // NPV 42/47. Kappa: po = 0.92, pe = (55*53 + 45*47) / 100^2 = 0.503, 0.417 / 0.497.
+  const ConfusionMatrix two({{50, 5}, {3, 42}});
+  EXPECT_DOUBLE_EQ(two.specificity(0), 42.0 / 45);
+  EXPECT_DOUBLE_EQ(two.npv(0), 42.0 / 47);
+  EXPECT_DOUBLE_EQ(two.specificity(1), 50.0 / 55);
+  EXPECT_DOUBLE_EQ(two.npv(1), 50.0 / 53);
+  EXPECT_DOUBLE_EQ(two.kappa(), 417.0 / 497);
+}
+
+TEST(MoreMeasures, GuardsYieldZero) {
+  const ConfusionMatrix empty(3);
+  EXPECT_EQ(empty.kappa(), 0);
+  EXPECT_EQ(empty.specificity(0), 0);
+  EXPECT_EQ(empty.npv(0), 0);
+  // One class only: chance agreement 1, kappa's denominator 0.
+  EXPECT_EQ(ConfusionMatrix(ConfusionCounts{{7}}).kappa(), 0);
+  // Every compound predicted as class 0: kappa 0 (no better than chance), class 1 never
+  // predicted: TN of class 0 is 0 so its specificity is 0/(0+4).
+  const ConfusionMatrix never({{5, 0}, {4, 0}});
+  EXPECT_EQ(never.kappa(), 0);
+  EXPECT_EQ(never.specificity(0), 0);
+  EXPECT_EQ(never.specificity(5), 0);
+}
+
+struct PercentileCase {
+  std::vector<double> sample;
+  double q, expected;
+};
+
+TEST(Percentile, LinearInterpolationBetweenClosestRanks) {
+  // h = (m - 1) q; x_floor(h) + frac(h) * (next - x_floor(h)). Input unsorted on purpose.
+  const PercentileCase cases[] = {
+      {{4, 1, 3, 2}, 0.025, 1.075},  // h = 0.075
+      {{4, 1, 3, 2}, 0.975, 3.925},  // h = 2.925
+      {{4, 1, 3, 2}, 0.5, 2.5},
+      {{4, 1, 3, 2}, 0, 1},
+      {{4, 1, 3, 2}, 1, 4},
+      {{7}, 0.025, 7},
+      {{}, 0.5, 0},
+      {{10, 0, 20, 30, 40}, 0.025, 1},  // h = 0.1 between 0 and 10
+  };
+  for (const PercentileCase& c : cases) EXPECT_NEAR(percentile(c.sample, c.q), c.expected, 1e-12) << c.q;
+}
+
+TEST(Bootstrap, ResamplesAreMultiplicitiesFixedBySeedAndIndex) {
+  std::vector<std::int32_t> a, b, c;
+  drawResample(7, 3, 1000, a);
+  drawResample(7, 3, 1000, b);
+  drawResample(7, 4, 1000, c);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  long total = 0;
+  for (std::int32_t v : a) total += v;
+  EXPECT_EQ(total, 1000);
+  // About 1/e of the items are not drawn.
+  const long missing = std::count(a.begin(), a.end(), 0);
+  EXPECT_GT(missing, 300);
+  EXPECT_LT(missing, 440);
+}
+
+TEST(Bootstrap, GroupCountsAreTheSumsOfTheirItemsCounts) {
+  ItemGroups groups;
+  for (int i = 0; i < 1000; ++i) groups.groupOf.push_back((i * 7) % 13);
+  groups.count = 13;
+  std::vector<std::int32_t> items, grouped;
+  drawResample(11, 5, 1000, items);
+  drawResample(11, 5, 1000, grouped, &groups);
+  std::vector<std::int32_t> summed(13, 0);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    summed[static_cast<std::size_t>(groups.groupOf[i])] += items[i];
+  EXPECT_EQ(grouped, summed);
+}
+
+TEST(Bootstrap, RowsComeBackInResampleOrderWhateverTheThreads) {
+  const ResampleMeasure measure = [](const std::vector<std::int32_t>& counts, double* out) {
+    out[0] = counts[0];
+    out[1] = counts[1] * 10.0 + counts[2];
+  };
+  BootstrapSettings one{.resamples = 101, .seed = 9, .threads = 1};
+  BootstrapSettings many = one;
+  many.threads = 4;
+  const std::vector<double> a = runResamples(one, 50, 2, measure), b = runResamples(many, 50, 2, measure);
+  ASSERT_EQ(a.size(), 202u);
+  EXPECT_EQ(a, b);
+  std::vector<std::int32_t> counts;
+  drawResample(9, 100, 50, counts);
+  EXPECT_EQ(a[200], counts[0]) << "row 100 holds resample 100";
+}
+
+AnalysisSession Open(const std::string& text) {
+  AnalysisSession s;
+  s.openText("x.txt", text, TableFormat::Tagged);
+  return s;
+}
+
+// (id, experimental, predicted, confidence); compound 7 has no prediction.
+const char* kSmallTable =
+    "#Classes 2\n"
+    "1 0 0 0.9\n2 0 0 0.8\n3 0 1 0.7\n4 1 1 0.6\n5 1 0 0.55\n6 1 1 0.9\n7 1 ? 0\n8 1 1 0.7\n9 0 1 0.6\n";
+
+TEST(StatisticsTable, ValuesAndCountsOfASmallTable) {
+  // counts[e][p] over the 8 compounds with a prediction: e0 {2, 2}, e1 {1, 3}; accuracy 5/8.
+  // Class 0: TP 2, TN 3, FP 1, FN 2. Class 1: TP 3, TN 2, FP 2, FN 1.
+  // Balanced accuracy (2/4 + 3/4) / 2 = 5/8. Kappa: rows 4 4, columns 3 5, pe = 32/64, 1/4.
+  // F0 = 2 (1/2)(2/3) / (7/6) = 4/7; MCC0 = (2*3 - 1*2) / sqrt(3*4*4*5).
+  // Class 0 ranks .9P .8P .55N {-.6 N P} {-.7 P N} -.9N: the negatives earn 2, 2 (the tie
+  // earns nothing), 3 and 4 positives: ROC AUC 11/16. Average precision: R 1/4 P 1, R 1/2 P 1,
+  // R 1/2, R 3/4 P 3/5, R 1 P 4/7: 1/2 + 3/20 + 1/7 = 111/140.
+  const AnalysisSession s = Open(kSmallTable);
+  const std::vector<StatisticsRow> rows = statisticsRows(s.table(), 0, {.resamples = 200});
+  struct Expected {
+    int cls;
+    const char* measure;
+    double value;
+    std::int64_t n;
+  };
+  const Expected expected[] = {
+      {-1, "accuracy", 5.0 / 8, 8},
+      {-1, "balanced_accuracy", 5.0 / 8, 8},
+      {-1, "kappa", 0.25, 8},
+      {0, "recall", 0.5, 4},
+      {0, "precision", 2.0 / 3, 3},
+      {0, "specificity", 0.75, 4},
+      {0, "npv", 0.6, 5},
+      {0, "f_measure", 4.0 / 7, 8},
+      {0, "mcc", 4 / std::sqrt(240.0), 8},
+      {0, "roc_auc", 11.0 / 16, 8},
+      {0, "pr_auc", 111.0 / 140, 8},
+      {1, "recall", 0.75, 4},
+      {1, "precision", 0.6, 5},
+      {1, "specificity", 0.5, 4},
+      {1, "npv", 2.0 / 3, 3},
+  };
+  ASSERT_EQ(rows.size(), 3u + 2 * 8);
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].measure);
+    EXPECT_EQ(rows[i].model, 0);
+    EXPECT_EQ(rows[i].cls, expected[i].cls);
+    EXPECT_EQ(rows[i].label, expected[i].cls < 0 ? "all" : std::to_string(expected[i].cls))
+        << "numbered classes";
+    EXPECT_EQ(rows[i].measure, expected[i].measure);
+    EXPECT_NEAR(rows[i].value, expected[i].value, 1e-15);
+    EXPECT_EQ(rows[i].n, expected[i].n);
+  }
+  // Wilson rows: the interval of the count and its n (recall of class 0: 2 of 4).
+  const Interval recall = wilsonInterval(2, 4);
+  EXPECT_EQ(rows[3].low, recall.low);
+  EXPECT_EQ(rows[3].high, recall.high);
+  EXPECT_EQ(statisticsHeader(), "model\tclass\tmeasure\tvalue\tlow\thigh\tn");
+  EXPECT_EQ(statisticsLine(rows[0]), "1\tall\taccuracy\t0.625\t" + formatGeneral(rows[0].low) + "\t" +
+                                         formatGeneral(rows[0].high) + "\t8");
+  EXPECT_EQ(statisticsLine(rows[5]).substr(0, 24), "1\t0\tspecificity\t0.75\t0.3");
+}
+
+// A 3-class table of `copies` copies of 60 compounds; the model is right about 70 % of the time.
+std::string GeneratedTable(int copies) {
+  std::string t = "#Classes 3\n#Predictions 2\n";
+  int id = 1;
+  for (int copy = 0; copy < copies; ++copy)
+    for (int i = 0; i < 60; ++i, ++id) {
+      const int e = i % 3;
+      const int p1 = (i * 7) % 10 < 7 ? e : (e + 1 + i % 2) % 3;
+      const int p2 = (i * 3) % 10 < 6 ? e : (e + 1) % 3;
+      t += std::to_string(id) + " " + std::to_string(e) + " " + std::to_string(p1) + " " +
+           std::to_string(p2) + " 0." + std::to_string(50 + (i * 37) % 50) + " 0." +
+           std::to_string(40 + (i * 13) % 60) + "\n";
+    }
+  return t;
+}
+
+std::vector<std::string> Lines(const std::vector<StatisticsRow>& rows) {
+  std::vector<std::string> lines;
+  for (const StatisticsRow& r : rows) lines.push_back(statisticsLine(r));
+  return lines;
+}
+
+bool Bootstrapped(const std::string& m) {
+  return m == "balanced_accuracy" || m == "kappa" || m == "f_measure" || m == "mcc" || m == "roc_auc" ||
+         m == "pr_auc";
+}
+
+TEST(StatisticsTable, BootstrapIntervalsHoldTheValueAndNarrowAsTheTableGrows) {
+  const AnalysisSession small = Open(GeneratedTable(2)), large = Open(GeneratedTable(20));
+  const std::vector<StatisticsRow> a = statisticsRows(small.table(), 0), b = statisticsRows(large.table(), 0);
+  ASSERT_EQ(a.size(), b.size());
+  int bootstrapped = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(statisticsLine(a[i]));
+    EXPECT_NEAR(a[i].value, b[i].value, 1e-12) << "copies change no value";
+    EXPECT_LE(a[i].low, a[i].value);
+    EXPECT_GE(a[i].high, a[i].value);
+    EXPECT_LE(b[i].low, b[i].value);
+    EXPECT_GE(b[i].high, b[i].value);
+    EXPECT_LT(b[i].high - b[i].low, 0.6 * (a[i].high - a[i].low)) << "ten times the compounds";
+    bootstrapped += Bootstrapped(a[i].measure);
+  }
+  EXPECT_EQ(bootstrapped, 2 + 4 * 3);
+}
+
+TEST(StatisticsTable, SameSeedSameTableWhateverTheThreads) {
+  const AnalysisSession s = Open(GeneratedTable(3));
+  const auto once = Lines(statisticsRows(s.table(), 1, {.resamples = 300, .seed = 5, .threads = 1}));
+  EXPECT_EQ(once, Lines(statisticsRows(s.table(), 1, {.resamples = 300, .seed = 5, .threads = 1})));
+  EXPECT_EQ(once, Lines(statisticsRows(s.table(), 1, {.resamples = 300, .seed = 5, .threads = 3})));
+  const auto other = Lines(statisticsRows(s.table(), 1, {.resamples = 300, .seed = 6, .threads = 1}));
+  int differ = 0;
+  for (std::size_t i = 0; i < once.size(); ++i) differ += once[i] != other[i];
+  EXPECT_GT(differ, 0) << "the seed changes the bootstrap intervals";
+  // Only the bootstrap rows may change with the seed.
+  const auto rows = statisticsRows(s.table(), 1, {.resamples = 300, .seed = 6, .threads = 1});
+  for (std::size_t i = 0; i < once.size(); ++i)
+    if (!Bootstrapped(rows[i].measure)) {
+      EXPECT_EQ(once[i], other[i]);
+    }
+}
+
+TEST(StatisticsTable, RejectsModelOutsideTheTable) {
+  const AnalysisSession s = Open(kSmallTable);
+  EXPECT_THROW(statisticsRows(s.table(), 1), IndexError);
+  EXPECT_THROW(statisticsRows(s.table(), -1), IndexError);
+  EXPECT_THROW(statisticsRows(PredictionTable{}, 0), IndexError);
+}
+
+// The areas under resample multiplicities agree with the curves on the table they describe.
+TEST(WeightedAreas, MatchTheCurvesOfTheTableTheWeightsDescribe) {
+  const AnalysisSession demo = Open(GeneratedTable(1));
+  const PredictionTable& t = demo.table();
+  for (int model = 0; model < t.modelCount; ++model) {
+    std::vector<std::int32_t> members;
+    for (std::size_t i = 0; i < t.compounds.size(); ++i) members.push_back(static_cast<std::int32_t>(i));
+    // Weights 2 on every compound, 0 on every fifth: the same areas as the table with those
+    // compounds removed and the others once.
+    std::vector<std::int32_t> weights(members.size(), 2);
+    PredictionTable reduced = t;
+    reduced.compounds.clear();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (i % 5 == 0)
+        weights[i] = 0;
+      else
+        reduced.compounds.push_back(t.compounds[i]);
+    }
+    const std::vector<std::int32_t> ones(members.size(), 1);
+    for (int c = 0; c < t.classCount; ++c) {
+      const RankedClass ranked = rankClass(t, model, c, members);
+      const WeightedAreas unit = weightedAreas(ranked, ones), weighted = weightedAreas(ranked, weights);
+      EXPECT_NEAR(unit.rocArea, rocCurve(t, model, c).area, 1e-12);
+      EXPECT_NEAR(unit.averagePrecision, averagePrecision(rankedScores(t, model, c)), 1e-12);
+      EXPECT_NEAR(weighted.rocArea, rocCurve(reduced, model, c).area, 1e-12);
+      EXPECT_NEAR(weighted.averagePrecision, averagePrecision(rankedScores(reduced, model, c)), 1e-12);
+    }
+  }
+}
+
+}  // namespace
