@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "column_choice.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
 #include "model_list.h"
@@ -289,6 +290,8 @@ void MainWindow::connectSignals() {
   });
   connect(modelList, &ModelList::modelChosen, this,
           [this](int row) { runHandler([&] { onModelChosen(row); }); });
+  m_columnChoice = new ColumnChoice(
+      this, tableBrowseButton, [this] { return toPath(tableDialog.fileName()); }, [this] { startClicked(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -352,7 +355,8 @@ void MainWindow::startClicked() {
   std::optional<std::string> structureChoice;
   if (structureEdit->text() != kStructurePlaceholder) structureChoice = toPath(structureEdit->text());
   MemoSink sink(memo);
-  if (!m_session.start(toPath(name), results::tableFormatOf(toPath(name)), structureChoice, sink)) {
+  if (!m_columnChoice->start(m_session, toPath(name), results::tableFormatOf(toPath(name)), structureChoice,
+                             sink)) {
     showMessage(notTableMessage(name));
     return;
   }

@@ -16,6 +16,7 @@ class QRect;
 namespace molview {
 class StructureView;
 }
+class ColumnChoice;
 class MatrixGrid;
 class ModelList;
 struct GridCellCanvas;
@@ -93,6 +94,8 @@ private:
   void voteClicked();
 
   results::AnalysisSession m_session;
+  // The CSV/TSV column choices and their dialog (a child of the window).
+  ColumnChoice* m_columnChoice = nullptr;
   // The count cell the user picked, drawn red; none after Start or a model switch.
   results::CellRef m_highlightedCell;
 };
