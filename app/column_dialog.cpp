@@ -17,8 +17,9 @@ ColumnDialog::ExecHook& execHook() {
   return hook;
 }
 
+// A row being removed has already lost its boxes while the table still signals its change.
 std::optional<std::size_t> chosenColumn(const QComboBox* box) {
-  const int i = box->currentIndex();
+  const int i = box ? box->currentIndex() : 0;
   return i >= 1 ? std::optional(static_cast<std::size_t>(i - 1)) : std::nullopt;
 }
 }  // namespace
