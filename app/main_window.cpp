@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 
+#include "column_choice.h"
 #include "compound_smiles.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
@@ -295,6 +296,8 @@ void MainWindow::connectSignals() {
           [this](int row) { runHandler([&] { onModelChosen(row); }); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
           [this] { runHandler([&] { showStatistics(); }); });
+  m_columnChoice = new ColumnChoice(
+      this, tableBrowseButton, [this] { return toPath(tableDialog.fileName()); }, [this] { startClicked(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -358,7 +361,8 @@ void MainWindow::startClicked() {
   std::optional<std::string> structureChoice;
   if (structureEdit->text() != kStructurePlaceholder) structureChoice = toPath(structureEdit->text());
   MemoSink sink(memo);
-  if (!m_session.start(toPath(name), results::tableFormatOf(toPath(name)), structureChoice, sink)) {
+  if (!m_columnChoice->start(m_session, toPath(name), results::tableFormatOf(toPath(name)), structureChoice,
+                             sink)) {
     showMessage(notTableMessage(name));
     return;
   }

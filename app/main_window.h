@@ -17,6 +17,7 @@ class QRect;
 namespace molview {
 class StructureView;
 }
+class ColumnChoice;
 class MatrixGrid;
 class ModelList;
 class CompoundSmiles;
@@ -104,6 +105,8 @@ private:
 
   results::AnalysisSession m_session;
   StatisticsWindow* m_statisticsWindow = nullptr;
+  // The CSV/TSV column choices and their dialog (a child of the window).
+  ColumnChoice* m_columnChoice = nullptr;
   // The count cell the user picked, drawn red; none after Start or a model switch.
   results::CellRef m_highlightedCell;
   // The structures from the table's SMILES column; null when the SD file gives them.

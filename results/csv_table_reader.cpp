@@ -183,11 +183,7 @@ private:
 enum : std::int32_t { kNone = -1, kId = -2, kExperimental = -3, kSmiles = -4 };
 // Prediction of model m: 2m; its confidence: 2m + 1.
 
-struct Roles {
-  std::optional<std::size_t> id, experimental, smiles;
-  std::vector<std::size_t> predicted;
-  std::vector<std::optional<std::size_t>> confidence;
-};
+using Roles = CsvRoles;
 
 constexpr std::string_view kIdNames[] = {"id", "compound", "compound_id", "cmpd_id", "mol_id", "name"};
 constexpr std::string_view kExperimentalNames[] = {"y_true", "experimental", "exp",   "actual", "observed",
@@ -274,12 +270,18 @@ public:
     return std::nullopt;
   }
 
-  Roles roles(const CsvColumns& c) const {
+  // An empty choice is "no column".
+  std::optional<std::size_t> chosenOrNone(const std::string& col, const char* role) const {
+    return col.empty() ? std::nullopt : std::optional(chosen(col, role));
+  }
+
+  // complete = false: detection only, without the errors for missing roles.
+  Roles roles(const CsvColumns& c, bool complete = true) const {
     Roles r;
-    r.id = c.id ? std::optional(chosen(*c.id, "id")) : detect(kIdNames);
-    r.experimental = c.experimental ? std::optional(chosen(*c.experimental, "experimental class"))
-                                    : detect(kExperimentalNames);
-    r.smiles = c.smiles ? std::optional(chosen(*c.smiles, "structure")) : detect(kSmilesNames);
+    r.id = c.id ? chosenOrNone(*c.id, "id") : detect(kIdNames);
+    r.experimental =
+        c.experimental ? chosenOrNone(*c.experimental, "experimental class") : detect(kExperimentalNames);
+    r.smiles = c.smiles ? chosenOrNone(*c.smiles, "structure") : detect(kSmilesNames);
     if (!c.predicted.empty()) {
       for (const std::string& p : c.predicted) r.predicted.push_back(chosen(p, "prediction"));
     } else {
@@ -295,10 +297,11 @@ public:
       if (c.confidence.size() != r.predicted.size())
         fail(std::to_string(c.confidence.size()) + " confidence columns chosen for " +
              std::to_string(r.predicted.size()) + " prediction columns");
-      for (const std::string& k : c.confidence) r.confidence.push_back(chosen(k, "confidence"));
+      for (const std::string& k : c.confidence) r.confidence.push_back(chosenOrNone(k, "confidence"));
     } else {
       for (std::size_t p : r.predicted) r.confidence.push_back(confidenceOf(p));
     }
+    if (!complete) return r;
     if (!r.experimental)
       fail(
           "no experimental class column (expected one named y_true, experimental, exp, actual, observed, "
@@ -410,6 +413,11 @@ char csvDelimiter(const std::string& path, std::string_view headerLine) {
   if (semicolon > comma && semicolon >= tab) return ';';
   if (tab > comma && tab > semicolon) return '\t';
   return ',';
+}
+
+CsvRoles detectCsvRoles(const std::vector<std::string>& header) {
+  const std::vector<std::string_view> views(header.begin(), header.end());
+  return RoleFinder(views, ',', 0).roles({}, false);
 }
 
 std::vector<std::string> readCsvHeader(const std::string& path, std::string_view text) {

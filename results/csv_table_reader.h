@@ -14,7 +14,8 @@
 namespace results {
 
 // Explicit column choices; each entry is a header name or a 1-based column number. A role left
-// unset (or an empty list) is detected from the header names.
+// unset (or an empty list) is detected from the header names. An empty text means "no such
+// column" without detection: for the id, the structure, or one model's confidence.
 struct CsvColumns {
   std::optional<std::string> id;
   std::optional<std::string> experimental;
@@ -36,6 +37,17 @@ public:
 private:
   std::vector<std::string> header_;
 };
+
+// Columns' roles as 0-based positions in a header.
+struct CsvRoles {
+  std::optional<std::size_t> id, experimental, smiles;
+  std::vector<std::size_t> predicted;
+  std::vector<std::optional<std::size_t>> confidence;  // one per predicted column
+  bool operator==(const CsvRoles&) const = default;
+};
+
+// The roles detection gives a header, as far as it finds them (no error for a missing role).
+CsvRoles detectCsvRoles(const std::vector<std::string>& header);
 
 // The field delimiter of a table: tab for ".tsv"/".tab"; for other names the one of comma,
 // semicolon and tab found most often outside quotes in headerLine (comma on a tie).

@@ -1,4 +1,6 @@
 // The main window driven as a user would: dialogs answered by a hook, message boxes collected.
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -15,6 +17,7 @@
 #include <QTextStream>
 #include <memory>
 
+#include "column_dialog.h"
 #include "glyphs.h"
 #include "main_window.h"
 #include "matrix_grid.h"
@@ -88,6 +91,25 @@ const char* ThreeModelTable =
 
 const char* OneModelTable = "#Classes 2\n1 0 0\n2 1 1\n3 1 0\n";
 
+// Text labels; sorted on confidence, cell [inactive, inactive] holds baz (0.8), then quux (0.95).
+const char* LabelledCsv =
+    "name,label,pred,proba\n"
+    "foo,active,active,0.9\n"
+    "bar,inactive,active,0.6\n"
+    "baz,inactive,inactive,0.8\n"
+    "qux,active,inactive,0.7\n"
+    "quux,inactive,inactive,0.95\n";
+
+// No column has a name detection knows.
+const char* UnnamedCsv = "cmpd,truth,m1,m1_p\nc1,x,x,0.9\nc2,y,x,0.4\nc3,y,y,0.7\n";
+
+// Selects 0-based column k of the header in a column box; -1 = none.
+void Pick(QComboBox* box, int k) {
+  QVERIFY(box);
+  box->setCurrentIndex(k + 1);
+}
+int Picked(const QComboBox* box) { return box ? box->currentIndex() - 1 : -2; }
+
 }  // namespace
 
 class TestWindow : public QObject {
@@ -97,6 +119,10 @@ class TestWindow : public QObject {
   std::unique_ptr<MainWindow> Frm;
   QStringList Messages;
   QStringList Answers;  // next file names the dialogs return; "" = cancelled
+  // Looks at and fills the column dialog, then OK when Accept and no check failed; unset = Cancel.
+  std::function<void(ColumnDialog&)> Columns;
+  bool Accept = false;
+  int ColumnDialogs = 0;
 
   QString Path(const QString& name) const { return Dir->filePath(name); }
 
@@ -172,6 +198,15 @@ private slots:
       d.setFileName(a);
       return true;
     });
+    Columns = {};
+    Accept = false;
+    ColumnDialogs = 0;
+    ColumnDialog::setExecHook([this](ColumnDialog& d) {
+      ++ColumnDialogs;
+      if (!Columns) return false;
+      Columns(d);
+      return Accept && !QTest::currentTestFailed();
+    });
     Frm = std::make_unique<MainWindow>();
     Frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(Frm.get()));
@@ -180,6 +215,7 @@ private slots:
     Frm.reset();
     setMessageHook({});
     OpenDialog::setExecHook({});
+    ColumnDialog::setExecHook({});
     Dir.reset();
   }
 
@@ -988,6 +1024,218 @@ private slots:
     QCOMPARE(
         ReadText(Path("Vote.txt")),
         "#SDF " + Path("one.sdf") + "\n#Classes 2\n#Predictions 1\n#Weights 1\n1 0 0 1\n3 1 0 1\n2 1 1 1\n");
+  }
+
+  // Text labels stand in the grid's headers, the record line and the memo; GoTo takes an id text,
+  // else a row number.
+  void csvLabelsAndGoToByIdText() {
+    WriteText(Path("t.csv"), LabelledCsv);
+    WriteText(Path("t.sdf"), SdFile(5));
+    ChooseAndStart(Path("t.csv"));
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    QCOMPARE(ColumnDialogs, 0);
+    QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|active|inactive|pred. TOTAL", "active|1|1|2",
+                                      "inactive|1|2|3", "No Pred|0|0|", "exp. TOTAL|2|3|"}));
+    // W = 1 + 8 ("inactive").
+    QCOMPARE(Memo().mid(Memo().size() - 7, 4),
+             (QStringList{"         |   active inactive", "---------+------------------",
+                          "   active|        1        1", " inactive|        1        2"}));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: foo ( 1 of 1 of Cell[active, active] ) Confidence: 0.9"));
+    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("foo"));
+    QCOMPARE(Shown(Frm->structureView), 1);
+
+    const struct {
+      QString Typed;
+      QString Record;
+      int Row;
+      QPoint Cell;  // highlighted (column, row) of the grid
+    } cases[] = {
+        {"baz", "Looking at Record: baz ( 1 of 2 of Cell[inactive, inactive] ) Confidence: 0.8", 3, {2, 2}},
+        {"qux", "Looking at Record: qux ( 1 of 1 of Cell[active, inactive] ) Confidence: 0.7", 4, {1, 2}},
+        // No id text "5": the fifth data row.
+        {"5", "Looking at Record: quux ( 2 of 2 of Cell[inactive, inactive] ) Confidence: 0.95", 5, {2, 2}},
+        // Neither an id text nor a row: nothing moves.
+        {"nobody",
+         "Looking at Record: quux ( 2 of 2 of Cell[inactive, inactive] ) Confidence: 0.95",
+         5,
+         {2, 2}},
+    };
+    for (const auto& c : cases) {
+      Frm->goToEdit->setText(c.Typed);
+      QCOMPARE(Frm->goToEdit->text(), c.Typed);  // no digits-only mask for id texts
+      Click(Frm->goToButton);
+      QCOMPARE(Frm->recordLabel->text(), c.Record);
+      QCOMPARE(Shown(Frm->structureView), c.Row);
+      QCOMPARE(RedCells(), QList<QPoint>{c.Cell});
+    }
+    Click(Frm->previousButton);
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: baz ( 1 of 2 of Cell[inactive, inactive] ) Confidence: 0.8"));
+    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("baz"));
+  }
+
+  // A header detection cannot map: the dialog opens on Start with nothing chosen, OK waits for
+  // an experimental and a prediction column, and the run uses the columns chosen by hand.
+  void columnDialogOnAHeaderWithoutRoles() {
+    WriteText(Path("u.csv"), UnnamedCsv);
+    WriteText(Path("u.sdf"), SdFile(3));
+    QString message;
+    Columns = [&](ColumnDialog& d) {
+      message = d.messageLabel->text();
+      for (QComboBox* b : {d.idBox, d.experimentalBox, d.smilesBox}) QCOMPARE(Picked(b), -1);
+      [&] {
+        QCOMPARE(d.modelRows(), 1);  // one blank row to fill in
+        QCOMPARE(Picked(d.predictionBox(0)), -1);
+        QCOMPARE(Picked(d.confidenceBox(0)), -1);
+        QCOMPARE(d.predictionBox(0)->itemText(3), QStringLiteral("3: m1"));
+      }();
+      QVERIFY(!d.okButton()->isEnabled());
+      Pick(d.experimentalBox, 1);
+      QVERIFY2(!d.okButton()->isEnabled(), "no prediction column yet");
+      Pick(d.predictionBox(0), 2);
+      QVERIFY(d.okButton()->isEnabled());
+      Pick(d.experimentalBox, -1);
+      QVERIFY2(!d.okButton()->isEnabled(), "no experimental column");
+      Pick(d.experimentalBox, 1);
+      d.removeModelRow(0);
+      QVERIFY2(!d.okButton()->isEnabled(), "no model row");
+      Click(d.addButton);
+      QVERIFY(!d.okButton()->isEnabled());
+      Pick(d.predictionBox(0), 2);
+      Pick(d.confidenceBox(0), 3);
+      Pick(d.idBox, 0);
+      QVERIFY(d.okButton()->isEnabled());
+    };
+    Accept = true;
+    ChooseAndStart(Path("u.csv"));
+    QCOMPARE(ColumnDialogs, 1);
+    QVERIFY2(message.contains("no experimental class column") && message.contains("cmpd,truth,m1,m1_p"),
+             qPrintable(message));
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    const QStringList matrix = {"------",
+                                "      CONFUSION MATRIX",
+                                "       |      x      y",
+                                "-------+--------------",
+                                "      x|      1      1",
+                                "      y|      0      1",
+                                QString(26, '-'),
+                                "Accuracy: 0.666666666666667",
+                                "Balanced Accuracy: 0.75"};
+    QCOMPARE(Memo().mid(Memo().size() - matrix.size()), matrix);
+    QCOMPARE(Memo().mid(Memo().size() - matrix.size() - 2, 2),
+             (QStringList{QString(47, '_'), "File: " + Path("u.csv")}));
+    QCOMPARE(Frm->recordLabel->text(),
+             QStringLiteral("Looking at Record: c1 ( 1 of 1 of Cell[x, x] ) Confidence: 0.9"));
+    QCOMPARE(GridRows()[0], QStringLiteral("v pred\\exp >|x|y|pred. TOTAL"));
+    QCOMPARE(Shown(Frm->structureView), 1);
+    QVERIFY(!Frm->startButton->isVisible());
+
+    // Start again on the same table keeps the choice without asking.
+    ChooseAndStart(Path("u.csv"));
+    QCOMPARE(ColumnDialogs, 1);
+    QCOMPARE(Memo().mid(Memo().size() - matrix.size()), matrix);
+    QCOMPARE(Frm->session().table().modelNames, std::vector<std::string>{"m1"});
+
+    // On demand, the dialog offers the choice made before; Cancel changes nothing.
+    Columns = [&](ColumnDialog& d) {
+      QCOMPARE(Picked(d.idBox), 0);
+      QCOMPARE(Picked(d.experimentalBox), 1);
+      QCOMPARE(Picked(d.smilesBox), -1);
+      [&] {
+        QCOMPARE(d.modelRows(), 1);
+        QCOMPARE(Picked(d.predictionBox(0)), 2);
+        QCOMPARE(Picked(d.confidenceBox(0)), 3);
+      }();
+      QVERIFY(d.messageLabel->isHidden());
+    };
+    Accept = false;
+    const QString memo = Frm->memo->toPlainText();
+    Frm->findChild<QAction*>("columnsAction")->trigger();
+    QCOMPARE(ColumnDialogs, 2);
+    QCOMPARE(Frm->memo->toPlainText(), memo);
+    QVERIFY(Messages.isEmpty());
+  }
+
+  // Cancel after a header without roles: the reader's message, and the window as after any
+  // reader error. Another table with the same header is asked about afresh.
+  void columnDialogCancelled() {
+    WriteText(Path("good.txt"), ThreeModelTable);
+    WriteText(Path("good.sdf"), SdFile(6));
+    ChooseAndStart(Path("good.txt"));
+    WriteText(Path("u.csv"), UnnamedCsv);
+    WriteText(Path("v.csv"), UnnamedCsv);
+    Columns = [this](ColumnDialog& d) {
+      Pick(d.experimentalBox, 1);
+      Pick(d.predictionBox(0), 2);
+    };
+    Accept = true;
+    ChooseAndStart(Path("u.csv"));
+    QCOMPARE(ColumnDialogs, 1);
+    Columns = {};
+    ChooseAndStart(Path("v.csv"));
+    QCOMPARE(ColumnDialogs, 2);
+    const QString error =
+        "Line 1: no experimental class column (expected one named y_true, experimental, exp, "
+        "actual, observed, true, label, class or target, or one chosen) in the header "
+        "\"cmpd,truth,m1,m1_p\"";
+    QCOMPARE(Messages, QStringList{error});
+    QCOMPARE(Memo().mid(Memo().size() - 2), (QStringList{QString(47, '_'), "File: " + Path("v.csv")}));
+    QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|||", "|||", "|||", "|||"}));
+    QCOMPARE(Frm->modelList->count(), 0);
+    QCOMPARE(Frm->recordLabel->text(), QString());
+    QVERIFY(Frm->startButton->isVisible() && Frm->startButton->isEnabled());
+    QVERIFY(!Frm->session().isOpen());
+  }
+
+  // On demand: the dialog starts from what detection finds; OK runs Start with the rows in
+  // their new order. A file that is not a CSV/TSV table gets a message instead.
+  void columnDialogOnDemand() {
+    WriteText(Path("a.txt"), OneModelTable);
+    Choose(Path("a.txt"));
+    QAction* columns = Frm->findChild<QAction*>("columnsAction");
+    QVERIFY(columns && Frm->tableBrowseButton->actions().contains(columns));
+    QCOMPARE(Frm->tableBrowseButton->contextMenuPolicy(), Qt::ActionsContextMenu);
+    columns->trigger();
+    QCOMPARE(ColumnDialogs, 0);
+    QCOMPARE(Messages.size(), 1);
+    Messages.clear();
+
+    WriteText(Path("d.csv"),
+              "Compound,SMILES,y_true,rf_pred,rf_proba,svm_pred\n"
+              "k1,C,a,a,0.9,b\n"
+              "k2,CC,b,a,0.8,b\n"
+              "k3,CCC,b,b,0.7,a\n");
+    Choose(Path("d.csv"));
+    Columns = [this](ColumnDialog& d) {
+      QCOMPARE(Picked(d.idBox), 0);
+      QCOMPARE(Picked(d.smilesBox), 1);
+      QCOMPARE(Picked(d.experimentalBox), 2);
+      [&] {
+        QCOMPARE(d.modelRows(), 2);
+        QCOMPARE(Picked(d.predictionBox(0)), 3);
+        QCOMPARE(Picked(d.confidenceBox(0)), 4);
+        QCOMPARE(Picked(d.predictionBox(1)), 5);
+        QCOMPARE(Picked(d.confidenceBox(1)), -1);
+      }();
+      QVERIFY(d.okButton()->isEnabled());
+      d.modelTable->setCurrentCell(1, 0);
+      QVERIFY(!d.downButton->isEnabled());
+      Click(d.upButton);
+      QCOMPARE(d.modelTable->currentRow(), 0);
+      Pick(d.idBox, -1);
+    };
+    Accept = true;
+    columns->trigger();
+    QCOMPARE(ColumnDialogs, 1);
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    const results::PredictionTable& t = Frm->session().table();
+    QCOMPARE(t.modelNames, (std::vector<std::string>{"svm_pred", "rf_pred"}));
+    QVERIFY2(t.ids.empty(), "no id column: the row numbers");
+    QCOMPARE(t.compounds[0].confidence, (std::vector<double>{1.0, 0.9}));
+    QCOMPARE(Frm->modelList->count(), 2);
+    QCOMPARE(Memo().mid(Memo().size() - 9, 1), QStringList{"------"});
+    QCOMPARE(Memo()[Memo().size() - 10], "File: " + Path("d.csv"));
   }
 
   void errorDisplayKeepsChanges() {

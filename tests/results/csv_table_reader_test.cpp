@@ -116,6 +116,41 @@ TEST(ReadCsv, ExplicitColumnsByNameAndNumber) {
   EXPECT_EQ(T.compounds[0].predicted, (std::vector<std::int32_t>{1, 0})) << "one column in two roles";
 }
 
+TEST(ReadCsv, EmptyChoiceMeansNoColumnInsteadOfDetection) {
+  // Detection would find id, smiles and y_proba; the empty choices turn each of them off.
+  const std::string Text = "id,y_true,y_pred,y_proba,smiles\nk1,a,b,0.5,CCO\nk2,b,b,0.25,CC\n";
+  CsvColumns None;
+  None.id = "";
+  None.smiles = "";
+  None.predicted = {"y_pred"};
+  None.confidence = {""};
+  const PredictionTable T = readCsvText("t.csv", Text, None);
+  ExpectTable(T, {{"a", "b"}, {"y_pred"}, {}, {0, 1}, {{1}, {1}}, {{1.0}, {1.0}}}, "no id, no confidence");
+  EXPECT_TRUE(T.smiles.empty());
+  CsvColumns NoExperimental;
+  NoExperimental.experimental = "";
+  EXPECT_NE(MessageOf<CsvHeaderError>([&] {
+              readCsvText("t.csv", Text, NoExperimental);
+            }).find("no experimental class column"),
+            std::string::npos);
+}
+
+TEST(ReadCsv, DetectedRolesOfAHeader) {
+  const struct {
+    std::vector<std::string> Header;
+    CsvRoles Roles;
+  } Cases[] = {
+      {{"Compound", "SMILES", "y_true", "rf_pred", "rf_proba", "svm_pred"},
+       {0, 2, 1, {3, 5}, {4, std::nullopt}}},
+      // Nothing to detect: no error, every role empty.
+      {{"cmpd", "truth", "m1", "m1_p"}, {}},
+      // Partly detected: the experimental class without a prediction.
+      {{"name", "label", "guess"}, {0, 1, std::nullopt, {}, {}}},
+      {{}, {}},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(detectCsvRoles(C.Header), C.Roles) << C.Header.size();
+}
+
 TEST(ReadCsv, RowsWithoutExperimentalClassAreLeftOutAndCounted) {
   const PredictionTable T = readCsvText("t.csv", "id,y_true,y_pred\na,,1\nb,1,0\nc,NaN,0\nd,null,0\ne,0,?\n");
   EXPECT_EQ(T.rowsLeftOut, 3);
