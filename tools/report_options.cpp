@@ -138,6 +138,11 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       once(sizeGiven);
       sizeGiven = true;
       parseSize(value(), o);
+    } else if (a == "--plot") {
+      once(o.plot.has_value());
+      const std::string v = value();
+      if (v != "roc" && v != "pr") fail("--plot: expected roc or pr, got \"" + v + "\"");
+      o.plot = v == "roc" ? PlotKind::Roc : PlotKind::PrecisionRecall;
     } else if (a == "--ops") {
       noValue();
       o.ops = true;
@@ -157,7 +162,12 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       fail(o.structureFile ? "without TABLE only --formulas and --draw can run" : "TABLE missing");
     if (o.model || !o.classes.empty() || o.vote) fail("--model, --class and --vote need a TABLE");
   }
-  if (o.drawId) {
+  if (o.plot) {
+    if (o.drawId) fail("--plot and --draw each make a picture: give one of them");
+    if (o.classes.size() != 1 || o.classes.front().all) fail("--plot needs exactly one --class C");
+    if (!o.image && !o.ops) fail("--plot needs --image FILE or --ops");
+    if (o.image && o.ops) fail("--ops prints the drawing instead of writing an image: give --image or --ops");
+  } else if (o.drawId) {
     if (!o.image && !o.ops) fail("--draw needs --image FILE or --ops");
     if (o.image && o.ops) fail("--ops prints the drawing instead of writing an image: give --image or --ops");
   } else if (o.image || o.ops || sizeGiven) {
@@ -197,6 +207,8 @@ const char* usageText() {
          "    --image FILE    into a PNG or SVG image (by FILE's extension), or\n"
          "    --ops           as drawing operations on standard output, one per line\n"
          "    --size WxH      the drawing area in pixels (default 422x288)\n"
+         "  --plot roc|pr     with one --class C: its ROC or precision-recall curve under the\n"
+         "                    current model, into --image FILE or as --ops (--size as above)\n"
          "  --help            show this text\n"
          "\n"
          "Exit status: 0 success; 1 a reader or file error (its message on standard error);\n"

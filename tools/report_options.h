@@ -28,6 +28,8 @@ struct VoteRequest {
   std::vector<std::int32_t> models;  // 1-based; empty and not all means "none"
 };
 
+enum class PlotKind { Roc, PrecisionRecall };
+
 struct ReportOptions {
   bool help = false;
   std::string table;  // as given on the command line; empty when omitted
@@ -44,6 +46,8 @@ struct ReportOptions {
   std::int32_t width = 422;
   std::int32_t height = 288;
   bool ops = false;
+  // --plot: the curve of the one --class, onto --image or as --ops.
+  std::optional<PlotKind> plot;
 };
 
 // Largest image side accepted by --size: keeps a typing slip from allocating gigabytes.

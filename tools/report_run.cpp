@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis_session.h"
+#include "report_plot.h"
 #include "report_structures.h"
 
 namespace qmreport {
@@ -30,7 +31,9 @@ void checkRanges(const ReportOptions& o, const results::AnalysisSession& session
 }
 
 // The table part, as the window's buttons run it; the structure file it settles on.
-std::string runTable(const ReportOptions& o, results::LineSink& out) {
+// A --plot is drawn last, from the same session; plotStatus takes its exit status.
+std::string runTable(const ReportOptions& o, results::LineSink& out, std::ostream& outStream,
+                     std::ostream& err, int& plotStatus) {
   results::AnalysisSession session;
   session.start(o.table, o.format, o.structureFile, out);
   checkRanges(o, session);
@@ -50,6 +53,7 @@ std::string runTable(const ReportOptions& o, results::LineSink& out) {
     for (std::int32_t m : o.vote->models) ticked[static_cast<std::size_t>(m - 1)] = true;
     session.vote(ticked, out);
   }
+  if (o.plot) plotStatus = runPlot(session, o, outStream, err);
   return session.structureFile();
 }
 
@@ -58,15 +62,17 @@ std::string runTable(const ReportOptions& o, results::LineSink& out) {
 int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err, bool showProgress) {
   results::StreamSink out(outStream);
   std::string structureFile = o.structureFile.value_or("");
+  int plotStatus = kExitOk;
   if (!o.table.empty()) {
     try {
-      structureFile = runTable(o, out);
+      structureFile = runTable(o, out, outStream, err, plotStatus);
     } catch (const results::Error& e) {
       outStream.flush();
       err << e.what() << '\n';
       return kExitFileError;
     }
   }
+  if (plotStatus != kExitOk) return plotStatus;
   if (!o.formulas && !o.drawId) return kExitOk;
 
   const std::string path = structureFile.empty() ? std::string() : results::expandPath(structureFile);

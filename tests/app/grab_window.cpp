@@ -1,6 +1,8 @@
 // Renders the window after a Start on a table to a PNG:
 //   grab_window <table> <out.png> [<column> <row> of a cell to click]
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -10,6 +12,9 @@
 
 int main(int argc, char** argv) {
   QuillmarkApp app(argc, argv);
+  // The run is remembered as a recent table: in a folder of its own, not the user's settings.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   if (argc < 3) {
     std::fprintf(stderr, "usage: grab_window <table> <out.png> [<column> <row>]\n");
     return 2;
