@@ -108,6 +108,8 @@ void MainWindow::buildLayout() {
 
   // Inside the matrix panel the grid takes all the panel's extra room.
   auto* inner = new AnchorLayout(matrixPanel, matrixPanel->size());
+  // The panel's frame would add to a minimum; the window's layout already keeps it large enough.
+  inner->setSizeConstraint(QLayout::SetNoConstraint);
   inner->addAnchored(matrixTitleLabel, matrixTitleLabel->geometry());
   inner->addAnchored(experimentalLabel, experimentalLabel->geometry(), {0.5, 0, 0, 0});
   inner->addAnchored(predictedLabel, predictedLabel->geometry(), {0, 0.5, 0, 0});
