@@ -42,8 +42,9 @@ CurvesPane::CurvesPane(QWidget* parent) : QWidget(parent) {
 }
 
 void CurvesPane::showCurves(const results::PredictionTable& table, int model, int cls) {
-  m_roc->setData(qmplot::curvePlotData(table, model, cls, qmplot::CurveKind::Roc));
-  m_pr->setData(qmplot::curvePlotData(table, model, cls, qmplot::CurveKind::PrecisionRecall));
+  qmplot::CurvePlots plots = qmplot::curvePlots(table, model, cls);
+  m_roc->setData(std::move(plots.roc));
+  m_pr->setData(std::move(plots.precisionRecall));
   m_class = cls;
   m_readout->setText(
       QStringLiteral("Class %1, model %2: point at a curve for its values.").arg(cls).arg(model + 1));

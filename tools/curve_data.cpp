@@ -33,40 +33,57 @@ std::string caption(const char* name, int model, int cls) {
 
 }  // namespace
 
-molview::CurvePlotData curvePlotData(const results::PredictionTable& table, int model, int cls,
-                                     CurveKind kind) {
-  // Ranked once here: a model switch redraws the curves of 100,000 compounds.
-  const std::vector<results::RankedScore> ranked = results::rankedScores(table, model, cls);
-  const ClassCounts counts = classCounts(ranked);
+namespace {
+
+molview::CurvePlotData rocData(const std::vector<results::RankedScore>& ranked, const ClassCounts& counts,
+                               int model, int cls) {
+  const results::RocCurve roc = results::rocCurveOfRanked(ranked, cls);
   molview::CurvePlotData d;
-  if (kind == CurveKind::Roc) {
-    const results::RocCurve roc = results::rocCurve(table, model, cls);
-    d.title = caption("ROC", model, cls) + " (area " + results::formatGeneral(roc.area, 4) + ")";
-    d.xLabel = "1 - specificity";
-    d.yLabel = "Sensitivity";
-    d.diagonal = true;
-    d.points.reserve(roc.points.size());
-    for (const results::RocPoint& p : roc.points)
-      d.points.push_back({p.falsePositiveRate, p.truePositiveRate, p.threshold, p.truePositiveRate,
-                          1 - p.falsePositiveRate,
-                          precisionOf(p.truePositiveRate, p.falsePositiveRate, counts)});
-    return d;
-  }
-  results::PrCurve pr;
-  pr.points = results::precisionRecallPoints(ranked);
-  pr.averagePrecision = results::averagePrecision(ranked);
-  d.title = caption("Precision-recall", model, cls) + " (AP " +
-            results::formatGeneral(pr.averagePrecision, 4) + ")";
+  d.title = caption("ROC", model, cls) + " (area " + results::formatGeneral(roc.area, 4) + ")";
+  d.xLabel = "1 - specificity";
+  d.yLabel = "Sensitivity";
+  d.diagonal = true;
+  d.points.reserve(roc.points.size());
+  for (const results::RocPoint& p : roc.points)
+    d.points.push_back({p.falsePositiveRate, p.truePositiveRate, p.threshold, p.truePositiveRate,
+                        1 - p.falsePositiveRate,
+                        precisionOf(p.truePositiveRate, p.falsePositiveRate, counts)});
+  return d;
+}
+
+molview::CurvePlotData prData(const std::vector<results::RankedScore>& ranked, const ClassCounts& counts,
+                              int model, int cls) {
+  const std::vector<results::PrPoint> points = results::precisionRecallPoints(ranked);
+  const double averagePrecision = results::averagePrecision(ranked);
+  molview::CurvePlotData d;
+  d.title =
+      caption("Precision-recall", model, cls) + " (AP " + results::formatGeneral(averagePrecision, 4) + ")";
   d.xLabel = "Recall";
   d.yLabel = "Precision";
-  d.points.reserve(pr.points.size());
-  for (const results::PrPoint& p : pr.points) {
+  d.points.reserve(points.size());
+  for (const results::PrPoint& p : points) {
     const double tp = p.recall * counts.positives;
     const double fp = p.precision > 0 ? tp / p.precision - tp : counts.negatives;
     const double specificity = counts.negatives > 0 ? 1 - fp / counts.negatives : 1.0;
     d.points.push_back({p.recall, p.precision, p.threshold, p.recall, specificity, p.precision});
   }
   return d;
+}
+
+}  // namespace
+
+molview::CurvePlotData curvePlotData(const results::PredictionTable& table, int model, int cls,
+                                     CurveKind kind) {
+  const std::vector<results::RankedScore> ranked = results::rankedScores(table, model, cls);
+  const ClassCounts counts = classCounts(ranked);
+  return kind == CurveKind::Roc ? rocData(ranked, counts, model, cls) : prData(ranked, counts, model, cls);
+}
+
+CurvePlots curvePlots(const results::PredictionTable& table, int model, int cls) {
+  // Ranked once: a model switch redraws both curves of 100,000 compounds.
+  const std::vector<results::RankedScore> ranked = results::rankedScores(table, model, cls);
+  const ClassCounts counts = classCounts(ranked);
+  return {rocData(ranked, counts, model, cls), prData(ranked, counts, model, cls)};
 }
 
 }  // namespace qmplot

@@ -15,4 +15,11 @@ enum class CurveKind { Roc, PrecisionRecall };
 molview::CurvePlotData curvePlotData(const results::PredictionTable& table, int model, int cls,
                                      CurveKind kind);
 
+// Both curves from one ranking of the compounds: what a model switch redraws.
+struct CurvePlots {
+  molview::CurvePlotData roc;
+  molview::CurvePlotData precisionRecall;
+};
+CurvePlots curvePlots(const results::PredictionTable& table, int model, int cls);
+
 }  // namespace qmplot
