@@ -42,6 +42,11 @@ QRect AnchorLayout::place(const Entry& e, int dx, int dy) {
                e.rect.width() + share(e.anchor.growX, dx), e.rect.height() + share(e.anchor.growY, dy));
 }
 
+void AnchorLayout::setBaseRect(const QWidget* w, const QRect& rect) {
+  for (Entry& e : m_entries)
+    if (e.item->widget() == w) e.rect = rect;
+}
+
 QRect AnchorLayout::placeFor(const QWidget* w, QSize size) const {
   const int dx = std::max(0, size.width() - m_base.width());
   const int dy = std::max(0, size.height() - m_base.height());

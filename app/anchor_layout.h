@@ -24,6 +24,8 @@ public:
 
   // Places w at rect at the base size; the widget keeps its own visibility.
   void addAnchored(QWidget* w, const QRect& rect, Anchor anchor = {});
+  // Moves w's place at the base size (a tab bar that gained a tab); unknown widgets are ignored.
+  void setBaseRect(const QWidget* w, const QRect& rect);
   // Where w would stand in a parent of size; its base rectangle for an unknown widget.
   QRect placeFor(const QWidget* w, QSize size) const;
 

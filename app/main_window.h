@@ -107,6 +107,7 @@ private:
   void buildExtras();
   void connectExtras();
   void showPane(int index);
+  void fitPaneTabs();
   void setGridView(GridView view);
   void refreshCurves();
   void rememberTable(const QString& path);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
+#include <algorithm>
 
 #include "anchor_layout.h"
 #include "curves_pane.h"
@@ -116,7 +117,16 @@ void MainWindow::buildLayout() {
   inner->addAnchored(matrixGrid, matrixGrid->geometry(), {0, 0, 1, 1});
   inner->addAnchored(gridViewBox, gridViewBox->geometry(), {1, 0, 0, 0});
 
+  fitPaneTabs();
   setGeometry(QRect(pos(), kDefaultSize));
+}
+
+void MainWindow::fitPaneTabs() {
+  // As wide as its tabs, right-aligned with the viewer, never wider than the left column.
+  paneTabs->ensurePolished();
+  const int width = std::min(422, paneTabs->sizeHint().width());
+  m_layout->setBaseRect(paneTabs, QRect(430 - width, 604, width, 17));
+  paneTabs->setGeometry(m_layout->placeFor(paneTabs, size()));
 }
 
 void MainWindow::connectExtras() {
@@ -162,10 +172,11 @@ void MainWindow::addPane(const QString& title, QWidget* pane) {
   // Given the viewer's place at the default size; the layout moves it to the viewer's place now.
   m_layout->addAnchored(pane, m_layout->placeFor(structurePanel, kDefaultSize),
                         {0, kMatrix + kModels, kLeft, kPanes});
+  pane->setGeometry(m_layout->placeFor(pane, size()));
   pane->hide();
   m_panes.append({pane});
   paneTabs->addTab(title);
-  m_layout->invalidate();
+  fitPaneTabs();
 }
 
 void MainWindow::showPane(int index) {

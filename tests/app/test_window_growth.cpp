@@ -164,8 +164,26 @@ private slots:
     QHash<QWidget*, QRect> before;
     for (QWidget* w : Controls()) before[w] = w->geometry();
 
+    // A pane added later shares the viewer's place and grows with it.
+    auto* extra = new QWidget;
+    Frm->addPane(QStringLiteral("Statistics"), extra);
+    QCOMPARE(Frm->paneTabs->count(), 3);
+    QCOMPARE(extra->geometry(), Frm->structureView->geometry());
+    QVERIFY(!extra->isVisible());
+
     Frm->resize(1280, 800);
     QCOMPARE(Frm->size(), QSize(1280, 800));
+    QCOMPARE(extra->geometry(), Frm->structureView->geometry());
+    Frm->paneTabs->setCurrentIndex(2);
+    QVERIFY(extra->isVisible() && !Frm->structureView->isVisible() && !Frm->curvesPane->isVisible());
+    Frm->paneTabs->setCurrentIndex(0);
+    // Added to a window already enlarged, a pane takes the viewer's present place at once.
+    auto* late = new QWidget;
+    Frm->addPane(QStringLiteral("Comparison"), late);
+    QCOMPARE(late->geometry(), Frm->structureView->geometry());
+    // The tab bar widens for its four tabs and stays right-aligned with the viewer.
+    QCOMPARE(Frm->paneTabs->geometry().right(), Frm->structureView->geometry().right());
+    QVERIFY(Frm->paneTabs->width() >= Frm->paneTabs->sizeHint().width());
     const QList<QWidget*> growing = {Frm->matrixPanel, Frm->matrixGrid, Frm->structureView, Frm->curvesPane,
                                      Frm->memo};
     for (QWidget* w : growing) {
@@ -186,8 +204,10 @@ private slots:
     QCOMPARE(Frm->clearMemoButton->geometry().right(), Frm->memo->geometry().right());
 
     Frm->resize(MainWindow::kDefaultSize);
+    // The tab bar widened for the panes added above; it keeps its row and right edge.
     for (QWidget* w : Controls())
-      if (w != Frm->recordLabel) QCOMPARE(w->geometry(), before[w]);
+      if (w != Frm->recordLabel && w != Frm->paneTabs) QCOMPARE(w->geometry(), before[w]);
+    QCOMPARE(Frm->paneTabs->geometry().bottomRight(), before[Frm->paneTabs].bottomRight());
     // Never smaller than the form the controls are placed for.
     QCOMPARE(Frm->minimumSize(), MainWindow::kDefaultSize);
   }
