@@ -12,7 +12,9 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "curve_view.h"
 #include "curves_pane.h"
@@ -26,21 +28,54 @@ namespace {
 constexpr int kCompounds = 100000;
 constexpr int kModels = 10;
 
-// The table, written once into a scratch folder that also takes the ROC files.
+// A table whose confidences have six decimals, so nearly every compound has a score of its own
+// and each curve has about 100,000 points; deterministic. Columns as MakeTable's.
+std::string fineTable() {
+  std::uint64_t s = 99;
+  auto rnd = [&s](std::uint32_t n) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>(s >> 33) % n;
+  };
+  std::string t = "#Classes 3\n#Predictions " + std::to_string(kModels) + "\n";
+  char buf[32];
+  for (int id = 1; id <= kCompounds; ++id) {
+    const std::uint32_t exp = rnd(3);
+    std::string confs;
+    t += std::to_string(id) + ' ' + std::to_string(exp);
+    for (int m = 0; m < kModels; ++m) {
+      const std::uint32_t r = rnd(100);
+      t += ' ';
+      t += r < 73 ? std::to_string(exp) : std::to_string((exp + 1 + rnd(2)) % 3);
+      std::snprintf(buf, sizeof buf, " 0.%06u", 100000 + rnd(900000));
+      confs += buf;
+    }
+    t += confs + '\n';
+  }
+  return t;
+}
+
+// The tables, written once into a scratch folder that also takes the ROC files.
 struct Scratch {
   QTemporaryDir dir;
-  QString table;
+  QString coarse, fine;
+  static void write(const QString& path, const std::string& text) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) std::abort();
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
   Scratch() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("settings"));
     QDir::setCurrent(dir.path());
-    table = dir.filePath("big.txt");
-    QFile f(table);
-    if (!f.open(QIODevice::WriteOnly)) std::abort();
     // Without the "#SDF" line the ROC files go to the working folder, the scratch folder.
     std::string text = MakeTable(kCompounds, kModels, 3);
     text.erase(0, text.find('\n') + 1);
-    f.write(text.data(), static_cast<qint64>(text.size()));
+    coarse = dir.filePath("coarse.txt");
+    write(coarse, text);
+    fine = dir.filePath("fine.txt");
+    write(fine, fineTable());
   }
+  // 0: confidences of three decimals (curves of about 1,800 points); 1: six decimals.
+  const QString& table(std::int64_t which) const { return which == 1 ? fine : coarse; }
 };
 
 Scratch& scratch() {
@@ -52,7 +87,7 @@ void BM_ModelSwitchWithCurves(benchmark::State& state) {
   MainWindow frm;
   frm.show();
   frm.resize(1280, 800);
-  if (!frm.chooseTable(scratch().table)) state.SkipWithError("table not taken");
+  if (!frm.chooseTable(scratch().table(state.range(0)))) state.SkipWithError("table not taken");
   frm.startButton->click();
   // The class whose curves follow the model: its column header clicked.
   MatrixGrid* g = frm.matrixGrid;
@@ -70,13 +105,13 @@ void BM_ModelSwitchWithCurves(benchmark::State& state) {
   state.counters["curve_points"] =
       static_cast<double>(frm.curvesPane->view(qmplot::CurveKind::Roc)->data().points.size());
 }
-BENCHMARK(BM_ModelSwitchWithCurves)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ModelSwitchWithCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The parts of a switch without widgets: the session's model switch and matrix report, and
 // both curves' data, to show where the time of the whole goes.
 void BM_SwitchPartsWithoutWidgets(benchmark::State& state) {
   results::AnalysisSession session;
-  session.open(QFile::encodeName(scratch().table).toStdString(), results::TableFormat::Tagged);
+  session.open(QFile::encodeName(scratch().table(1)).toStdString(), results::TableFormat::Tagged);
   const bool curvesOnly = state.range(0) == 1;
   int model = 0;
   for (auto _ : state) {
