@@ -123,8 +123,12 @@ void drawCurvePlot(const CurvePlotData& data, Canvas& canvas, std::int32_t width
     canvas.textOut(kGap, yTop + static_cast<std::int32_t>(k) * textH, std::string(1, data.yLabel[k]));
 
   canvas.font = kTitleFont;
-  const std::int32_t tw = canvas.textWidth(data.title);
-  canvas.textOut(std::max<std::int32_t>(0, (a.left + a.right - tw) / 2), kGap, data.title);
+  const std::string* title = &data.title;
+  if (!data.shortTitle.empty() && canvas.textWidth(data.title) > width - 2 * kGap) title = &data.shortTitle;
+  const std::int32_t tw = canvas.textWidth(*title);
+  // Centred over the plot, pushed left where it would run off the right edge.
+  const std::int32_t tx = std::min((a.left + a.right - tw) / 2, width - kGap - tw);
+  canvas.textOut(std::max(0, tx), kGap, *title);
 
   if (data.diagonal) {
     canvas.pen = Pen{kDiagonalColor, 1, PenStyle::Dot};

@@ -25,6 +25,7 @@ struct CurvePlotPoint {
 
 struct CurvePlotData {
   std::string title;
+  std::string shortTitle;  // drawn instead where the title is wider than the picture
   std::string xLabel;
   std::string yLabel;
   std::vector<CurvePlotPoint> points;  // drawn in this order

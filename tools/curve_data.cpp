@@ -39,7 +39,9 @@ molview::CurvePlotData rocData(const std::vector<results::RankedScore>& ranked, 
                                int model, int cls) {
   const results::RocCurve roc = results::rocCurveOfRanked(ranked, cls);
   molview::CurvePlotData d;
-  d.title = caption("ROC", model, cls) + " (area " + results::formatGeneral(roc.area, 4) + ")";
+  const std::string area = " (area " + results::formatGeneral(roc.area, 4) + ")";
+  d.title = caption("ROC", model, cls) + area;
+  d.shortTitle = "ROC class " + std::to_string(cls) + area;
   d.xLabel = "1 - specificity";
   d.yLabel = "Sensitivity";
   d.diagonal = true;
@@ -56,8 +58,9 @@ molview::CurvePlotData prData(const std::vector<results::RankedScore>& ranked, c
   const std::vector<results::PrPoint> points = results::precisionRecallPoints(ranked);
   const double averagePrecision = results::averagePrecision(ranked);
   molview::CurvePlotData d;
-  d.title =
-      caption("Precision-recall", model, cls) + " (AP " + results::formatGeneral(averagePrecision, 4) + ")";
+  const std::string ap = " (AP " + results::formatGeneral(averagePrecision, 4) + ")";
+  d.title = caption("Precision-recall", model, cls) + ap;
+  d.shortTitle = "PR class " + std::to_string(cls) + ap;
   d.xLabel = "Recall";
   d.yLabel = "Precision";
   d.points.reserve(points.size());

@@ -135,6 +135,19 @@ TEST(CurvePlot, LongCurvesAreThinnedToAFewPointsPerColumnKeepingTheirExtremes) {
   EXPECT_EQ(thinnedCurve(R.points, F).size(), R.points.size());
 }
 
+TEST(CurvePlot, ShortTitleOnlyWhereTheTitleDoesNotFit) {
+  CurvePlotData D = Roc();
+  D.title = std::string(40, 'x');  // 240 pixels in the 9-point title font
+  D.shortTitle = "short";
+  for (const auto& [Width, Shown] : {std::pair{300, "xxxx"}, std::pair{240, "short"}}) {
+    RecordingCanvas C;
+    drawCurvePlot(D, C, Width, kH);
+    const bool Long = HasText(C, D.title);
+    EXPECT_EQ(Long, std::string(Shown) == "xxxx") << Width;
+    EXPECT_EQ(HasText(C, "short"), !Long) << Width;
+  }
+}
+
 TEST(CurvePlot, NearestPointAndTickLabels) {
   RecordingCanvas C;
   const CurvePlotFrame F = curvePlotFrame(C, kW, kH);

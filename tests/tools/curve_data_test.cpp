@@ -27,6 +27,7 @@ TEST(CurveData, PrecisionRecallPointsTitleAndReadoutByHand) {
   const molview::CurvePlotData D = qmplot::curvePlotData(Table(), 0, 1, qmplot::CurveKind::PrecisionRecall);
   // AP = 1/3 * 1 + 1/3 * 2/3 + 1/3 * 3/4 + 0 * 3/5 = 29/36.
   EXPECT_EQ(D.title, "Precision-recall class 1, model 1 (AP 0.8056)");
+  EXPECT_EQ(D.shortTitle, "PR class 1 (AP 0.8056)");
   EXPECT_FALSE(D.diagonal);
   struct {
     double Recall, Precision, Threshold, Specificity;
@@ -57,6 +58,7 @@ TEST(CurveData, RocKeepsTheRocFilesPointsWithTheDiagonalAndArea) {
   // Pairs won strictly: 0.9 beats both negatives, 0.8 beats -0.7 only (tie with 0.8), -0.6
   // beats -0.7: 4 of 6.
   EXPECT_EQ(D.title, "ROC class 1, model 1 (area 0.6667)");
+  EXPECT_EQ(D.shortTitle, "ROC class 1 (area 0.6667)");
   ASSERT_EQ(D.points.size(), Roc.points.size());
   for (std::size_t K = 0; K < D.points.size(); ++K) {
     SCOPED_TRACE(K);
