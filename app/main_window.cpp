@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -65,7 +66,10 @@ QString notTableMessage(const QString& name) {
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   buildControls();
   createStructureView();
+  buildExtras();
+  buildLayout();
   connectSignals();
+  connectExtras();
 }
 
 MainWindow::~MainWindow() = default;
@@ -334,6 +338,10 @@ void MainWindow::keyPressEvent(QKeyEvent* e) {
 void MainWindow::tableBrowseClicked() {
   if (tableDialog.exec(this)) tableEdit->setText(tableDialog.fileName());
   // Cancelling checks the last file chosen again.
+  tableChosen();
+}
+
+void MainWindow::tableChosen() {
   const QString name = tableDialog.fileName();
   if (isFile(name) && results::tableFormatOf(toPath(name)))
     showEnabled(startButton, true);
@@ -375,7 +383,12 @@ void MainWindow::startClicked() {
     modelList->setEnabled(true);
   }
   loadGrid(matrixGrid, m_session);
+  applyGridView(matrixGrid, m_session, m_gridView);
+  matrixGrid->fitToContents();
   matrixGrid->setEnabled(true);
+  rememberTable(name);
+  m_curveClass = -1;
+  refreshCurves();
 
   const int id = m_session.current().id;
   showRecordLine(recordLabel, m_session);
@@ -429,6 +442,18 @@ void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCel
     canvas.fillRect(rect, Qt::white);
     canvas.fontColor = QColor(255, 0, 0);
     canvas.bold = true;
+  } else if (countCell && m_gridView != GridView::Counts && m_session.isOpen()) {
+    // Shaded by share; the diagonal also gets a dark frame, so it stands out without colour.
+    const auto share = cellShare(m_session, m_gridView, column - 1, row - 1);
+    const bool diagonal = column == row;
+    if (share) {
+      canvas.fillRect(rect, shareColor(*share, diagonal));
+      if (*share > 0.55) canvas.fontColor = Qt::white;
+    }
+    if (diagonal) {
+      canvas.painter->setPen(QPen(QColor(0x08, 0x30, 0x6b), 2));
+      canvas.painter->drawRect(rect.adjusted(1, 1, -1, -1));
+    }
   }
   // Totals stay blue even when selected.
   if ((row == rows - 1 && column >= 1 && column <= columns - 1) ||
@@ -445,6 +470,8 @@ void MainWindow::onMatrixMouseDown(Qt::MouseButton button, const QPoint& pos) {
   const int n = m_session.classCount();
   if (button == Qt::LeftButton && m_session.isOpen() && cell.column >= 1 && cell.column <= n) {
     if (cell.row == 0) {
+      m_curveClass = cell.column - 1;
+      refreshCurves();
       MemoSink sink(memo);
       m_session.reportClass(cell.column - 1, sink);
     } else if (cell.row >= 1 && cell.row <= n + 1 && m_session.selectCell(cell.column - 1, cell.row - 1)) {
@@ -506,6 +533,9 @@ void MainWindow::showSwitchedModel() {
   writeBanner(memo);
   clearGrid();
   loadGrid(matrixGrid, m_session);
+  applyGridView(matrixGrid, m_session, m_gridView);
+  matrixGrid->fitToContents();
+  refreshCurves();
   MemoSink sink(memo);
   m_session.reportMatrix(sink);
   showRecordLine(recordLabel, m_session);

@@ -2,13 +2,20 @@
 // and the vote. It drives one analysis session and shows what the session holds.
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 #include <memory>
 
 #include "analysis_session.h"
+#include "grid_shares.h"
 #include "open_dialog.h"
 
+class AnchorLayout;
+class CurvesPane;
+class QComboBox;
 class QFrame;
+class QMenu;
+class QTabBar;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -66,9 +73,37 @@ public:
   QPushButton* clearMemoButton;
   OpenDialog tableDialog;
   OpenDialog structureDialog;
+  QComboBox* gridViewBox;  // counts, column %, row %
+  QTabBar* paneTabs;       // the panes sharing the structure viewer's place
+  CurvesPane* curvesPane;
+
+  // The size every control's place is given for; a larger window shares out the extra room.
+  static constexpr QSize kDefaultSize{866, 720};
+
+  // The files part (window_files.cpp): what the file buttons, a drop and the command line do.
+  // Sets the table as if chosen in its dialog; false (with the dialog's message) if unusable.
+  bool chooseTable(const QString& path);
+  bool chooseStructures(const QString& path);
+  // The command line: the table, the SD file when given, then Start.
+  void openFromCommandLine(const QStringList& args);
+  // Last ten tables started, newest first (QSettings).
+  QStringList recentTables() const;
+  QMenu* recentMenu() const { return m_recentMenu; }
+  // Exports, each written completely or not at all; false with a message on failure.
+  bool exportGridCsv(const QString& path);
+  bool exportGridImage(const QString& path);        // PNG or SVG by the extension
+  bool exportCurve(int kind, const QString& path);  // qmplot::CurveKind; PNG or SVG
+  bool saveMemo(const QString& path);
+  // Adds a pane as a tab in the structure viewer's place: it grows as the viewer does.
+  void addPane(const QString& title, QWidget* pane);
+  // Window size and position as last closed (QSettings); the program calls it, tests do not.
+  void restoreWindowState();
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,8 +112,21 @@ private:
   void loadStructures(const QString& path);
   void showStructure(int id);
   void connectSignals();
+  void buildLayout();
+  void buildExtras();
+  void connectExtras();
+  void showPane(int index);
+  void fitPaneTabs();
+  void setGridView(GridView view);
+  void refreshCurves();
+  void rememberTable(const QString& path);
+  void refreshRecentMenu();
+  void showGridMenu(const QPoint& pos);
+  void showCurvesMenu(const QPoint& pos);
+  void showMemoMenu(const QPoint& pos);
 
   void tableBrowseClicked();
+  void tableChosen();
   void structureBrowseClicked();
   void startClicked();
   void quitClicked();
@@ -111,4 +159,10 @@ private:
   results::CellRef m_highlightedCell;
   // The structures from the table's SMILES column; null when the SD file gives them.
   std::unique_ptr<CompoundSmiles> m_smiles;
+  GridView m_gridView = GridView::Counts;
+  // The class whose column header was clicked last; its curves follow the model. -1 = none.
+  int m_curveClass = -1;
+  AnchorLayout* m_layout = nullptr;
+  QList<QList<QWidget*>> m_panes;  // per tab, the widgets it shows
+  QMenu* m_recentMenu = nullptr;
 };

@@ -3,9 +3,11 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 void GridCellCanvas::fillRect(const QRect& r, const QColor& c) { painter->fillRect(r, c); }
 
@@ -105,6 +107,62 @@ void MatrixGrid::mouseMoveEvent(QMouseEvent* e) {
   }
   viewport()->setCursor(rowEdgeAt(pos) >= 0 ? Qt::SplitVCursor : Qt::ArrowCursor);
   QTableWidget::mouseMoveEvent(e);
+}
+
+void MatrixGrid::fitToContents() {
+  QFont boldFont = font();
+  boldFont.setBold(true);
+  const QFontMetrics bold(boldFont);
+  const int columns = columnCount(), rows = rowCount();
+  const int frame = 2 * frameWidth();
+
+  // Rows keep their height (a user may have dragged one) while they all fit; otherwise each
+  // is made a line of text high, and given back the default height once that fits again.
+  const int line = bold.height() + 2;
+  int heights = 0;
+  for (int r = 0; r < rows; ++r) heights += rowHeight(r);
+  if (heights + frame > height()) {
+    heights = 0;
+    for (int r = 0; r < rows; ++r) {
+      if (rowHeight(r) > line) setRowHeight(r, line);
+      heights += rowHeight(r);
+    }
+    m_rowsShrunk = true;
+  } else if (m_rowsShrunk && rows * DefaultRowHeight + frame <= height()) {
+    heights = 0;
+    for (int r = 0; r < rows; ++r) {
+      if (rowHeight(r) == line) setRowHeight(r, DefaultRowHeight);
+      heights += rowHeight(r);
+    }
+    m_rowsShrunk = false;
+  }
+  // Rows that still do not fit bring a vertical scroll bar, which takes its width from the cells.
+  int available = width() - frame;
+  if (heights + frame > height()) available -= verticalScrollBar()->sizeHint().width();
+
+  std::vector<int> contentWidths(static_cast<std::size_t>(columns), 1);
+  int defaultWidth = 0, contentWidth = 0;
+  for (int c = 0; c < columns; ++c) {
+    int w = 1;
+    for (int r = 0; r < rows; ++r) w = std::max(w, bold.horizontalAdvance(cellText(c, r)) + 6);
+    contentWidths[static_cast<std::size_t>(c)] = w;
+    defaultWidth += std::max(w, c == 0 ? LabelColumnWidth : DefaultColumnWidth);
+    contentWidth += w;
+  }
+  // Where the default widths do not fit, the room left over the texts is shared out evenly,
+  // no column wider than its default.
+  const bool wideFits = defaultWidth <= available;
+  const int spare = std::max(0, available - contentWidth);
+  for (int c = 0; c < columns; ++c) {
+    const int w = contentWidths[static_cast<std::size_t>(c)];
+    const int full = std::max(w, c == 0 ? LabelColumnWidth : DefaultColumnWidth);
+    setColumnWidth(c, wideFits ? full : std::min(full, w + spare / std::max(1, columns)));
+  }
+}
+
+void MatrixGrid::resizeEvent(QResizeEvent* e) {
+  QTableWidget::resizeEvent(e);
+  fitToContents();
 }
 
 void MatrixGrid::mouseReleaseEvent(QMouseEvent* e) {

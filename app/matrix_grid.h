@@ -42,6 +42,10 @@ public:
   GridCell cellAt(const QPoint& pos) const;
   void repaintCells() { viewport()->update(); }
   void setCellStyler(CellStyler styler) { m_cellStyler = std::move(styler); }
+  // Sizes the columns and rows to their texts: the default sizes where the whole grid fits
+  // the view at them, else the width of each column's widest text (bold, as the totals are
+  // drawn) and rows a line of text high, so a larger grid fits without scrolling.
+  void fitToContents();
 
 signals:
   void mousePressed(Qt::MouseButton button, const QPoint& pos);
@@ -50,6 +54,7 @@ protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
 private:
   friend class GridDelegate;
@@ -58,4 +63,5 @@ private:
 
   CellStyler m_cellStyler;
   int m_resizingRow = -1;
+  bool m_rowsShrunk = false;
 };

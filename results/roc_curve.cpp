@@ -17,7 +17,10 @@ std::vector<std::string> rocCsvLines(const RocCurve& curve) {
 }
 
 RocCurve rocCurve(const PredictionTable& table, int model, int cls) {
-  const std::vector<RankedScore> ranked = rankedScores(table, model, cls);
+  return rocCurveOfRanked(rankedScores(table, model, cls), cls);
+}
+
+RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls) {
   std::int32_t classSize = 0;
   for (const RankedScore& r : ranked) classSize += r.positive;
 

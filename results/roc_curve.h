@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "prediction_table.h"
+#include "ranked_scores.h"
 
 namespace results {
 
@@ -28,6 +29,8 @@ struct RocCurve {
 // the least sure of the other classes. Compounds without a prediction take no part.
 // IndexError when cls or model is not the table's, or the table has no compounds.
 RocCurve rocCurve(const PredictionTable& table, int model, int cls);
+// The same from scores already ranked by rankedScores(), for callers that need them too.
+RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls);
 
 // The ROC file's text: a header line, then "fpr;tpr;threshold" per point.
 std::vector<std::string> rocCsvLines(const RocCurve& curve);

@@ -13,13 +13,12 @@
 
 #include "qpainter_canvas.h"
 #include "recording_canvas.h"
+#include "report_plot.h"
 #include "report_run.h"
 #include "report_structures.h"
 #include "structure_view.h"
 
 namespace qmreport {
-
-namespace {
 
 // Fonts need a GUI application; the tool never shows a window, so it runs offscreen unless
 // the user chose a platform.
@@ -36,6 +35,8 @@ void ensureGuiApp() {
   static char* argv[] = {name, nullptr};
   static QGuiApplication app(argc, argv);
 }
+
+namespace {
 
 std::string systemReason() { return std::strerror(errno); }
 

@@ -204,6 +204,11 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
+    } else if (a == "--plot") {
+      once(o.plot.has_value());
+      const std::string v = value();
+      if (v != "roc" && v != "pr") fail("--plot: expected roc or pr, got \"" + v + "\"");
+      o.plot = v == "roc" ? PlotKind::Roc : PlotKind::PrecisionRecall;
     } else if (a == "--ops") {
       noValue();
       o.ops = true;
@@ -249,7 +254,12 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   for (ClassRequest& c : o.classes)
     if (c.pending && !csv) c.cls = needCount("--class", c.text, 0);
   checkStatistics(o, haveTable, resamplesGiven);
-  if (o.drawText) {
+  if (o.plot) {
+    if (o.drawText) fail("--plot and --draw each make a picture: give one of them");
+    if (o.classes.size() != 1 || o.classes.front().all) fail("--plot needs exactly one --class C");
+    if (!o.image && !o.ops) fail("--plot needs --image FILE or --ops");
+    if (o.image && o.ops) fail("--ops prints the drawing instead of writing an image: give --image or --ops");
+  } else if (o.drawText) {
     if (!o.image && !o.ops) fail("--draw needs --image FILE or --ops");
     if (o.image && o.ops) fail("--ops prints the drawing instead of writing an image: give --image or --ops");
   } else if (o.image || o.ops || sizeGiven) {
@@ -306,6 +316,8 @@ const char* usageText() {
          "    --resamples B   bootstrap resamples for the intervals, 100 to 100000 (default 2000)\n"
          "    --seed S        seed of the resamples (default fixed: the same table gives the\n"
          "                    same intervals every run)\n"
+         "  --plot roc|pr     with one --class C: its ROC or precision-recall curve under the\n"
+         "                    current model, into --image FILE or as --ops (--size as above)\n"
          "  --help            show this text\n"
          "\n"
          "Exit status: 0 success; 1 a reader or file error (its message on standard error);\n"

@@ -33,6 +33,8 @@ struct VoteRequest {
   std::vector<std::int32_t> models;  // 1-based; empty and not all means "none"
 };
 
+enum class PlotKind { Roc, PrecisionRecall };
+
 struct ReportOptions {
   bool help = false;
   std::string table;  // as given on the command line; empty when omitted
@@ -57,6 +59,8 @@ struct ReportOptions {
   std::optional<std::pair<std::int32_t, std::int32_t>> compare;
   std::int32_t resamples = 2000;
   std::optional<std::uint64_t> seed;
+  // --plot: the curve of the one --class, onto --image or as --ops.
+  std::optional<PlotKind> plot;
 };
 
 // The accepted --resamples range.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis_session.h"
+#include "report_plot.h"
 #include "report_statistics.h"
 #include "report_structures.h"
 
@@ -42,7 +43,9 @@ void checkRanges(ReportOptions& o, const results::AnalysisSession& session) {
 }
 
 // The table part, as the window's buttons run it; the structure file it settles on.
-std::string runTable(ReportOptions o, results::LineSink& out, std::optional<SmilesColumn>& smiles) {
+// A --plot is drawn last, from the same session; plotStatus takes its exit status.
+std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outStream, std::ostream& err,
+                     int& plotStatus, std::optional<SmilesColumn>& smiles) {
   results::AnalysisSession session;
   session.setCsvColumns(o.csvColumns);
   session.start(o.table, o.format, o.structureFile, out);
@@ -64,6 +67,7 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::optional<Smil
     session.vote(ticked, out);
   }
   if (!session.table().smiles.empty()) smiles.emplace(session.table());
+  if (o.plot) plotStatus = runPlot(session, o, outStream, err);
   return session.structureFile();
 }
 
@@ -74,15 +78,17 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
   results::StreamSink out(outStream);
   std::string structureFile = o.structureFile.value_or("");
   std::optional<SmilesColumn> smiles;
+  int plotStatus = kExitOk;
   if (!o.table.empty()) {
     try {
-      structureFile = runTable(o, out, smiles);
+      structureFile = runTable(o, out, outStream, err, plotStatus, smiles);
     } catch (const results::Error& e) {
       outStream.flush();
       err << e.what() << '\n';
       return kExitFileError;
     }
   }
+  if (plotStatus != kExitOk) return plotStatus;
   if (!o.formulas && !o.drawText) return kExitOk;
   // A table with a SMILES column gives the structures itself; an SD file only without one.
   if (smiles) {

@@ -1,6 +1,11 @@
 // Renders the window after a Start on a table to a PNG:
-//   grab_window <table> <out.png> [<column> <row> of a cell to click]
+//   grab_window <table> <out.png> [<column> <row> of a cell to click [<width>x<height> of the window
+//               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves]]]]
+#include <QComboBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -10,6 +15,9 @@
 
 int main(int argc, char** argv) {
   QuillmarkApp app(argc, argv);
+  // The run is remembered as a recent table: in a folder of its own, not the user's settings.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   if (argc < 3) {
     std::fprintf(stderr, "usage: grab_window <table> <out.png> [<column> <row>]\n");
     return 2;
@@ -24,6 +32,13 @@ int main(int argc, char** argv) {
   frm.show();
   QTest::mouseClick(frm.tableBrowseButton, Qt::LeftButton);
   QTest::mouseClick(frm.startButton, Qt::LeftButton);
+  if (argc >= 6) {
+    int w = 0, h = 0;
+    if (std::sscanf(argv[5], "%dx%d", &w, &h) == 2) frm.resize(w, h);
+  }
+  if (argc >= 7) frm.gridViewBox->setCurrentIndex(std::atoi(argv[6]));
+  if (argc >= 8) frm.paneTabs->setCurrentIndex(std::atoi(argv[7]));
+  QTest::qWait(20);
   if (argc >= 5) {
     MatrixGrid* g = frm.matrixGrid;
     const QRect r = g->visualRect(g->model()->index(std::atoi(argv[4]), std::atoi(argv[3])));

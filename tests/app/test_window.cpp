@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1253,6 +1254,10 @@ private slots:
 
 int main(int argc, char** argv) {
   QuillmarkApp app(argc, argv);
+  // The window's settings (recent tables, its place) go to a folder of the test's own, never
+  // to the user's.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   TestWindow tc;
   return QTest::qExec(&tc, argc, argv);
 }

@@ -351,6 +351,12 @@ TEST_F(ReportTool, UsageErrorsEndWithStatus2AndAShortUsage) {
       {{"t.txt", "--draw", "1", "--image", "x.jpg"}, ".png or .svg"},
       {{"t.txt", "--draw", "1", "--image", "x.png", "--ops"}, "give --image or --ops"},
       {{"t.txt", "--draw", "1", "--ops", "--size", "0x10"}, "--size"},
+      {{"t.txt", "--plot", "roc", "--ops"}, "--plot needs exactly one --class C"},
+      {{"t.txt", "--plot", "roc", "--class", "all", "--ops"}, "--plot needs exactly one --class C"},
+      {{"t.txt", "--plot", "roc", "--class", "0", "--class", "1", "--ops"}, "exactly one --class"},
+      {{"t.txt", "--plot", "det", "--class", "0", "--ops"}, "--plot: expected roc or pr"},
+      {{"t.txt", "--plot", "pr", "--class", "0"}, "--plot needs --image FILE or --ops"},
+      {{"t.txt", "--plot", "pr", "--class", "0", "--draw", "1", "--ops"}, "give one of them"},
   };
   for (const Case& C : Cases) {
     const ToolResult R = Run(C.Args);
@@ -615,6 +621,48 @@ TEST_F(ReportTool, DrawWritesPngAndSvgOfTheRequestedSize) {
   EXPECT_NE(Svg.find("<svg"), std::string::npos);
   EXPECT_NE(Svg.find("viewBox=\"0 0 422 288\""), std::string::npos);
   EXPECT_NE(Svg.find("MW 89.094"), std::string::npos);
+}
+
+// --plot draws what the window's curves pane shows, after the class report it goes with.
+TEST_F(ReportTool, PlotListsTheCurveAndWritesPngAndSvg) {
+  Dir.CopyExamples();
+  ToolResult R = Run({"examples/demo.txt", "--class", "1", "--plot", "roc", "--ops", "--size", "300x200"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  const Lines Out = R.OutLines();
+  // The report lines first, then the primitives in the --draw --ops listing.
+  const auto Auc = std::find(Out.begin(), Out.end(), "ROC AUC(1)=0.958333333333333");
+  ASSERT_NE(Auc, Out.end());
+  const std::string Title = "\"ROC class 1, model 1 (area 0.9583)\"";
+  const auto TitleLine = std::find_if(Out.begin(), Out.end(), [&](const std::string& L) {
+    return L.rfind("text ", 0) == 0 && L.find(Title) != std::string::npos;
+  });
+  EXPECT_NE(TitleLine, Out.end());
+  EXPECT_GT(TitleLine, Auc);
+  // The dotted diagonal and the curve in its own colour.
+  EXPECT_TRUE(std::any_of(Out.begin(), Out.end(), [](const std::string& L) {
+    return L.rfind("line ", 0) == 0 && L.find("#808080 1 dot") != std::string::npos;
+  }));
+  EXPECT_GT(
+      std::count_if(Out.begin(), Out.end(),
+                    [](const std::string& L) { return L.find("#1060b0 2 solid") != std::string::npos; }),
+      1);
+
+  R = Run({"examples/demo.txt", "--class", "1", "--plot", "pr", "--image", "pr.png", "--size", "300x200"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  const QImage Img(QString::fromStdString((Dir.Path() / "pr.png").string()));
+  ASSERT_FALSE(Img.isNull());
+  EXPECT_EQ(Img.size(), QSize(300, 200));
+  EXPECT_EQ(Img.pixelColor(0, 0), QColor(Qt::white));
+
+  R = Run({"examples/demo.txt", "--class", "0", "--plot", "pr", "--image", "pr.svg"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  const std::string Svg = Dir.Read("pr.svg");
+  EXPECT_NE(Svg.find("viewBox=\"0 0 422 288\""), std::string::npos);
+  EXPECT_NE(Svg.find("Precision-recall class 0, model 1"), std::string::npos);
+
+  R = Run({"examples/demo.txt", "--class", "0", "--plot", "pr", "--image", "no-such-folder/pr.svg"});
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_NE(R.Err.find("Unable to create file \"no-such-folder/pr.svg\""), std::string::npos) << R.Err;
 }
 
 TEST_F(ReportTool, DrawErrors) {

@@ -1,0 +1,180 @@
+// The window at scale: a model switch on a 100,000-compound x 10-model table with the curves
+// of a class showing (grid, memo and both curves rebuilt and painted), and the curves pane
+// redrawn at a new size with 100,000 points per curve. Runs offscreen.
+//   bench_window [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "curve_view.h"
+#include "curves_pane.h"
+#include "main_window.h"
+#include "matrix_grid.h"
+#include "quillmark_app.h"
+#include "tablegen.h"
+
+namespace {
+
+constexpr int kCompounds = 100000;
+constexpr int kModels = 10;
+
+// A table whose confidences have six decimals, so nearly every compound has a score of its own
+// and each curve has about 100,000 points; deterministic. Columns as MakeTable's.
+std::string fineTable() {
+  std::uint64_t s = 99;
+  auto rnd = [&s](std::uint32_t n) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>(s >> 33) % n;
+  };
+  std::string t = "#Classes 3\n#Predictions " + std::to_string(kModels) + "\n";
+  char buf[32];
+  for (int id = 1; id <= kCompounds; ++id) {
+    const std::uint32_t exp = rnd(3);
+    std::string confs;
+    t += std::to_string(id) + ' ' + std::to_string(exp);
+    for (int m = 0; m < kModels; ++m) {
+      const std::uint32_t r = rnd(100);
+      t += ' ';
+      t += r < 73 ? std::to_string(exp) : std::to_string((exp + 1 + rnd(2)) % 3);
+      std::snprintf(buf, sizeof buf, " 0.%06u", 100000 + rnd(900000));
+      confs += buf;
+    }
+    t += confs + '\n';
+  }
+  return t;
+}
+
+// The tables, written once into a scratch folder that also takes the ROC files.
+struct Scratch {
+  QTemporaryDir dir;
+  QString coarse, fine;
+  static void write(const QString& path, const std::string& text) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) std::abort();
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
+  Scratch() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("settings"));
+    QDir::setCurrent(dir.path());
+    // Without the "#SDF" line the ROC files go to the working folder, the scratch folder.
+    std::string text = MakeTable(kCompounds, kModels, 3);
+    text.erase(0, text.find('\n') + 1);
+    coarse = dir.filePath("coarse.txt");
+    write(coarse, text);
+    fine = dir.filePath("fine.txt");
+    write(fine, fineTable());
+  }
+  // 0: confidences of three decimals (curves of about 1,800 points); 1: six decimals.
+  const QString& table(std::int64_t which) const { return which == 1 ? fine : coarse; }
+};
+
+Scratch& scratch() {
+  static Scratch s;
+  return s;
+}
+
+void BM_ModelSwitchWithCurves(benchmark::State& state) {
+  MainWindow frm;
+  frm.show();
+  frm.resize(1280, 800);
+  if (!frm.chooseTable(scratch().table(state.range(0)))) state.SkipWithError("table not taken");
+  frm.startButton->click();
+  // The class whose curves follow the model: its column header clicked.
+  MatrixGrid* g = frm.matrixGrid;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+  frm.paneTabs->setCurrentIndex(1);
+  QApplication::processEvents();
+  bool forward = true;
+  for (auto _ : state) {
+    if (frm.session().currentModel() == kModels - 1) forward = false;
+    if (frm.session().currentModel() == 0) forward = true;
+    (forward ? frm.nextModelButton : frm.previousModelButton)->click();
+    // The pending paints of the grid, the memo and the curves.
+    QApplication::processEvents();
+  }
+  state.counters["curve_points"] =
+      static_cast<double>(frm.curvesPane->view(qmplot::CurveKind::Roc)->data().points.size());
+}
+BENCHMARK(BM_ModelSwitchWithCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The parts of a switch without widgets: the session's model switch and matrix report, and
+// both curves' data, to show where the time of the whole goes.
+void BM_SwitchPartsWithoutWidgets(benchmark::State& state) {
+  results::AnalysisSession session;
+  session.open(QFile::encodeName(scratch().table(1)).toStdString(), results::TableFormat::Tagged);
+  const bool curvesOnly = state.range(0) == 1;
+  int model = 0;
+  for (auto _ : state) {
+    model = (model + 1) % kModels;
+    if (curvesOnly) {
+      benchmark::DoNotOptimize(qmplot::curvePlots(session.table(), model, 0));
+    } else {
+      session.selectModel(model);
+      std::vector<std::string> lines;
+      results::StringsSink sink(lines);
+      session.reportMatrix(sink);
+      benchmark::DoNotOptimize(lines);
+    }
+  }
+  state.SetLabel(curvesOnly ? "both curves' data" : "session switch and matrix report");
+}
+BENCHMARK(BM_SwitchPartsWithoutWidgets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// 100,000 points of a staircase-like ROC curve with small random steps, deterministic.
+molview::CurvePlotData bigCurve() {
+  molview::CurvePlotData d;
+  d.title = "ROC class 0, model 1 (area 0.5)";
+  d.xLabel = "1 - specificity";
+  d.yLabel = "Sensitivity";
+  d.diagonal = true;
+  std::uint64_t s = 7;
+  double x = 0, y = 0;
+  for (int k = 0; k < 100000; ++k) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    ((s >> 40) & 1 ? x : y) += 1.0 / 50000;
+    d.points.push_back({std::min(x, 1.0), std::min(y, 1.0), 0, 0, 0, 0});
+  }
+  return d;
+}
+
+void BM_CurvesPaneResizeRedraw(benchmark::State& state) {
+  CurvesPane pane;
+  pane.resize(422, 288);
+  pane.show();
+  const molview::CurvePlotData d = bigCurve();
+  pane.view(qmplot::CurveKind::Roc)->setData(d);
+  pane.view(qmplot::CurveKind::PrecisionRecall)->setData(d);
+  QApplication::processEvents();
+  bool big = false;
+  for (auto _ : state) {
+    big = !big;
+    pane.resize(big ? QSize(660, 420) : QSize(422, 288));
+    // Layout and a synchronous paint of both plots at the new size.
+    QApplication::processEvents();
+    pane.repaint();
+  }
+  state.counters["points_per_curve"] = static_cast<double>(d.points.size());
+}
+BENCHMARK(BM_CurvesPaneResizeRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QuillmarkApp app(argc, argv);
+  setMessageHook([](const QString&) {});
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,93 @@
+#include "curve_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "qpainter_canvas.h"
+
+namespace molview {
+
+namespace {
+void paintPlot(QPainter& painter, const CurvePlotData& data, QSize size) {
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  QPainterCanvas canvas(painter);
+  drawCurvePlot(data, canvas, size.width(), size.height());
+}
+}  // namespace
+
+QImage renderCurvePlotImage(const CurvePlotData& data, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.setDotsPerMeterX(kDotsPerMeter96);
+  image.setDotsPerMeterY(kDotsPerMeter96);
+  QPainter painter(&image);
+  paintPlot(painter, data, size);
+  return image;
+}
+
+bool writeCurvePlotSvg(const CurvePlotData& data, QIODevice* device, QSize size) {
+  QSvgGenerator generator;
+  generator.setOutputDevice(device);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setResolution(96);
+  generator.setTitle(QString::fromStdString(data.title));
+  QPainter painter;
+  if (!painter.begin(&generator)) return false;
+  paintPlot(painter, data, size);
+  return painter.end();
+}
+
+QString curvePointReadout(const CurvePlotPoint& p) {
+  auto num = [](double v) { return QString::number(v, 'g', 4); };
+  return QStringLiteral("threshold %1   sensitivity %2   specificity %3   precision %4")
+      .arg(num(p.threshold), num(p.sensitivity), num(p.specificity), num(p.precision));
+}
+
+CurvePlotView::CurvePlotView(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(120, 90);
+}
+
+void CurvePlotView::setData(CurvePlotData data) {
+  m_data = std::move(data);
+  setHovered(std::nullopt);
+  update();
+}
+
+void CurvePlotView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintPlot(painter, m_data, size());
+  if (m_hovered) {
+    QPainterCanvas probe(painter);
+    const CurvePlotFrame frame = curvePlotFrame(probe, width(), height());
+    const CurvePlotPoint& p = m_data.points[*m_hovered];
+    const PixelPoint at = frame.toPixel(p.x, p.y);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPoint(at.x, at.y), 4, 4);
+  }
+}
+
+void CurvePlotView::mouseMoveEvent(QMouseEvent* e) {
+  QImage probeImage(1, 1, QImage::Format_RGB32);
+  probeImage.setDotsPerMeterX(kDotsPerMeter96);
+  probeImage.setDotsPerMeterY(kDotsPerMeter96);
+  QPainter painter(&probeImage);
+  QPainterCanvas probe(painter);
+  const CurvePlotFrame frame = curvePlotFrame(probe, width(), height());
+  const QPoint pos = e->position().toPoint();
+  setHovered(nearestCurvePoint(m_data, frame, {pos.x(), pos.y()}));
+}
+
+void CurvePlotView::leaveEvent(QEvent*) { setHovered(std::nullopt); }
+
+void CurvePlotView::setHovered(std::optional<std::size_t> index) {
+  if (index == m_hovered) return;
+  m_hovered = index;
+  emit readoutChanged(index ? curvePointReadout(m_data.points[*index]) : QString());
+  update();
+}
+
+}  // namespace molview

@@ -1,0 +1,49 @@
+// The curve plot on Qt: images (PNG through QImage, SVG through Qt's SVG generator) and a
+// widget that redraws on resize and reports the point under the mouse.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+#include <optional>
+
+#include "curve_plot.h"
+
+class QIODevice;
+
+namespace molview {
+
+QImage renderCurvePlotImage(const CurvePlotData& data, QSize size);
+// Writes the SVG to an open device (a QSaveFile makes it atomic); false when painting fails.
+bool writeCurvePlotSvg(const CurvePlotData& data, QIODevice* device, QSize size);
+
+// "threshold 0.8 sensitivity 0.75 specificity 0.9 precision 0.8571"
+QString curvePointReadout(const CurvePlotPoint& point);
+
+class CurvePlotView : public QWidget {
+  Q_OBJECT
+public:
+  explicit CurvePlotView(QWidget* parent = nullptr);
+
+  void setData(CurvePlotData data);
+  const CurvePlotData& data() const { return m_data; }
+  // The point the mouse last pointed at; none when it left or the data changed.
+  std::optional<std::size_t> hoveredPoint() const { return m_hovered; }
+
+signals:
+  // The readout of the point under the mouse; empty when there is none.
+  void readoutChanged(const QString& text);
+
+protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+
+private:
+  void setHovered(std::optional<std::size_t> index);
+
+  CurvePlotData m_data;
+  std::optional<std::size_t> m_hovered;
+};
+
+}  // namespace molview

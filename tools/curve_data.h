@@ -1,0 +1,25 @@
+// The results library's curves turned into the plain data the molview plot draws: the window
+// and the batch tool both go through here, so they show the same picture.
+#pragma once
+
+#include "curve_plot.h"
+#include "prediction_table.h"
+
+namespace qmplot {
+
+enum class CurveKind { Roc, PrecisionRecall };
+
+// Class cls against the rest under model (both 0-based); results::IndexError as the curves.
+// ROC: false positive rate across, sensitivity up, the chance diagonal, the area in the title.
+// Precision-recall: recall across, precision up, the average precision in the title.
+molview::CurvePlotData curvePlotData(const results::PredictionTable& table, int model, int cls,
+                                     CurveKind kind);
+
+// Both curves from one ranking of the compounds: what a model switch redraws.
+struct CurvePlots {
+  molview::CurvePlotData roc;
+  molview::CurvePlotData precisionRecall;
+};
+CurvePlots curvePlots(const results::PredictionTable& table, int model, int cls);
+
+}  // namespace qmplot
