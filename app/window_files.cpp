@@ -194,6 +194,11 @@ void MainWindow::showGridMenu(const QPoint& pos) {
         askSavePath(this, QStringLiteral("Save grid as image"), QStringLiteral("PNG (*.png);;SVG (*.svg)"));
     if (!p.isEmpty()) exportGridImage(p);
   });
+  menu.addSeparator();
+  QAction* statistics =
+      menu.addAction(QStringLiteral("Statistics and model comparison..."), this, [this] { showStatistics(); });
+  statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  statistics->setEnabled(m_session.isOpen());
   menu.exec(matrixGrid->viewport()->mapToGlobal(pos));
 }
 
