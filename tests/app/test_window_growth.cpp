@@ -28,37 +28,9 @@
 #include "model_list.h"
 #include "quillmark_app.h"
 #include "structure_view.h"
+#include "window_fixtures.h"
 
 namespace {
-
-void WriteText(const QString& path, const QString& text) {
-  QFile f(path);
-  QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-  f.write(text.toUtf8());
-}
-
-QString ReadText(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
-  return QString::fromUtf8(f.readAll());
-}
-
-// n records; record k holds k carbon atoms, so the viewer's atom count names the record.
-QString SdFile(int n) {
-  QString s;
-  for (int k = 1; k <= n; ++k) {
-    s += QStringLiteral("rec %1\n  test\n\n%2  0  0  0  0  0  0  0  0  0999 V2000\n").arg(k).arg(k, 3);
-    for (int a = 0; a < k; ++a)
-      s += QStringLiteral("%1    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n")
-               .arg(a * 1.5, 10, 'f', 4);
-    s += QStringLiteral("M  END\n$$$$\n");
-  }
-  return s;
-}
-
-int Shown(const molview::StructureView* v) {
-  return v->hasStructure() ? v->file().molecule().atomCount() : 0;
-}
 
 // Class 0: predicted 0 / 1 / nothing for 50 / 5 / 2 compounds; class 1: predicted 0 / 1 for
 // 3 / 42. Cell [0][1] holds 51..55, least confident first: 52, 54, 53, 55, 51.
