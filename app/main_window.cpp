@@ -397,7 +397,7 @@ void MainWindow::startClicked() {
   goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
   {
     const QSignalBlocker block(modelList);
-    loadModelList(modelList, m_session.modelCount());
+    loadModelList(modelList, m_session.modelCount(), m_session.table().modelNames);
     modelList->setCurrentRow(m_session.currentModel());
   }
 

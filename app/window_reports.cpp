@@ -78,9 +78,13 @@ void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session) {
   }
 }
 
-void loadModelList(QListWidget* list, int modelCount) {
+void loadModelList(QListWidget* list, int modelCount, const std::vector<std::string>& names) {
   for (int i = 0; i < modelCount; ++i) {
-    auto* item = new QListWidgetItem(QStringLiteral("Model ") + QString::number(i + 1), list);
+    QString text = QStringLiteral("Model ") + QString::number(i + 1);
+    // A CSV/TSV table names its models by their prediction columns.
+    if (static_cast<std::size_t>(i) < names.size())
+      text += QStringLiteral(": ") + QString::fromStdString(names[i]);
+    auto* item = new QListWidgetItem(text, list);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
   }

@@ -27,7 +27,7 @@ void showRecordLine(QLabel* label, const results::AnalysisSession& session);
 void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session);
 
 // One ticked row "Model i" per model; the list is not emptied first.
-void loadModelList(QListWidget* list, int modelCount);
+void loadModelList(QListWidget* list, int modelCount, const std::vector<std::string>& names = {});
 
 // The memo as a place where the reports write their lines.
 class MemoSink final : public results::LineSink {

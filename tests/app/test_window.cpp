@@ -1015,6 +1015,8 @@ private slots:
              QStringLiteral("Looking at Record: foo ( 1 of 1 of Cell[active, active] ) Confidence: 0.9"));
     QCOMPARE(Frm->goToEdit->text(), QStringLiteral("foo"));
     QCOMPARE(Shown(Frm->structureView), 1);
+    // A CSV table's model carries its prediction column's name.
+    QCOMPARE(Frm->modelList->item(0)->text(), QStringLiteral("Model 1: pred"));
 
     const struct {
       QString Typed;
