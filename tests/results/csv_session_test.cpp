@@ -16,18 +16,7 @@ namespace {
 
 using namespace results;
 
-class CsvSession : public ::testing::Test {
-protected:
-  void SetUp() override {
-    std::filesystem::copy(QM_EXAMPLES_DIR, Dir.Path() / "examples");
-    Cwd = std::filesystem::current_path();
-    std::filesystem::current_path(Dir.Path());
-  }
-  void TearDown() override { std::filesystem::current_path(Cwd); }
-
-  TempDir Dir;
-  std::filesystem::path Cwd;
-};
+using CsvSession = ExamplesCopy;
 
 // examples/demo.txt's data as a CSV table with the class numbers as labels.
 std::string DemoAsCsv() {

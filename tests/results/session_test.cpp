@@ -12,20 +12,7 @@ namespace {
 
 using namespace results;
 
-// Runs in a scratch copy of examples/, as "examples/demo.txt" from its parent, so the paths in
-// the lines are those of the tool's documented run and the written files land in the copy.
-class DemoSession : public ::testing::Test {
-protected:
-  void SetUp() override {
-    std::filesystem::copy(QM_EXAMPLES_DIR, Dir.Path() / "examples");
-    Cwd = std::filesystem::current_path();
-    std::filesystem::current_path(Dir.Path());
-  }
-  void TearDown() override { std::filesystem::current_path(Cwd); }
-
-  TempDir Dir;
-  std::filesystem::path Cwd;
-};
+using DemoSession = ExamplesCopy;
 
 const std::vector<std::string> kStart = {
     "_______________________________________________",

@@ -66,3 +66,20 @@ std::string MessageOf(Fn&& F) {
   }
   return "";
 }
+
+#ifdef QM_EXAMPLES_DIR
+// Runs in a scratch copy of examples/, as "examples/..." from its parent, so the paths in the
+// lines are those of the tool's documented runs and the written files land in the copy.
+class ExamplesCopy : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::copy(QM_EXAMPLES_DIR, Dir.Path() / "examples");
+    Cwd = std::filesystem::current_path();
+    std::filesystem::current_path(Dir.Path());
+  }
+  void TearDown() override { std::filesystem::current_path(Cwd); }
+
+  TempDir Dir;
+  std::filesystem::path Cwd;
+};
+#endif
