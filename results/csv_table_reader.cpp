@@ -41,6 +41,8 @@ std::string lowerText(std::string_view s) {
 // Empty, "?", "NA", "NaN", "None" or "null" (any case): no value.
 bool isMissing(std::string_view s) {
   if (s.empty() || s == "?") return true;
+  // Most fields are labels and numbers: only two to four bytes starting with n can be a word.
+  if (s.size() < 2 || s.size() > 4 || (s[0] != 'n' && s[0] != 'N')) return false;
   return equalIgnoringCase(s, "na") || equalIgnoringCase(s, "nan") || equalIgnoringCase(s, "none") ||
          equalIgnoringCase(s, "null");
 }
