@@ -19,20 +19,18 @@ ModelView::ModelView(const PredictionTable& table, int model) : model_(model), c
   std::vector<KeyedIndex> keys(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Compound& c = compounds[i];
-    keys[i] = {ascendingKey(c.confidence[m]), static_cast<std::int32_t>(i)};
-    ++start[static_cast<std::size_t>(c.experimental) * side + static_cast<std::size_t>(c.predicted[m]) + 1];
+    const std::size_t cell =
+        static_cast<std::size_t>(c.experimental) * side + static_cast<std::size_t>(c.predicted[m]);
+    keys[i] = {ascendingKey(c.confidence[m]), static_cast<std::int32_t>(i), static_cast<std::int32_t>(cell)};
+    ++start[cell + 1];
   }
   for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
   stableSortByKey(keys);
   order_.resize(n);
   {
     std::vector<std::int32_t> next(start.begin(), start.end() - 1);
-    for (const KeyedIndex& k : keys) {
-      const Compound& c = compounds[static_cast<std::size_t>(k.index)];
-      const std::size_t cell =
-          static_cast<std::size_t>(c.experimental) * side + static_cast<std::size_t>(c.predicted[m]);
-      order_[static_cast<std::size_t>(next[cell]++)] = k.index;
-    }
+    for (const KeyedIndex& k : keys)
+      order_[static_cast<std::size_t>(next[static_cast<std::size_t>(k.tag)]++)] = k.index;
   }
   cells_.assign(side * side, CellRun{});
   for (std::size_t c = 0; c + 1 < start.size(); ++c) {

@@ -8,9 +8,12 @@
 
 namespace results {
 
+// What the caller needs after the sort rides along in index and tag, so that it need not go
+// back to the unsorted rows.
 struct KeyedIndex {
   std::uint64_t key = 0;
   std::int32_t index = 0;
+  std::int32_t tag = 0;
 };
 
 // Ascending in the key's order as doubles compare; -0.0 and 0.0 are one key, as they are equal.
@@ -20,6 +23,14 @@ inline std::uint64_t ascendingKey(double v) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &v, sizeof bits);
   return (bits & (std::uint64_t{1} << 63)) ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// The value of ascendingKey(v); 0.0 for -0.0.
+inline double valueOfKey(std::uint64_t key) {
+  const std::uint64_t bits = (key & (std::uint64_t{1} << 63)) ? key & ~(std::uint64_t{1} << 63) : ~key;
+  double v = 0;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
 }
 
 // By key ascending; equal keys keep their order.

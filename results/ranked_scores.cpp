@@ -1,5 +1,7 @@
 #include "ranked_scores.h"
 
+#include <cmath>
+
 #include "errors.h"
 #include "radix_sort.h"
 
@@ -10,9 +12,9 @@ std::vector<RankedScore> rankedScores(const PredictionTable& table, int model, i
   if (table.compounds.empty()) throw IndexError(0);
   if (model < 0 || model >= table.modelCount) throw IndexError(model);
   const std::size_t m = static_cast<std::size_t>(model);
-  std::vector<RankedScore> scores;
+  // The sort carries the score in its key and the rest in its tag: bit 0 for a compound of the
+  // class, bit 1 for a score of -0.0, which the key does not tell from 0.0.
   std::vector<KeyedIndex> keys;
-  scores.reserve(table.compounds.size());
   keys.reserve(table.compounds.size());
   for (const Compound& c : table.compounds) {
     const std::int32_t p = c.predicted[m];
@@ -20,14 +22,16 @@ std::vector<RankedScore> rankedScores(const PredictionTable& table, int model, i
     // push the sensitivity above 1.
     if (p >= table.classCount) continue;
     const double score = p == cls ? c.confidence[m] : -c.confidence[m];
+    const bool negativeZero = score == 0 && std::signbit(score);
     // Highest first: the complement of the ascending key. Equal scores keep file order.
-    keys.push_back({~ascendingKey(score), static_cast<std::int32_t>(scores.size())});
-    scores.push_back({score, c.experimental == cls});
+    keys.push_back({~ascendingKey(score), 0, (c.experimental == cls ? 1 : 0) | (negativeZero ? 2 : 0)});
   }
   stableSortByKey(keys);
-  std::vector<RankedScore> ranked;
-  ranked.reserve(scores.size());
-  for (const KeyedIndex& k : keys) ranked.push_back(scores[static_cast<std::size_t>(k.index)]);
+  std::vector<RankedScore> ranked(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const KeyedIndex& k = keys[i];
+    ranked[i] = {(k.tag & 2) ? -0.0 : valueOfKey(~k.key), (k.tag & 1) != 0};
+  }
   return ranked;
 }
 
