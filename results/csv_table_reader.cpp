@@ -41,6 +41,8 @@ std::string lowerText(std::string_view s) {
 // Empty, "?", "NA", "NaN", "None" or "null" (any case): no value.
 bool isMissing(std::string_view s) {
   if (s.empty() || s == "?") return true;
+  // Most fields are labels and numbers: only two to four bytes starting with n can be a word.
+  if (s.size() < 2 || s.size() > 4 || (s[0] != 'n' && s[0] != 'N')) return false;
   return equalIgnoringCase(s, "na") || equalIgnoringCase(s, "nan") || equalIgnoringCase(s, "none") ||
          equalIgnoringCase(s, "null");
 }
@@ -151,6 +153,14 @@ private:
   std::string scratch_;
 };
 
+// Labels are short: a loop beats the call to memcmp.
+bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Distinct label texts, each numbered in order of first appearance.
 class LabelInterner {
 public:
@@ -158,7 +168,7 @@ public:
     // Few labels are the rule: a scan beats hashing.
     if (views_.size() <= 16) {
       for (std::size_t i = 0; i < views_.size(); ++i)
-        if (views_[i] == s) return static_cast<int>(i);
+        if (sameText(views_[i], s)) return static_cast<int>(i);
     } else if (const auto it = map_.find(s); it != map_.end()) {
       return it->second;
     }

@@ -1,51 +1,42 @@
 #include "model_view.h"
 
-#include <algorithm>
-
 #include "errors.h"
+#include "radix_sort.h"
 
 namespace results {
 
 ModelView::ModelView(const PredictionTable& table, int model) : model_(model), classCount_(table.classCount) {
   if (model < 0 || model >= table.modelCount) throw IndexError(model);
   if (table.compounds.empty()) throw IndexError(0);
-  // The cell (experimental, prediction) is a small integer: bucket the compounds by cell in file
-  // order, then sort each bucket by confidence, on compact keys. Equal keys keep file order.
-  struct Key {
-    double confidence;
-    std::int32_t index;
-  };
+  // One stable radix sort of the whole table by confidence, in file order, then a stable
+  // bucketing by cell (experimental, prediction): within a cell the compounds are by confidence,
+  // and equal confidences keep file order.
   const std::vector<Compound>& compounds = table.compounds;
   const std::size_t n = compounds.size();
   const std::size_t m = static_cast<std::size_t>(model);
   const std::size_t side = static_cast<std::size_t>(classCount_) + 1;
-  std::vector<std::int32_t> cellOf(n);
   std::vector<std::int32_t> start(side * side + 1, 0);
+  std::vector<KeyedIndex> keys(n);
   for (std::size_t i = 0; i < n; ++i) {
-    cellOf[i] = static_cast<std::int32_t>(static_cast<std::size_t>(compounds[i].experimental) * side +
-                                          static_cast<std::size_t>(compounds[i].predicted[m]));
-    ++start[static_cast<std::size_t>(cellOf[i]) + 1];
+    const Compound& c = compounds[i];
+    const std::size_t cell =
+        static_cast<std::size_t>(c.experimental) * side + static_cast<std::size_t>(c.predicted[m]);
+    keys[i] = {ascendingKey(c.confidence[m]), static_cast<std::int32_t>(i), static_cast<std::int32_t>(cell)};
+    ++start[cell + 1];
   }
   for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-  std::vector<Key> keys(n);
+  stableSortByKey(keys);
+  order_.resize(n);
   {
     std::vector<std::int32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < n; ++i)
-      keys[static_cast<std::size_t>(next[static_cast<std::size_t>(cellOf[i])]++)] = {
-          compounds[i].confidence[m], static_cast<std::int32_t>(i)};
+    for (const KeyedIndex& k : keys)
+      order_[static_cast<std::size_t>(next[static_cast<std::size_t>(k.tag)]++)] = k.index;
   }
   cells_.assign(side * side, CellRun{});
   for (std::size_t c = 0; c + 1 < start.size(); ++c) {
     const std::int32_t first = start[c], end = start[c + 1];
-    if (end == first) continue;
-    if (end - first > 1)
-      std::sort(keys.begin() + first, keys.begin() + end, [](const Key& a, const Key& b) {
-        return a.confidence < b.confidence || (a.confidence == b.confidence && a.index < b.index);
-      });
-    cells_[c] = {end - first, first, end - 1};
+    if (end > first) cells_[c] = {end - first, first, end - 1};
   }
-  order_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) order_[i] = keys[i].index;
 }
 
 CellRun ModelView::cell(int experimental, int predicted) const {

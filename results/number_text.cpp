@@ -116,9 +116,40 @@ bool isPlainDecimal(std::string_view s) {
   }
   return i == s.size();
 }
+
+// Digits with at most one point and up to 15 digits in all: the digits as an integer and the
+// power of ten are both exact doubles, so one division is the correctly rounded value, the
+// same as from_chars gives. False (and nothing parsed) for anything else.
+bool tryParseShortDecimal(std::string_view s, double& out) noexcept {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) ++i;
+  std::uint64_t mantissa = 0;
+  std::size_t digits = 0, fraction = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (isDigit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      fraction += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  const double v = static_cast<double>(mantissa) / kPowers[fraction];
+  out = negative ? -v : v;
+  return true;
+}
 }  // namespace
 
 bool tryParseFloat(std::string_view text, double& out) noexcept {
+  if (tryParseShortDecimal(text, out)) return true;
   if (!isPlainDecimal(text)) return false;
   if (text.front() == '+') text.remove_prefix(1);
   double v = 0;

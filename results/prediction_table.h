@@ -6,16 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "inline_vector.h"
+
 namespace results {
 
 // One compound.
 struct Compound {
   std::int32_t id = 0;            // 1-based record number in the structure file
   std::int32_t experimental = 0;  // class 0..classCount-1
-  // Per model: class 0..classCount-1, or classCount = no prediction.
-  std::vector<std::int32_t> predicted;
+  // Per model: class 0..classCount-1, or classCount = no prediction. (Up to three models
+  // inside the compound: no allocation per compound for the usual tables.)
+  InlineVector<std::int32_t, 3> predicted;
   // Per model; 1.0 when the input gives none, 0.0 without prediction.
-  std::vector<double> confidence;
+  InlineVector<double, 3> confidence;
 };
 
 struct PredictionTable {

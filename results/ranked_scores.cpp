@@ -1,8 +1,9 @@
 #include "ranked_scores.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "errors.h"
+#include "radix_sort.h"
 
 namespace results {
 
@@ -11,17 +12,26 @@ std::vector<RankedScore> rankedScores(const PredictionTable& table, int model, i
   if (table.compounds.empty()) throw IndexError(0);
   if (model < 0 || model >= table.modelCount) throw IndexError(model);
   const std::size_t m = static_cast<std::size_t>(model);
-  std::vector<RankedScore> ranked;
-  ranked.reserve(table.compounds.size());
+  // The sort carries the score in its key and the rest in its tag: bit 0 for a compound of the
+  // class, bit 1 for a score of -0.0, which the key does not tell from 0.0.
+  std::vector<KeyedIndex> keys;
+  keys.reserve(table.compounds.size());
   for (const Compound& c : table.compounds) {
     const std::int32_t p = c.predicted[m];
     // Counted in the ranking but not in the class size, a compound without a prediction would
     // push the sensitivity above 1.
     if (p >= table.classCount) continue;
-    ranked.push_back({p == cls ? c.confidence[m] : -c.confidence[m], c.experimental == cls});
+    const double score = p == cls ? c.confidence[m] : -c.confidence[m];
+    const bool negativeZero = score == 0 && std::signbit(score);
+    // Highest first: the complement of the ascending key. Equal scores keep file order.
+    keys.push_back({~ascendingKey(score), 0, (c.experimental == cls ? 1 : 0) | (negativeZero ? 2 : 0)});
   }
-  std::sort(ranked.begin(), ranked.end(),
-            [](const RankedScore& a, const RankedScore& b) { return a.score > b.score; });
+  stableSortByKey(keys);
+  std::vector<RankedScore> ranked(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const KeyedIndex& k = keys[i];
+    ranked[i] = {(k.tag & 2) ? -0.0 : valueOfKey(~k.key), (k.tag & 1) != 0};
+  }
   return ranked;
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "errors.h"
 #include "testutil.h"
@@ -115,6 +119,27 @@ TEST(NumText, RealsAsTheReadersAcceptThem) {
     }
   }
   EXPECT_EQ(MessageOf<ConvertError>([] { parseFloat("0.9*"); }), "\"0.9*\" is an invalid float");
+}
+
+// Short decimals take a quicker road than long ones: both must give the very double that
+// from_chars gives, bit for bit, the sign of zero included.
+TEST(NumText, RealsAreTheCorrectlyRoundedDoubles) {
+  std::mt19937 Rnd(11);
+  for (int K = 0; K < 200000; ++K) {
+    std::string Text = Rnd() % 4 == 0 ? "-" : "";
+    const std::size_t Digits = 1 + Rnd() % 18, Point = Rnd() % (Digits + 2);
+    for (std::size_t I = 0; I < Digits; ++I) {
+      if (I == Point) Text += '.';
+      Text += static_cast<char>('0' + Rnd() % 10);
+    }
+    double Expected = 0, V = -99;
+    std::from_chars(Text.data(), Text.data() + Text.size(), Expected);
+    ASSERT_TRUE(tryParseFloat(Text, V)) << Text;
+    std::uint64_t A = 0, B = 0;
+    std::memcpy(&A, &V, sizeof A);
+    std::memcpy(&B, &Expected, sizeof B);
+    ASSERT_EQ(A, B) << Text;
+  }
 }
 
 TEST(NumText, FormattedValuesReadBackWithinTheirPrecision) {
