@@ -360,12 +360,8 @@ TEST_F(ReportTool, UsageErrorsEndWithStatus2AndAShortUsage) {
   };
   for (const Case& C : Cases) {
     const ToolResult R = Run(C.Args);
-    std::string Shown;
-    for (const auto& A : C.Args) Shown += A + " ";
-    EXPECT_EQ(R.Status, 2) << Shown;
-    EXPECT_EQ(R.Out, "") << Shown;
-    EXPECT_NE(R.Err.find(C.Says), std::string::npos) << Shown << "\n" << R.Err;
-    EXPECT_NE(R.Err.find("Usage: quillmark-report [OPTIONS] [TABLE]"), std::string::npos) << Shown;
+    ExpectUsageError(R, C.Args, C.Says);
+    EXPECT_NE(R.Err.find("Usage: quillmark-report [OPTIONS] [TABLE]"), std::string::npos) << C.Says;
   }
 }
 

@@ -149,12 +149,7 @@ TEST_F(StatisticsTool, UsageErrors) {
       {{"--compare", "1,2", "--model", "1"}, "--model"},
   };
   for (const Case& C : Cases) {
-    const ToolResult R = Run(C.Args);
-    std::string Shown;
-    for (const auto& A : C.Args) Shown += A + " ";
-    EXPECT_EQ(R.Status, 2) << Shown;
-    EXPECT_EQ(R.Out, "") << Shown;
-    EXPECT_NE(R.Err.find(C.Says), std::string::npos) << Shown << "\n" << R.Err;
+    ExpectUsageError(Run(C.Args), C.Args, C.Says);
   }
   const ToolResult Single = RunTool({"examples/demo-single.txt", "--compare", "1,2"}, Dir.Path());
   EXPECT_EQ(Single.Status, 2);

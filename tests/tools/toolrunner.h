@@ -1,6 +1,8 @@
 // Runs the built quillmark-report in a scratch folder and captures what it prints.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,3 +41,13 @@ ToolResult RunTool(const std::vector<std::string>& Args, const std::filesystem::
                    bool ErrOnTerminal = false);
 
 std::vector<std::string> SplitLines(const std::string& Text);
+
+// A refused command line: status 2, nothing on standard output, Says in the message.
+inline void ExpectUsageError(const ToolResult& R, const std::vector<std::string>& Args,
+                             const std::string& Says) {
+  std::string Shown;
+  for (const auto& A : Args) Shown += A + " ";
+  EXPECT_EQ(R.Status, 2) << Shown;
+  EXPECT_EQ(R.Out, "") << Shown;
+  EXPECT_NE(R.Err.find(Says), std::string::npos) << Shown << "\n" << R.Err;
+}
