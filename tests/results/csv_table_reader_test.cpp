@@ -251,4 +251,78 @@ TEST(ReadCsv, WrittenFieldsReadBack) {
     EXPECT_EQ(readCsvText("t.csv", "id,y_true,y_pred\n" + csvField(S) + ",a,a\n").ids.at(0), S);
 }
 
+// A large file without quotes is read in stretches side by side; one quoted field anywhere makes
+// it one stretch. Both must give the same table and the same first error.
+std::string LargeTable(int Rows) {
+  std::string T = "id,y_true,m1_pred,m1_proba,smiles\n";
+  for (int R = 1; R <= Rows; ++R) {
+    if (R % 997 == 0) T += "\n";  // blank lines are no rows
+    // Labels that first turn up late, and left-out rows, in every part of the file.
+    const std::string Truth = R % 701 == 0                     ? "NA"
+                              : R > Rows * 3 / 4 && R % 5 == 0 ? "late"
+                              : R % 3                          ? "act"
+                                                               : "inact";
+    const std::string Pred = R % 13 == 0 ? "" : R % 4 ? Truth == "NA" ? "act" : Truth : "other";
+    T += "c" + std::to_string(R) + "," + Truth + "," + Pred + ",0." + std::to_string(R % 1000) + ",C" +
+         std::to_string(R % 7) + (R % 11 == 0 ? "\r\n" : "\n");
+  }
+  return T;
+}
+
+std::string OneStretch(const std::string& Text) {
+  const std::size_t Last = Text.rfind('\n', Text.size() - 2) + 1;
+  const std::size_t Comma = Text.find(',', Last);
+  return Text.substr(0, Last) + "\"" + Text.substr(Last, Comma - Last) + "\"" + Text.substr(Comma);
+}
+
+TEST(ReadCsv, LargeFileReadInStretchesGivesTheSameTable) {
+  const std::string Text = LargeTable(300000);
+  ASSERT_GT(Text.size(), std::size_t{6} << 20) << "large enough to be read in stretches";
+  const PredictionTable A = readCsvText("t.csv", Text);
+  const PredictionTable B = readCsvText("t.csv", OneStretch(Text));
+  EXPECT_EQ(A.classLabels, (std::vector<std::string>{"act", "inact", "late", "other"}));
+  EXPECT_EQ(A.classLabels, B.classLabels);
+  EXPECT_EQ(A.ids, B.ids);
+  EXPECT_EQ(A.smiles, B.smiles);
+  EXPECT_EQ(A.rowsLeftOut, B.rowsLeftOut);
+  EXPECT_EQ(A.rowsLeftOut, 300000 / 701);
+  EXPECT_EQ(A.firstLeftOutLine, B.firstLeftOutLine);
+  ASSERT_EQ(A.compounds.size(), B.compounds.size());
+  for (std::size_t K = 0; K < A.compounds.size(); ++K) {
+    const Compound& X = A.compounds[K];
+    const Compound& Y = B.compounds[K];
+    ASSERT_TRUE(X.id == Y.id && X.experimental == Y.experimental && X.predicted == Y.predicted &&
+                X.confidence == Y.confidence)
+        << "compound " << K << " (" << A.ids[K] << ")";
+  }
+  EXPECT_EQ(A.compounds.back().id, 300000) << "row numbers run on across stretches";
+  EXPECT_EQ(A.ids.back(), "c300000");
+}
+
+TEST(ReadCsv, LargeFileErrorsAreTheFirstInTheFile) {
+  const std::string Text = LargeTable(300000);
+  const std::size_t Late = Text.find("\nc140000,") + 1;
+  const std::size_t Early = Text.find("\nc20000,") + 1;
+  const std::string LateError = Text.substr(0, Late) + "x,act\n" + Text.substr(Late);
+  const std::string BothErrors = LateError.substr(0, Early) + "y,act,act,high,C\n" + LateError.substr(Early);
+  std::string ManyLabels = "id,y_true,m1_pred\n";
+  for (int R = 0; R < 600000; ++R)
+    ManyLabels += "compound_" + std::to_string(R) + ",l" +
+                  std::to_string(R < 300000 ? R % 600 : 600 + R % 600) + ",l0\n";
+  const struct {
+    std::string Text;
+    std::string Message;
+  } Cases[] = {
+      {LateError, "Line " + std::to_string(1 + std::count(Text.begin(), Text.begin() + Late, '\n')) +
+                      ": 2 fields, expected 5 as in the header"},
+      {BothErrors, "Line " + std::to_string(1 + std::count(Text.begin(), Text.begin() + Early, '\n')) +
+                       ": confidence \"high\" of \"m1_proba\" is not a finite number"},
+      {ManyLabels, "Line " + std::to_string(300000 + 400 + 2) + ": more than 1000 distinct class labels"},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(MessageOf<TableFormatError>([&] { readCsvText("t.csv", C.Text); }), C.Message);
+    EXPECT_EQ(MessageOf<TableFormatError>([&] { readCsvText("t.csv", OneStretch(C.Text)); }), C.Message);
+  }
+}
+
 }  // namespace
