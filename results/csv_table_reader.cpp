@@ -14,6 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "large_pages.h"
 #include "number_text.h"
 #include "reader_support.h"
 #include "table_readers.h"
@@ -631,6 +632,7 @@ void readInParallel(std::string_view body, char delimiter, const ColumnPlan& pla
                     std::vector<Stretch>& stretches) {
   const Stretch& last = stretches.back();
   const std::size_t slots = last.firstSlot + lineEnds(body.substr(last.begin, last.end - last.begin)) + 1;
+  reserveLarge(table.compounds, slots);
   table.compounds.resize(slots);
   if (plan.roles.id) table.ids.resize(slots);
   if (plan.roles.smiles) table.smiles.resize(slots);
@@ -792,7 +794,7 @@ PredictionTable readCsvText(const std::string& path, std::string_view text, cons
   if (stretches.size() == 1) {
     const std::size_t lineCount = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1;
     const std::size_t expected = std::min<std::size_t>(lineCount, std::size_t{1} << 24);
-    table.compounds.reserve(expected);
+    reserveLarge(table.compounds, expected);
     if (roles.id) table.ids.reserve(expected);
     if (roles.smiles) table.smiles.reserve(expected);
     readStretch(scanner, plan, table, stretches.front());

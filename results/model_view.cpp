@@ -1,6 +1,7 @@
 #include "model_view.h"
 
 #include "errors.h"
+#include "large_pages.h"
 #include "radix_sort.h"
 
 namespace results {
@@ -16,7 +17,9 @@ ModelView::ModelView(const PredictionTable& table, int model) : model_(model), c
   const std::size_t m = static_cast<std::size_t>(model);
   const std::size_t side = static_cast<std::size_t>(classCount_) + 1;
   std::vector<std::int32_t> start(side * side + 1, 0);
-  std::vector<KeyedIndex> keys(n);
+  std::vector<KeyedIndex> keys;
+  reserveLarge(keys, n);
+  keys.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Compound& c = compounds[i];
     const std::size_t cell =
@@ -26,6 +29,7 @@ ModelView::ModelView(const PredictionTable& table, int model) : model_(model), c
   }
   for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
   stableSortByKey(keys);
+  reserveLarge(order_, n);
   order_.resize(n);
   {
     std::vector<std::int32_t> next(start.begin(), start.end() - 1);

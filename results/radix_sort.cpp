@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "large_pages.h"
+
 namespace results {
 
 void stableSortByKey(std::vector<KeyedIndex>& items) {
@@ -24,7 +26,10 @@ void stableSortByKey(std::vector<KeyedIndex>& items) {
     std::array<std::uint32_t, kBuckets>& count = counts[static_cast<std::size_t>(p)];
     // A digit that all keys share leaves the order as it is.
     if (count[digit(items[0].key, p)] == n) continue;
-    if (buffer.empty()) buffer.resize(n);
+    if (buffer.empty()) {
+      reserveLarge(buffer, n);
+      buffer.resize(n);
+    }
     std::uint32_t sum = 0;
     for (std::uint32_t& c : count) {
       const std::uint32_t k = c;

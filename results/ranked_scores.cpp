@@ -1,5 +1,7 @@
 #include "ranked_scores.h"
 
+#include "large_pages.h"
+
 #include <cmath>
 
 #include "errors.h"
@@ -15,7 +17,7 @@ std::vector<RankedScore> rankedScores(const PredictionTable& table, int model, i
   // The sort carries the score in its key and the rest in its tag: bit 0 for a compound of the
   // class, bit 1 for a score of -0.0, which the key does not tell from 0.0.
   std::vector<KeyedIndex> keys;
-  keys.reserve(table.compounds.size());
+  reserveLarge(keys, table.compounds.size());
   for (const Compound& c : table.compounds) {
     const std::int32_t p = c.predicted[m];
     // Counted in the ranking but not in the class size, a compound without a prediction would

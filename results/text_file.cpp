@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "large_pages.h"
 
 namespace results {
 
@@ -45,7 +46,7 @@ TextFile::TextFile(const std::string& path) {
   if (S_ISDIR(st.st_mode)) throw FileOpenError(path, errnoText(EISDIR));
   // Read, not mapped: a table rewritten or truncated by another program while we parse it
   // must not bring the process down with SIGBUS.
-  if (S_ISREG(st.st_mode)) text_.reserve(static_cast<std::size_t>(st.st_size) + 1);
+  if (S_ISREG(st.st_mode)) reserveLarge(text_, static_cast<std::size_t>(st.st_size) + 1);
   char chunk[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);

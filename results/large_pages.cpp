@@ -1,0 +1,20 @@
+#include "large_pages.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace results {
+
+void adviseLargePages(const void* data, std::size_t bytes) {
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t last = (start + bytes) & ~(kLargePage - 1);
+  if (last <= first) return;  // no whole large page inside
+#ifdef MADV_HUGEPAGE
+  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace results
