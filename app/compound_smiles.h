@@ -24,6 +24,7 @@ public:
   bool show(molview::StructureView& view, std::int32_t id);
 
   const molview::SmilesStructures& structures() const { return structures_; }
+  molview::SmilesStructures& structures() { return structures_; }
 
 private:
   std::unordered_map<std::int32_t, std::size_t> indexOfId_;  // the first compound of each id

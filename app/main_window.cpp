@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 
+#include "cell_grid_pane.h"
 #include "column_choice.h"
 #include "compound_smiles.h"
 #include "glyphs.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   buildLayout();
   connectSignals();
   connectExtras();
+  buildCellGrid();
 }
 
 MainWindow::~MainWindow() = default;
@@ -359,6 +361,7 @@ void MainWindow::structureBrowseClicked() {
 void MainWindow::startClicked() {
   const QString name = tableDialog.fileName();
   clearGrid();
+  cellGridPane->clear();
   {
     const QSignalBlocker block(modelList);
     modelList->clear();
@@ -417,6 +420,7 @@ void MainWindow::startClicked() {
   }
   showEnabled(startButton, false);
   refreshStatistics(true);
+  refreshCellGrid(true);
 }
 
 void MainWindow::quitClicked() { close(); }
@@ -489,6 +493,7 @@ void MainWindow::showCurrentCompound() {
   showStructure(id);
   showRecordLine(recordLabel, m_session);
   goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
+  cellGridPane->followCursor();
 }
 
 void MainWindow::firstClicked() {
@@ -514,6 +519,7 @@ void MainWindow::goToClicked() {
   // The highlight follows the compound's cell.
   m_highlightedCell = m_session.currentCell();
   matrixGrid->repaintCells();
+  cellGridPane->followCursor();
 }
 
 // ---- models and vote --------------------------------------------------------------------------
@@ -544,6 +550,7 @@ void MainWindow::showSwitchedModel() {
   goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
   showStructure(id);
   refreshStatistics(false);
+  refreshCellGrid(false);
 }
 
 void MainWindow::voteClicked() {

@@ -11,6 +11,7 @@
 #include "open_dialog.h"
 
 class AnchorLayout;
+class CellGridPane;
 class CurvesPane;
 class QComboBox;
 class QFrame;
@@ -76,6 +77,7 @@ public:
   QComboBox* gridViewBox;  // counts, column %, row %
   QTabBar* paneTabs;       // the panes sharing the structure viewer's place
   CurvesPane* curvesPane;
+  CellGridPane* cellGridPane;  // the "Cell" pane: the current cell's thumbnails and the find box
 
   // The size every control's place is given for; a larger window shares out the extra room.
   static constexpr QSize kDefaultSize{866, 720};
@@ -150,6 +152,12 @@ private:
   void voteClicked();
 
   void refreshStatistics(bool tableChanged);
+
+  // The Cell pane (window_cell_grid.cpp).
+  void buildCellGrid();
+  void refreshCellGrid(bool tableChanged);
+  void cellPositionChosen(int position);
+  void findCompound(const QString& id);
 
   results::AnalysisSession m_session;
   StatisticsWindow* m_statisticsWindow = nullptr;

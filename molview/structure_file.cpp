@@ -61,6 +61,16 @@ ViewAction StructureFile::showRecord(std::int32_t number) {
   return ViewAction::Invalidate;
 }
 
+std::optional<Molecule> StructureFile::readRecord(std::int32_t number, const MessageFn& onMessage) const {
+  if (number < 1 || number > recordCount_) return std::nullopt;
+  Molecule molecule;
+  if (!readSdRecord(lines_, recordStart_[static_cast<std::size_t>(number)], recordEnd(number), number,
+                    molecule, onMessage))
+    return std::nullopt;
+  layOutFlatMolecule(molecule);
+  return molecule;
+}
+
 ViewAction StructureFile::showMolecule(Molecule molecule) {
   molecule_ = std::move(molecule);
   hasStructure_ = true;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
   // Reads SD record `number` (1-based), laid out by RDKit when its atoms all stand on one
   // point: Invalidate. Out of 1..recordCount(): ClearArea.
   ViewAction showRecord(std::int32_t number);
+  // The molecule of SD record `number` read as showRecord reads it (laid out the same way),
+  // leaving the current record alone; nullopt when it is out of range or cannot be read.
+  std::optional<Molecule> readRecord(std::int32_t number, const MessageFn& onMessage = {}) const;
   // Shows a molecule built elsewhere (a SMILES read into the model) as the current structure:
   // Invalidate. The record index and the file stay as they are.
   ViewAction showMolecule(Molecule molecule);

@@ -136,6 +136,14 @@ bool AnalysisSession::lastInCell() { return isOpen() && cursor_.last(view_); }
 bool AnalysisSession::previousInCell() { return isOpen() && cursor_.previous(view_); }
 bool AnalysisSession::nextInCell() { return isOpen() && cursor_.next(view_); }
 
+bool AnalysisSession::moveInCell(int position) {
+  if (!isOpen()) return false;
+  const CellRun run = view_.cell(cursor_.experimental(), cursor_.predicted());
+  if (run.count == 0 || position < run.first || position > run.last) return false;
+  cursor_.moveTo(position, cursor_.experimental(), cursor_.predicted());
+  return true;
+}
+
 bool AnalysisSession::goToCompound(std::int32_t id) {
   if (!isOpen()) return false;
   const std::size_t m = static_cast<std::size_t>(view_.model());

@@ -136,6 +136,9 @@ public:
   bool lastInCell();
   bool previousInCell();
   bool nextInCell();
+  // Moves to a browsing position (ModelView::compoundAt) within the current cell; false and no
+  // move outside it.
+  bool moveInCell(int position);
   // Moves the cursor to the first compound (in browsing order) with this id; its cell
   // becomes current. False, and nothing changes, when there is none.
   bool goToCompound(std::int32_t id);

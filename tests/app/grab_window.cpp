@@ -1,6 +1,6 @@
 // Renders the window after a Start on a table to a PNG:
 //   grab_window <table> <out.png> [<column> <row> of a cell to click [<width>x<height> of the window
-//               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves]]]]
+//               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves, 2 cell]]]]
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>

@@ -138,15 +138,16 @@ private slots:
 
     // A pane added later shares the viewer's place and grows with it.
     auto* extra = new QWidget;
+    const int tabsBefore = Frm->paneTabs->count();
     Frm->addPane(QStringLiteral("Statistics"), extra);
-    QCOMPARE(Frm->paneTabs->count(), 3);
+    QCOMPARE(Frm->paneTabs->count(), tabsBefore + 1);
     QCOMPARE(extra->geometry(), Frm->structureView->geometry());
     QVERIFY(!extra->isVisible());
 
     Frm->resize(1280, 800);
     QCOMPARE(Frm->size(), QSize(1280, 800));
     QCOMPARE(extra->geometry(), Frm->structureView->geometry());
-    Frm->paneTabs->setCurrentIndex(2);
+    Frm->paneTabs->setCurrentIndex(tabsBefore);
     QVERIFY(extra->isVisible() && !Frm->structureView->isVisible() && !Frm->curvesPane->isVisible());
     Frm->paneTabs->setCurrentIndex(0);
     // Added to a window already enlarged, a pane takes the viewer's present place at once.

@@ -249,6 +249,17 @@ TEST_F(DemoSession, CellBrowsingAndGoToCompound) {
       EXPECT_EQ(S.currentCell().predicted, C.Predicted);
     }
   }
+  // A position of the current cell moves the cursor there; one outside the cell changes nothing.
+  ASSERT_TRUE(S.selectCell(1, 1));
+  const CellRun Run = S.modelView().cell(1, 1);
+  ASSERT_TRUE(S.moveInCell(Run.first + 2));
+  EXPECT_EQ(S.current().id, 3);
+  EXPECT_EQ(S.positionInCell(), 3);
+  for (int Outside : {Run.first - 1, Run.last + 1, -1, S.compoundCount()}) {
+    EXPECT_FALSE(S.moveInCell(Outside)) << Outside;
+    EXPECT_EQ(S.current().id, 3);
+    EXPECT_EQ(S.currentCell().experimental, 1);
+  }
   // Under model 3, compound 2 has no prediction: its cell is the "no prediction" column.
   ASSERT_TRUE(S.selectModel(2));
   ASSERT_TRUE(S.goToCompound(2));

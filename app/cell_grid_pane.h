@@ -1,0 +1,75 @@
+// The Cell pane: every compound of the current cell as a thumbnail (molview::StructureGrid) and
+// the find box. It reads the session and the structures; the window moves the cursor when the
+// pane asks, then tells the pane to follow it.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "analysis_session.h"
+#include "id_index.h"
+
+class QComboBox;
+class QCompleter;
+class QLabel;
+class QLineEdit;
+class QStringListModel;
+class CompoundSmiles;
+namespace molview {
+class StructureFile;
+class StructureGrid;
+struct DrawSettings;
+}  // namespace molview
+
+class CellGridPane : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kSuggestions = 50;  // most ids the find box offers for a prefix
+
+  explicit CellGridPane(QWidget* parent = nullptr);
+  ~CellGridPane() override;
+
+  QLineEdit* findEdit;
+  QComboBox* sizeBox;  // thumbnail size: small, medium, large
+  QLabel* countLabel;
+  molview::StructureGrid* grid;
+
+  // A new table or model: the id index (a new table only), then the cursor's cell from scratch.
+  // Structures come from smiles when not null, else from the SD file's records.
+  void showSession(const results::AnalysisSession& session, CompoundSmiles* smiles,
+                   const molview::StructureFile* sdFile, const molview::DrawSettings& settings,
+                   bool tableChanged);
+  // The cursor moved: another cell is loaded (its ticks dropped), and the highlight follows.
+  void followCursor();
+  // The session is closed or restarted: nothing shown.
+  void clear();
+
+  // The ticked compounds of the cell shown, as indices into table.compounds, in browsing order.
+  std::vector<std::int32_t> tickedCompounds() const;
+  const results::IdIndex& idIndex() const { return m_ids; }
+  // The ids the find box offers for the text typed.
+  QStringList suggestionsFor(const QString& prefix) const;
+
+signals:
+  // The user chose a compound of the cell shown: its browsing position.
+  void positionChosen(int position);
+  // The user asked for an id in the find box that the table holds.
+  void idChosen(const QString& id);
+
+private:
+  void loadCell();
+  void refreshCount();
+  void findTyped(const QString& text);
+  void findChosen(const QString& text);
+
+  const results::AnalysisSession* m_session = nullptr;
+  CompoundSmiles* m_smiles = nullptr;
+  const molview::StructureFile* m_sdFile = nullptr;
+  results::IdIndex m_ids;
+  results::CellRef m_cell;  // the cell shown; invalid for none
+  int m_first = 0;          // its first browsing position
+  QCompleter* m_completer = nullptr;
+  QStringListModel* m_suggestions = nullptr;
+};

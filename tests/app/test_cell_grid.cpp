@@ -1,0 +1,350 @@
+// The Cell pane driven as a user would: thumbnails of the selected cell in browsing order,
+// clicks and keys moving the current compound, the browse buttons moving the highlight, ticks,
+// the cache bound on a large cell, and the find box.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "cell_grid_pane.h"
+#include "main_window.h"
+#include "matrix_grid.h"
+#include "quillmark_app.h"
+#include "structure_grid.h"
+#include "structure_view.h"
+#include "window_fixtures.h"
+
+namespace {
+
+// Browsing order of the example table's cells under model 1, as (experimental, predicted).
+const QStringList kCell00 = {"4", "1", "10", "5", "9", "14"};
+const QStringList kCell11 = {"11", "18", "3", "13", "2"};
+
+// n compounds all in cell [0][0]; record k is a chain of 2 + k % 5 carbons.
+QString LargeTable(int n) {
+  QString s = QStringLiteral("#Classes 2\n#Predictions 1\n");
+  for (int k = 1; k <= n; ++k) s += QStringLiteral("%1\t0\t0\t0.5\n").arg(k);
+  return s;
+}
+QString LargeSdFile(int n) {
+  QString s;
+  for (int k = 1; k <= n; ++k) {
+    const int atoms = 2 + k % 5;
+    s += QStringLiteral("rec %1\n  test\n\n%2%3  0  0  0  0  0  0  0  0999 V2000\n")
+             .arg(k)
+             .arg(atoms, 3)
+             .arg(atoms - 1, 3);
+    for (int a = 0; a < atoms; ++a)
+      s += QStringLiteral("%1%2    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n")
+               .arg(a * 1.3, 10, 'f', 4)
+               .arg(a % 2 ? 0.75 : 0.0, 10, 'f', 4);
+    for (int a = 1; a < atoms; ++a) s += QStringLiteral("%1%2  1  0  0  0  0\n").arg(a, 3).arg(a + 1, 3);
+    s += QStringLiteral("M  END\n$$$$\n");
+  }
+  return s;
+}
+
+}  // namespace
+
+class TestCellGrid : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> Dir;
+  std::unique_ptr<QTemporaryDir> Settings;
+  std::unique_ptr<MainWindow> Frm;
+  QStringList Messages;
+  QString Table;
+
+  CellGridPane* Pane() const { return Frm->cellGridPane; }
+  molview::StructureGrid* Grid() const { return Frm->cellGridPane->grid; }
+
+  void Open(const QString& table) {
+    Table = table;
+    QTest::mouseClick(Frm->tableBrowseButton, Qt::LeftButton);
+    QVERIFY2(Frm->startButton->isVisible(), qPrintable(Messages.join('|')));
+    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    // The Cell tab is the last one.
+    Frm->paneTabs->setCurrentIndex(Frm->paneTabs->count() - 1);
+    QVERIFY(Pane()->isVisible());
+  }
+  // The example table and SD file in the test's folder, the table naming the copy by its full path.
+  void CopyExample() {
+    QVERIFY(QFile::copy(QStringLiteral(QM_EXAMPLES_DIR "/demo.sdf"), Dir->filePath("demo.sdf")));
+    QString table = ReadText(QStringLiteral(QM_EXAMPLES_DIR "/demo.txt"));
+    QVERIFY(table.startsWith("#SDF examples/demo.sdf\n"));
+    table.replace(0, table.indexOf('\n'), QStringLiteral("#SDF ") + Dir->filePath("demo.sdf"));
+    WriteText(Dir->filePath("demo.txt"), table);
+  }
+  void OpenExample() {
+    CopyExample();
+    Open(Dir->filePath("demo.txt"));
+  }
+  void ClickCell(int experimental, int predicted) {
+    MatrixGrid* g = Frm->matrixGrid;
+    const QRect r = g->visualRect(g->model()->index(predicted + 1, experimental + 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  QStringList Ids() const {
+    QStringList ids;
+    for (int i = 0; i < Grid()->count(); ++i) ids << Grid()->source()->caption(i).value(0);
+    return ids;
+  }
+  QString CurrentId() const { return QString::number(Frm->session().current().id); }
+  void ClickThumbnail(int item) {
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->itemRect(item).center());
+  }
+  // The record line names the compound and its place in the cell.
+  void ExpectCurrent(const QString& id, int place, int of) {
+    QCOMPARE(CurrentId(), id);
+    QVERIFY2(Frm->recordLabel->text().startsWith(
+                 QStringLiteral("Looking at Record: %1 ( %2 of %3 ").arg(id).arg(place).arg(of)),
+             qPrintable(Frm->recordLabel->text()));
+    QCOMPARE(Frm->goToEdit->text().trimmed(), id);
+    QCOMPARE(Grid()->current(), place - 1);
+  }
+
+private slots:
+  void init() {
+    Dir = std::make_unique<QTemporaryDir>();
+    Settings = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Settings->path());
+    Messages.clear();
+    setMessageHook([this](const QString& m) { Messages << m; });
+    OpenDialog::setExecHook([this](OpenDialog& d) {
+      d.setFileName(Table);
+      return true;
+    });
+    Frm = std::make_unique<MainWindow>();
+    Frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Frm.get()));
+  }
+  void cleanup() {
+    Frm.reset();
+    setMessageHook({});
+    OpenDialog::setExecHook({});
+  }
+
+  void opensOnStructureTab() {
+    // As the window opens nothing changes: the structure viewer's tab is current.
+    QCOMPARE(Frm->paneTabs->currentIndex(), 0);
+    QCOMPARE(Frm->paneTabs->tabText(Frm->paneTabs->count() - 1), QStringLiteral("Cell"));
+    QVERIFY(!Pane()->isVisible());
+    QCOMPARE(Pane()->geometry(), Frm->structureView->geometry());
+  }
+
+  void thumbnailsOfTheSelectedCellInBrowsingOrder() {
+    OpenExample();
+    QCOMPARE(Ids(), kCell00);  // Start puts the cursor in the first cell
+    ClickCell(1, 1);
+    QCOMPARE(Ids(), kCell11);
+    QCOMPARE(Grid()->current(), 0);
+    // Each thumbnail is the compound's own record, as the viewer reads it.
+    for (int i = 0; i < Grid()->count(); ++i) {
+      ClickThumbnail(i);
+      const molview::GridStructure s = Grid()->source()->structure(i);
+      QVERIFY(s.molecule);
+      QCOMPARE(s.molecule->atomCount(), Frm->structureView->file().molecule().atomCount());
+      QCOMPARE(s.molecule->bonds.size(), Frm->structureView->file().molecule().bonds.size());
+    }
+    // The caption's second line is the confidence under the current model.
+    QCOMPARE(Grid()->source()->caption(0).value(1), QStringLiteral("Conf. 0.72"));
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+  }
+
+  void clicksAndKeysMoveTheCurrentCompound() {
+    OpenExample();
+    ClickThumbnail(2);
+    ExpectCurrent("10", 3, 6);
+    QCOMPARE(Frm->session().currentCell().experimental, 0);
+    const int columns = Grid()->columns();
+    QVERIFY(columns >= 2 && columns < 6);
+    // A page is the rows wholly on screen.
+    const int page = columns * std::max(1, Grid()->viewport()->height() / Grid()->itemRect(0).height());
+    Grid()->setFocus();
+    const struct {
+      Qt::Key Key;
+      int Place;  // 1-based, after the key
+    } Moves[] = {
+        {Qt::Key_Right, 4},
+        {Qt::Key_Left, 3},
+        {Qt::Key_End, 6},
+        {Qt::Key_Right, 6},
+        {Qt::Key_Home, 1},
+        {Qt::Key_Left, 1},
+        {Qt::Key_Down, 1 + columns},
+        {Qt::Key_Up, 1},
+        {Qt::Key_PageDown, std::min(6, 1 + page)},
+        {Qt::Key_PageDown, std::min(6, 1 + 2 * page)},
+        {Qt::Key_PageUp, std::min(6, 1 + page)},
+        {Qt::Key_PageUp, 1},
+    };
+    for (const auto& M : Moves) {
+      QTest::keyClick(Grid(), M.Key);
+      ExpectCurrent(kCell00[M.Place - 1], M.Place, 6);
+    }
+    // The window's own keys (PageUp/PageDown switch models) do not fire inside the grid.
+    QCOMPARE(Frm->session().currentModel(), 0);
+  }
+
+  void browseButtonsMoveTheHighlight() {
+    OpenExample();
+    ClickCell(1, 1);
+    QTest::mouseClick(Frm->nextButton, Qt::LeftButton);
+    QCOMPARE(Grid()->current(), 1);
+    QTest::mouseClick(Frm->lastButton, Qt::LeftButton);
+    QCOMPARE(Grid()->current(), 4);
+    QTest::mouseClick(Frm->previousButton, Qt::LeftButton);
+    QCOMPARE(Grid()->current(), 3);
+    // The jump box moves to another cell: the grid shows that cell.
+    Frm->goToEdit->setText("9");
+    QTest::mouseClick(Frm->goToButton, Qt::LeftButton);
+    QCOMPARE(Ids(), kCell00);
+    QCOMPARE(Grid()->current(), 4);
+  }
+
+  void ticksStayUntilTheCellChanges() {
+    OpenExample();
+    ClickCell(1, 1);
+    for (int item : {3, 0}) {
+      QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(item).center());
+      QVERIFY(Grid()->isTicked(item));
+    }
+    // Ticking is not browsing.
+    QCOMPARE(CurrentId(), QStringLiteral("11"));
+    // Compound indices in browsing order: ids 11 and 13 are rows 10 and 12 of the table.
+    QCOMPARE(Pane()->tickedCompounds(), (std::vector<std::int32_t>{10, 12}));
+    QVERIFY2(Pane()->countLabel->text().contains("2 ticked"), qPrintable(Pane()->countLabel->text()));
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(3).center());
+    QCOMPARE(Pane()->tickedCompounds(), (std::vector<std::int32_t>{10}));
+    QTest::mouseClick(Frm->nextButton, Qt::LeftButton);
+    ClickThumbnail(4);
+    QCOMPARE(Pane()->tickedCompounds(), (std::vector<std::int32_t>{10}));
+    ClickCell(0, 0);
+    QVERIFY(Pane()->tickedCompounds().empty());
+    ClickCell(1, 1);
+    QVERIFY(Pane()->tickedCompounds().empty());
+    // A model switch drops them too.
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(1).center());
+    QCOMPARE(Pane()->tickedCompounds().size(), 1u);
+    QTest::mouseClick(Frm->nextModelButton, Qt::LeftButton);
+    QCOMPARE(Frm->session().currentModel(), 1);
+    QVERIFY(Pane()->tickedCompounds().empty());
+  }
+
+  void sizesAndTheCacheBoundOnALargeCell() {
+    constexpr int kCount = 30000;
+    WriteText(Dir->filePath("large.txt"), LargeTable(kCount));
+    WriteText(Dir->filePath("large.sdf"), LargeSdFile(kCount));
+    Open(Dir->filePath("large.txt"));
+    QCOMPARE(Grid()->count(), kCount);
+    constexpr qint64 kLimit = 400 * 1024;
+    Grid()->setCacheLimit(kLimit);
+    QScrollBar* bar = Grid()->verticalScrollBar();
+    const qint64 before = Grid()->renderCount();
+    for (int step = 0; step <= 40; ++step) {
+      bar->setValue(static_cast<int>(static_cast<qint64>(bar->maximum()) * step / 40));
+      Grid()->viewport()->repaint();
+      QVERIFY2(Grid()->cacheBytes() <= kLimit, qPrintable(QString::number(Grid()->cacheBytes())));
+    }
+    QVERIFY(Grid()->renderCount() - before > 40);
+    // At the end, the last items are on screen and the last record is drawn from its own chain.
+    const auto [first, end] = Grid()->visibleRange();
+    QCOMPARE(end, kCount);
+    QVERIFY(first < end);
+    QCOMPARE(Grid()->source()->structure(kCount - 1).molecule->atomCount(), 2 + kCount % 5);
+    // A larger thumbnail: fewer columns, and the current item kept in view.
+    const int small = Grid()->columns();
+    Pane()->sizeBox->setCurrentIndex(0);
+    QVERIFY(Grid()->columns() > small);
+    Grid()->setCurrent(100);
+    Pane()->sizeBox->setCurrentIndex(2);
+    QVERIFY(Grid()->columns() < small);
+    QVERIFY(Grid()->viewport()->rect().contains(Grid()->itemRect(100)));
+  }
+
+  void unreadableRecordShowsANotice() {
+    CopyExample();
+    // Only the first five records remain: compounds 6..18 have none.
+    QFile sd(Dir->filePath("demo.sdf"));
+    QVERIFY(sd.open(QIODevice::ReadOnly));
+    const QStringList records = QString::fromUtf8(sd.readAll()).split(QStringLiteral("$$$$\n"));
+    sd.close();
+    WriteText(Dir->filePath("demo.sdf"), records.mid(0, 5).join(QStringLiteral("$$$$\n")) + "$$$$\n");
+    Open(Dir->filePath("demo.txt"));
+    QCOMPARE(Ids(), kCell00);
+    QVERIFY(Grid()->source()->structure(1).molecule);                       // record 1
+    const molview::GridStructure missing = Grid()->source()->structure(2);  // record 10
+    QVERIFY(!missing.molecule);
+    QVERIFY2(missing.notice.contains("10"), qPrintable(missing.notice));
+    Grid()->viewport()->repaint();
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+  }
+
+  void findByExactIdAndByPrefix() {
+    OpenExample();
+    QTest::keyClick(Frm.get(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(Frm->paneTabs->currentIndex(), Frm->paneTabs->count() - 1);
+    QVERIFY(Pane()->findEdit->hasFocus());
+
+    // An exact id: its cell becomes the matrix's selected cell and the compound current.
+    QTest::keyClicks(Pane()->findEdit, "13");
+    QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
+    QCOMPARE(Frm->session().currentCell().experimental, 1);
+    QCOMPARE(Frm->session().currentCell().predicted, 1);
+    QCOMPARE(Ids(), kCell11);
+    ExpectCurrent("13", 4, 5);
+    QCOMPARE(Frm->matrixGrid->currentRow(), 2);
+    QCOMPARE(Frm->matrixGrid->currentColumn(), 2);
+
+    // A prefix offers the ids that begin with it, in order; choosing one goes there.
+    QCOMPARE(Pane()->suggestionsFor("1"),
+             QStringList({"1", "10", "11", "12", "13", "14", "15", "16", "17", "18"}));
+    Pane()->findEdit->clear();
+    QTest::keyClicks(Pane()->findEdit, "1");
+    QAbstractItemView* popup = Pane()->findEdit->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->model()->rowCount(), 10);
+    popup->setCurrentIndex(popup->model()->index(6, 0));  // "15"
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(Frm->session().currentCell().experimental, 2);
+    QCOMPARE(Frm->session().currentCell().predicted, 2);
+    ExpectCurrent("15", 2, 3);
+
+    // An unknown id, or a prefix alone, changes nothing.
+    for (const char* typed : {"19", "0", "abc"}) {
+      Pane()->findEdit->setText(typed);
+      QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
+      ExpectCurrent("15", 2, 3);
+    }
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+  }
+
+  void findByIdText() {
+    Table = Dir->filePath("named.csv");
+    WriteText(Table,
+              "name,label,pred,proba\nfoo,a,a,0.9\nbar,b,a,0.6\nbaz,b,b,0.8\nqux,a,b,0.7\nquux,b,b,0.95\n");
+    Open(Table);
+    QCOMPARE(Pane()->suggestionsFor("ba"), QStringList({"bar", "baz"}));
+    QCOMPARE(Pane()->suggestionsFor("q"), QStringList({"quux", "qux"}));
+    QVERIFY(Pane()->suggestionsFor("x").isEmpty());
+    Pane()->findEdit->setText("quux");
+    QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(Frm->session().currentIdText()), QStringLiteral("quux"));
+    QCOMPARE(Ids(), QStringList({"baz", "quux"}));
+    QCOMPARE(Grid()->current(), 1);
+    // Without structures each thumbnail says so instead of a drawing.
+    QVERIFY(!Grid()->source()->structure(0).notice.isEmpty());
+  }
+};
+
+QTEST_MAIN(TestCellGrid)
+#include "test_cell_grid.moc"
