@@ -59,6 +59,18 @@ TextFile::TextFile(const std::string& path) {
 }
 
 void saveLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  std::size_t size = 0;
+  for (const std::string& l : lines) size += l.size() + 1;
+  text.reserve(size);
+  for (const std::string& l : lines) {
+    text += l;
+    text += '\n';
+  }
+  saveTextAtomic(path, text);
+}
+
+void saveTextAtomic(const std::string& path, std::string_view text) {
   static std::atomic<unsigned> counter{0};
   std::string temporary;
   int fd = -1;
@@ -71,14 +83,6 @@ void saveLinesAtomic(const std::string& path, const std::vector<std::string>& li
   if (fd < 0) throw FileCreateError(path, errnoText(errno));
   FileDescriptor guard(fd);
 
-  std::string text;
-  std::size_t size = 0;
-  for (const std::string& l : lines) size += l.size() + 1;
-  text.reserve(size);
-  for (const std::string& l : lines) {
-    text += l;
-    text += '\n';
-  }
   auto fail = [&](int err) {
     ::close(guard.release());
     ::unlink(temporary.c_str());

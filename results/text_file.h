@@ -25,6 +25,8 @@ private:
 // a temporary file in the same folder, which is then renamed over path. FileCreateError naming
 // path on failure.
 void saveLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+// The same for text written as it stands.
+void saveTextAtomic(const std::string& path, std::string_view text);
 
 // Walks a buffer line by line; lines end at LF, CR or CR LF. A UTF-8 byte-order mark at the
 // start is skipped.
