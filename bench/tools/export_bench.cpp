@@ -100,7 +100,11 @@ void BM_SdExportText(benchmark::State& State) {
     State.counters["MB"] = static_cast<double>(T.text.size()) / 1e6;
   }
 }
-BENCHMARK(BM_SdExportText)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SdExportText)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The whole export: text, then the atomic write (temporary file, flush to disk, rename).
 void BM_SdExportToFile(benchmark::State& State) {
@@ -113,7 +117,11 @@ void BM_SdExportToFile(benchmark::State& State) {
   std::error_code Ec;
   std::filesystem::remove(Out, Ec);
 }
-BENCHMARK(BM_SdExportToFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SdExportToFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_CsvExportToFile(benchmark::State& State) {
   Loaded& L = Data();
