@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw_settings.h"
@@ -66,6 +67,11 @@ public:
   // First line (0-based) of record `number`, 1 <= number <= kMaxRecords + 1.
   std::int32_t recordStartLine(std::int32_t number) const {
     return recordStart_.at(static_cast<std::size_t>(number));
+  }
+
+  // Lines first..end-1 of record `number` (1..recordCount()), its separator line not included.
+  std::pair<std::int32_t, std::int32_t> recordLines(std::int32_t number) const {
+    return {recordStartLine(number), recordEnd(number)};
   }
 
   // The molecule of the current record; meaningful while hasStructure() is true.

@@ -60,18 +60,6 @@ TextFile::TextFile(const std::string& path) {
 }
 
 void saveLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
-  static std::atomic<unsigned> counter{0};
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    // 0666 so that the umask decides the mode, as for any new file.
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) throw FileCreateError(path, errnoText(errno));
-  FileDescriptor guard(fd);
-
   std::string text;
   std::size_t size = 0;
   for (const std::string& l : lines) size += l.size() + 1;
@@ -80,33 +68,84 @@ void saveLinesAtomic(const std::string& path, const std::vector<std::string>& li
     text += l;
     text += '\n';
   }
-  auto fail = [&](int err) {
-    ::close(guard.release());
-    ::unlink(temporary.c_str());
-    throw FileCreateError(path, errnoText(err));
-  };
+  saveTextAtomic(path, text);
+}
+
+void saveTextAtomic(const std::string& path, std::string_view text) {
+  AtomicFileWriter file(path);
+  file.write(text);
+  file.commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temporary_ = path_ + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // 0666 so that the umask decides the mode, as for any new file.
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) throw FileCreateError(path_, errnoText(errno));
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_) ::unlink(temporary_.c_str());
+}
+
+void AtomicFileWriter::fail(int err) {
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
+  throw FileCreateError(path_, errnoText(err));
+}
+
+void AtomicFileWriter::writeOut(std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       fail(errno);
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+void AtomicFileWriter::write(std::string_view text) {
+  if (fd_ < 0) throw FileCreateError(path_, errnoText(EBADF));
+  if (buffer_.size() + text.size() <= kBufferSize) {
+    buffer_.append(text);
+    return;
+  }
+  writeOut(buffer_);
+  buffer_.clear();
+  if (text.size() >= kBufferSize)
+    writeOut(text);
+  else
+    buffer_.append(text);
+}
+
+void AtomicFileWriter::commit() {
+  if (fd_ < 0) throw FileCreateError(path_, errnoText(EBADF));
+  writeOut(buffer_);
+  buffer_.clear();
   // Some file systems report a full disk only when the data is flushed; it must be known before
   // the rename puts the new file in place of the old one.
-  if (::fsync(fd) != 0 && errno != EINVAL) fail(errno);
-  if (::close(guard.release()) != 0) {
+  if (::fsync(fd_) != 0 && errno != EINVAL) fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
     const int err = errno;
-    ::unlink(temporary.c_str());
-    throw FileCreateError(path, errnoText(err));
+    ::unlink(temporary_.c_str());
+    throw FileCreateError(path_, errnoText(err));
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
     const int err = errno;
-    ::unlink(temporary.c_str());
-    throw FileCreateError(path, errnoText(err));
+    ::unlink(temporary_.c_str());
+    throw FileCreateError(path_, errnoText(err));
   }
+  committed_ = true;
 }
 
 LineReader::LineReader(std::string_view text) : text_(text) {

@@ -25,6 +25,34 @@ private:
 // a temporary file in the same folder, which is then renamed over path. FileCreateError naming
 // path on failure.
 void saveLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+// The same for text written as it stands.
+void saveTextAtomic(const std::string& path, std::string_view text);
+
+// The atomic writer for text made in pieces (a large export need not be held whole): pieces go
+// through a buffer to the temporary file; commit() flushes it to disk and renames it over path.
+// Without a commit (an exception on the way) the temporary file is removed and path is
+// untouched. FileCreateError naming path on any failure.
+class AtomicFileWriter {
+public:
+  explicit AtomicFileWriter(std::string path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void write(std::string_view text);
+  void commit();
+
+private:
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+  void writeOut(std::string_view text);
+  [[noreturn]] void fail(int err);
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool committed_ = false;
+  std::string buffer_;
+};
 
 // Walks a buffer line by line; lines end at LF, CR or CR LF. A UTF-8 byte-order mark at the
 // start is skipped.

@@ -112,6 +112,21 @@ void checkStatistics(const ReportOptions& o, bool haveTable, bool resamplesGiven
   if (o.compare && o.model) fail("--compare names its two models: --model does not go with it");
 }
 
+// An export needs its list, its file and a table, and runs beside the report only.
+void checkExport(const ReportOptions& o, bool haveTable) {
+  if (!o.exportCell && !o.exportErrors) {
+    if (o.exportOut) fail("--out goes with --export-cell or --export-errors");
+    return;
+  }
+  if (o.exportCell && o.exportErrors) fail("--export-cell and --export-errors cannot run together");
+  if (!haveTable) fail("--export-cell and --export-errors need a TABLE");
+  if (o.stats || o.compare) fail("--stats and --compare cannot run with --export-cell or --export-errors");
+  if (!o.exportOut) fail("--export-cell and --export-errors need --out FILE");
+  const std::string e = lower(extension(*o.exportOut));
+  if (e != ".sdf" && e != ".sd" && e != ".csv")
+    fail("--out: the file name must end in .sdf, .sd or .csv: \"" + *o.exportOut + "\"");
+}
+
 }  // namespace
 
 ReportOptions parseReportArgs(const std::vector<std::string>& args) {
@@ -225,6 +240,17 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       once(o.seed.has_value());
       o.seed = parseSeed(value());
+    } else if (a == "--export-cell") {
+      once(o.exportCell.has_value());
+      o.exportCell = value();
+      if (o.exportCell->find(',') == std::string::npos)
+        fail("--export-cell: expected EXP,PRED (classes; PRED may be none), got \"" + *o.exportCell + "\"");
+    } else if (a == "--export-errors") {
+      noValue();
+      o.exportErrors = true;
+    } else if (a == "--out") {
+      once(o.exportOut.has_value());
+      o.exportOut = value();
     } else {
       fail("unknown option " + a);
     }
@@ -254,6 +280,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   for (ClassRequest& c : o.classes)
     if (c.pending && !csv) c.cls = needCount("--class", c.text, 0);
   checkStatistics(o, haveTable, resamplesGiven);
+  checkExport(o, haveTable);
   if (o.plot) {
     if (o.drawText) fail("--plot and --draw each make a picture: give one of them");
     if (o.classes.size() != 1 || o.classes.front().all) fail("--plot needs exactly one --class C");
@@ -318,6 +345,14 @@ const char* usageText() {
          "                    same intervals every run)\n"
          "  --plot roc|pr     with one --class C: its ROC or precision-recall curve under the\n"
          "                    current model, into --image FILE or as --ops (--size as above)\n"
+         "  --export-cell EXP,PRED  write the compounds of the cell (experimental class EXP,\n"
+         "                    predicted class PRED, each a label or number; PRED 'none' for the\n"
+         "                    compounds without prediction) under the current model to --out\n"
+         "  --export-errors   write every compound the current model predicts as another class\n"
+         "                    than its own (not those without prediction) to --out\n"
+         "    --out FILE      .sdf or .sd: each record (or a molfile of the SMILES) with the data\n"
+         "                    items ID, EXPERIMENTAL, PREDICTED, CONFIDENCE and MODEL; .csv: one row\n"
+         "                    per compound; in the cell's browsing order\n"
          "  --help            show this text\n"
          "\n"
          "Exit status: 0 success; 1 a reader or file error (its message on standard error);\n"

@@ -61,6 +61,11 @@ struct ReportOptions {
   std::optional<std::uint64_t> seed;
   // --plot: the curve of the one --class, onto --image or as --ops.
   std::optional<PlotKind> plot;
+  // --export-cell EXP,PRED as typed (resolved once the table is read) or --export-errors: the
+  // compounds written to --out, an SD or CSV file by its extension.
+  std::optional<std::string> exportCell;
+  bool exportErrors = false;
+  std::optional<std::string> exportOut;
 };
 
 // The accepted --resamples range.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis_session.h"
+#include "report_export.h"
 #include "report_plot.h"
 #include "report_statistics.h"
 #include "report_structures.h"
@@ -43,7 +44,7 @@ void checkRanges(ReportOptions& o, const results::AnalysisSession& session) {
 }
 
 // The table part, as the window's buttons run it; the structure file it settles on.
-// A --plot is drawn last, from the same session; plotStatus takes its exit status.
+// An export and a --plot come last, from the same session; plotStatus takes their exit status.
 std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outStream, std::ostream& err,
                      int& plotStatus, std::optional<SmilesColumn>& smiles) {
   results::AnalysisSession session;
@@ -67,7 +68,8 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outS
     session.vote(ticked, out);
   }
   if (!session.table().smiles.empty()) smiles.emplace(session.table());
-  if (o.plot) plotStatus = runPlot(session, o, outStream, err);
+  if (o.exportOut) plotStatus = runExport(session, o, out, outStream, err);
+  if (o.plot && plotStatus == kExitOk) plotStatus = runPlot(session, o, outStream, err);
   return session.structureFile();
 }
 

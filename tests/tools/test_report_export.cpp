@@ -1,0 +1,222 @@
+// quillmark-report --export-cell / --export-errors on the example data and small fixtures. The
+// expected lists are worked out by hand from examples/demo.txt and examples/demo.csv.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolrunner.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The records of an SD text, each without its "$$$$" line.
+Lines SdRecords(const std::string& Text) {
+  Lines Out;
+  std::size_t Start = 0;
+  for (auto Sep = Text.find("$$$$\n"); Sep != std::string::npos; Sep = Text.find("$$$$\n", Start)) {
+    Out.push_back(Text.substr(Start, Sep - Start));
+    Start = Sep + 5;
+  }
+  EXPECT_EQ(Start, Text.size()) << "text after the last record";
+  return Out;
+}
+
+// The value of data item Name in a record's text; "<none>" without it.
+std::string Item(const std::string& Record, const std::string& Name) {
+  const std::string Head = ">  <" + Name + ">\n";
+  const auto At = Record.find(Head);
+  if (At == std::string::npos) return "<none>";
+  const auto Value = At + Head.size();
+  return Record.substr(Value, Record.find('\n', Value) - Value);
+}
+
+TEST(ReportExport, WrongPredictionsOfTheExampleAsSdRecordsWithTheirItems) {
+  ToolScratchDir Dir;
+  Dir.CopyExamples();
+  const ToolResult Plain = RunTool({"examples/demo.txt", "--model", "1"}, Dir.Path());
+  const ToolResult R =
+      RunTool({"examples/demo.txt", "--model", "1", "--export-errors", "--out", "wrong.sdf"}, Dir.Path());
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(R.Err, "");
+  // The report as without the export, then one line naming the file.
+  EXPECT_EQ(R.Out, Plain.Out + "4 compounds exported to file: wrong.sdf\n");
+
+  const Lines Source = SdRecords(Dir.Read("examples/demo.sdf"));
+  ASSERT_EQ(Source.size(), 18u);
+  const Lines Records = SdRecords(Dir.Read("wrong.sdf"));
+  ASSERT_EQ(Records.size(), 4u);
+  struct Want {
+    int Id;
+    const char *Exp, *Pred, *Conf;
+  };
+  // Model 1 calls 12 (class 0) a 1, 8 (class 1) a 2, 17 (class 2) a 0 and 7 (class 2) a 1;
+  // browsing order takes the cells row by row.
+  const Want Wants[] = {
+      {12, "0", "1", "0.54"}, {8, "1", "2", "0.61"}, {17, "2", "0", "0.52"}, {7, "2", "1", "0.58"}};
+  for (std::size_t I = 0; I < 4; ++I) {
+    const Want& W = Wants[I];
+    SCOPED_TRACE("compound " + std::to_string(W.Id));
+    const std::string& Rec = Records[I];
+    // The source record unchanged, its own "Name" item included, then ours.
+    const std::string& Src = Source[static_cast<std::size_t>(W.Id - 1)];
+    EXPECT_EQ(Rec.substr(0, Src.size()), Src);
+    EXPECT_EQ(Rec.substr(Src.size()), ">  <ID>\n" + std::to_string(W.Id) + "\n\n>  <EXPERIMENTAL>\n" + W.Exp +
+                                          "\n\n>  <PREDICTED>\n" + W.Pred + "\n\n>  <CONFIDENCE>\n" + W.Conf +
+                                          "\n\n>  <MODEL>\n1\n\n");
+  }
+}
+
+TEST(ReportExport, CellsAsCsvInBrowsingOrder) {
+  struct Case {
+    const char* Name;
+    Lines Args;
+    std::string Want;
+  };
+  const Case Cases[] = {
+      // Cell (0,0) of model 1, by confidence ascending.
+      {"numbers",
+       {"examples/demo.txt", "--export-cell", "0,0", "--out", "cell.CSV"},
+       "id,experimental,predicted,confidence,model\n4,0,0,0.88,1\n1,0,0,0.92,1\n10,0,0,0.94,1\n5,0,0,0.95,1\n"
+       "9,0,0,0.97,1\n14,0,0,0.99,1\n"},
+      // The compounds model 3 leaves without prediction: an empty predicted field.
+      {"none",
+       {"examples/demo.csv", "--model", "3", "--export-cell", "medium,none", "--out", "cell.CSV"},
+       "id,experimental,predicted,confidence,model,smiles\n2,medium,,0,knn_pred,c1ccncc1\n"
+       "13,medium,,0,knn_pred,C#Cc1ccccc1\n"},
+      // Labels, and numbers standing for labels (high = 0, low = 1, medium = 2).
+      {"labels",
+       {"examples/demo.csv", "--model", "2", "--export-cell", "medium,low", "--out", "cell.CSV"},
+       "id,experimental,predicted,confidence,model,smiles\n2,medium,low,0.55,svm_pred,c1ccncc1\n"
+       "11,medium,low,0.57,svm_pred,CC(C)=O\n"},
+      {"label numbers",
+       {"examples/demo.csv", "--model", "2", "--export-cell", "2,1", "--out", "cell.CSV"},
+       "id,experimental,predicted,confidence,model,smiles\n2,medium,low,0.55,svm_pred,c1ccncc1\n"
+       "11,medium,low,0.57,svm_pred,CC(C)=O\n"},
+      {"empty cell",
+       {"examples/demo.txt", "--export-cell", "1,0", "--out", "cell.CSV"},
+       "id,experimental,predicted,confidence,model\n"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ToolScratchDir Dir;
+    Dir.CopyExamples();
+    const ToolResult R = RunTool(C.Args, Dir.Path());
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(Dir.Read("cell.CSV"), C.Want);
+  }
+}
+
+TEST(ReportExport, SmilesTableGivesMolfilesOfTheSmiles) {
+  ToolScratchDir Dir;
+  Dir.CopyExamples();
+  const ToolResult R =
+      RunTool({"examples/demo.csv", "--export-cell", "high,low", "--out", "c.sd"}, Dir.Path());
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  const Lines Records = SdRecords(Dir.Read("c.sd"));
+  ASSERT_EQ(Records.size(), 1u);
+  // Tetramethylammonium, C[N+](C)(C)C: five atoms, four bonds, the nitrogen (atom 2) charged.
+  const Lines L = SplitLines(Records[0]);
+  ASSERT_GE(L.size(), 12u);
+  EXPECT_EQ(L[0], "17");
+  EXPECT_EQ(L[3].substr(0, 6), "  5  4");
+  EXPECT_EQ(L[5].substr(31, 8), "N   0  3");
+  EXPECT_EQ(L[13], "M  CHG  1   2   1");
+  EXPECT_EQ(Item(Records[0], "ID"), "17");
+  EXPECT_EQ(Item(Records[0], "EXPERIMENTAL"), "high");
+  EXPECT_EQ(Item(Records[0], "MODEL"), "rf_pred");
+}
+
+TEST(ReportExport, RecordsMissingFromTheSdFileAreNamedInOneWarning) {
+  ToolScratchDir Dir;
+  Dir.CopyExamples();
+  // Only the first two records of the example: of cell (0,0) (ids 4, 1, 10, 5, 9, 14) only 1 has one.
+  const std::string Sd = Dir.Read("examples/demo.sdf");
+  std::size_t Cut = 0;
+  for (int I = 0; I < 2; ++I) Cut = Sd.find("$$$$\n", Cut) + 5;
+  Dir.Write("two.sdf", Sd.substr(0, Cut));
+  const ToolResult R = RunTool(
+      {"examples/demo.txt", "--sdf", "two.sdf", "--export-cell", "0,0", "--out", "c.sdf"}, Dir.Path());
+  EXPECT_EQ(R.Status, 0);
+  EXPECT_EQ(R.Err, "Warning: 5 compounds exported without a readable structure (the first: 4)\n");
+  const Lines Records = SdRecords(Dir.Read("c.sdf"));
+  ASSERT_EQ(Records.size(), 6u);
+  EXPECT_EQ(Item(Records[1], "ID"), "1");
+  EXPECT_EQ(Records[1].substr(0, 8), "toluene\n");
+  EXPECT_EQ(SplitLines(Records[0])[3].substr(0, 6), "  0  0");  // no record 4: an empty structure
+  EXPECT_EQ(Item(Records[0], "ID"), "4");
+}
+
+TEST(ReportExport, RefusedCommandLines) {
+  ToolScratchDir Dir;
+  Dir.CopyExamples();
+  struct Case {
+    Lines Args;
+    const char* Says;
+  };
+  const Case Cases[] = {
+      {{"examples/demo.txt", "--export-errors", "--out", "e.sdf.txt"},
+       "--out: the file name must end in .sdf, .sd or .csv"},
+      {{"examples/demo.txt", "--export-errors", "--out", "e"}, "--out: the file name must end in"},
+      {{"examples/demo.txt", "--out", "e.sdf"}, "--out goes with --export-cell or --export-errors"},
+      {{"examples/demo.txt", "--export-errors"}, "need --out FILE"},
+      {{"examples/demo.txt", "--export-errors", "--export-cell", "0,1", "--out", "e.sdf"},
+       "cannot run together"},
+      {{"examples/demo.txt", "--export-cell", "01", "--out", "e.sdf"}, "expected EXP,PRED"},
+      {{"examples/demo.txt", "--stats", "--export-errors", "--out", "e.csv"},
+       "cannot run with --export-cell"},
+  };
+  for (const Case& C : Cases) ExpectUsageError(RunTool(C.Args, Dir.Path()), C.Args, C.Says);
+  // A cell the table does not have is known only after the read: the report stands, no file.
+  for (const char* Cell : {"0,3", "low,high", "x,none"}) {
+    const ToolResult R = RunTool({"examples/demo.txt", "--export-cell", Cell, "--out", "e.sdf"}, Dir.Path());
+    EXPECT_EQ(R.Status, 2) << Cell;
+    EXPECT_NE(R.Err.find(std::string("--export-cell ") + Cell +
+                         ": the table has no such cell; its classes are 0, 1, 2"),
+              std::string::npos)
+        << R.Err;
+  }
+  EXPECT_FALSE(Dir.Exists("e.sdf"));
+  EXPECT_FALSE(Dir.Exists("e.csv"));
+}
+
+TEST(ReportExport, FileFailuresEndWithStatusOneAndNoFile) {
+  ToolScratchDir Dir;
+  Dir.CopyExamples();
+  // A tagged table that names no SD file, with none beside it.
+  Dir.Write("bare.txt", "#Classes 2\n#Predictions 1\n#Weights 1\n1\t0\t1\t0.9\n2\t1\t1\t0.8\n");
+  struct Case {
+    Lines Args;
+    const char* Says;
+    const char* File;
+  };
+  const Case Cases[] = {
+      {{"bare.txt", "--export-errors", "--out", "e.sdf"},
+       "the table has no SMILES column and names no SD file",
+       "e.sdf"},
+      {{"examples/demo.txt", "--sdf", "gone.sdf", "--export-errors", "--out", "e.sdf"},
+       "the SD file \"gone.sdf\" does not exist",
+       "e.sdf"},
+      {{"examples/demo.txt", "--export-errors", "--out", "nofolder/e.csv"},
+       "Unable to create file \"nofolder/e.csv\": No such file or directory",
+       "nofolder/e.csv"},
+      {{"examples/demo.csv", "--export-errors", "--out", "examples/demo.csv/e.sdf"},
+       "Unable to create file \"examples/demo.csv/e.sdf\"",
+       "examples/demo.csv/e.sdf"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Args[0] + " " + C.File);
+    const ToolResult R = RunTool(C.Args, Dir.Path());
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
+    EXPECT_FALSE(Dir.Exists(C.File));
+  }
+  EXPECT_EQ(Dir.Read("examples/demo.csv").substr(0, 3), "id,");
+  // A CSV export needs no structures.
+  const ToolResult R = RunTool({"bare.txt", "--export-errors", "--out", "e.csv"}, Dir.Path());
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(Dir.Read("e.csv"), "id,experimental,predicted,confidence,model\n1,0,1,0.9,1\n");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "report_export.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compound_export.h"
+#include "compound_lists.h"
+#include "paths.h"
+#include "report_run.h"
+
+namespace qmreport {
+
+namespace {
+
+// EXP,PRED where either may be a label holding a comma: the first split that names two classes.
+std::pair<int, int> resolveCell(const results::AnalysisSession& session, const std::string& text) {
+  for (auto comma = text.find(','); comma != std::string::npos; comma = text.find(',', comma + 1)) {
+    const std::string pred = text.substr(comma + 1);
+    const auto e = session.findClass(text.substr(0, comma));
+    const auto p = pred == "none" ? std::optional<int>(session.classCount()) : session.findClass(pred);
+    if (e && p) return {*e, *p};
+  }
+  std::string labels;
+  for (int j = 0; j < session.classCount(); ++j) labels += (j ? ", " : "") + session.classLabel(j);
+  throw UsageError("--export-cell " + text + ": the table has no such cell; its classes are " + labels +
+                   " (PRED may also be none)");
+}
+
+}  // namespace
+
+int runExport(const results::AnalysisSession& session, const ReportOptions& o, results::LineSink& out,
+              std::ostream& outStream, std::ostream& err) {
+  std::vector<std::int32_t> compounds;
+  if (o.exportCell) {
+    const auto [experimental, predicted] = resolveCell(session, *o.exportCell);
+    compounds = results::cellCompounds(session.modelView(), experimental, predicted);
+  } else {
+    compounds = results::wrongPredictions(session.modelView());
+  }
+  const std::string& path = o.exportOut.value();
+  auto failure = [&](const std::string& message) {
+    outStream.flush();
+    err << message << '\n';
+    return kExitFileError;
+  };
+  try {
+    qmexport::StructureSource source;
+    std::optional<molview::SmilesStructures> smiles;
+    molview::StructureFile sdFile([&](molview::MessageKind, const std::string& text) {
+      outStream.flush();
+      err << text << '\n';
+    });
+    // Structures only for an SD export: a table's SMILES column, else its SD file.
+    if (qmexport::exportFormatOf(path) == qmexport::ExportFormat::Sd) {
+      if (!session.table().smiles.empty()) {
+        smiles.emplace(session.table().smiles);
+        source.smiles = &*smiles;
+      } else {
+        const std::string& named = session.structureFile();
+        const std::string sdPath = named.empty() ? std::string() : results::expandPath(named);
+        std::error_code ec;
+        if (sdPath.empty() || !std::filesystem::is_regular_file(sdPath, ec))
+          return failure("Cannot export the compounds as an SD file: " +
+                         (named.empty() ? std::string("the table has no SMILES column and names no SD file")
+                                        : "the SD file \"" + named + "\" does not exist") +
+                         " (give --sdf PATH, or export to a .csv file)");
+        sdFile.loadSdFile(sdPath);
+        source.sdFile = &sdFile;
+      }
+    }
+    const qmexport::ExportResult r = qmexport::exportCompounds(session, compounds, source, path);
+    out.add(std::to_string(r.written) + (r.written == 1 ? " compound" : " compounds") +
+            " exported to file: " + path);
+    if (!r.warning.empty()) {
+      outStream.flush();
+      err << r.warning << '\n';
+    }
+  } catch (const quillmark::Error& e) {
+    return failure(e.what());
+  }
+  return kExitOk;
+}
+
+}  // namespace qmreport
