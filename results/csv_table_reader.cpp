@@ -6,12 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <exception>
-#include <functional>
 #include <limits>
 #include <numeric>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "large_pages.h"
@@ -68,13 +64,6 @@ public:
   RecordScanner(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {
     if (text_.substr(0, kBom.size()) == kBom) pos_ = kBom.size();
   }
-  // A stretch of a file that starts on line firstLine.
-  RecordScanner(std::string_view text, char delimiter, long long firstLine)
-      : text_(text), delimiter_(delimiter), line_(firstLine), recordLine_(firstLine) {}
-
-  // Where the next record starts: the offset in the text and its line.
-  std::size_t position() const { return pos_; }
-  long long line() const { return line_; }
 
   // Skips blank lines; false at the end of the buffer.
   bool nextRecord() {
@@ -176,13 +165,6 @@ bool sameText(std::string_view a, std::string_view b) {
 // Distinct label texts, each numbered in order of first appearance.
 class LabelInterner {
 public:
-  LabelInterner() = default;
-  // The views point into texts_, whose strings a move leaves where they are; a copy would not.
-  LabelInterner(const LabelInterner&) = delete;
-  LabelInterner& operator=(const LabelInterner&) = delete;
-  LabelInterner(LabelInterner&&) = default;
-  LabelInterner& operator=(LabelInterner&&) = default;
-
   int intern(std::string_view s, long long line) {
     // Few labels are the rule: a scan beats hashing.
     if (views_.size() <= 16) {
@@ -426,304 +408,6 @@ void numberClasses(const std::vector<std::string_view>& labels, const std::vecto
   table.classCount = static_cast<int>(order.size());
 }
 
-// Line ends as the scanner counts them: LF, CR LF and a lone CR.
-std::size_t lineEnds(std::string_view text) {
-  std::size_t n = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (const void* found = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
-    const char* cr = static_cast<const char*>(found);
-    if (cr + 1 == end || cr[1] != '\n') ++n;
-    p = cr + 1;
-  }
-  return n;
-}
-
-// The role columns of a record, as the hot loop looks them up.
-struct ColumnPlan {
-  ColumnPlan(const std::vector<std::string_view>& headerNames, const Roles& columnRoles)
-      : header(headerNames), roles(columnRoles), role(header.size(), kNone), extraRole(header.size(), kNone) {
-    // A column may serve as a prediction and also as another role; a third role on one column
-    // goes to the slow overflow list.
-    auto assign = [&](std::size_t col, std::int32_t r) {
-      if (role[col] == kNone)
-        role[col] = r;
-      else if (extraRole[col] == kNone)
-        extraRole[col] = r;
-      else
-        overflow.emplace_back(col, r);
-    };
-    if (roles.id) assign(*roles.id, kId);
-    assign(*roles.experimental, kExperimental);
-    if (roles.smiles) assign(*roles.smiles, kSmiles);
-    for (std::size_t m = 0; m < roles.predicted.size(); ++m) {
-      assign(roles.predicted[m], static_cast<std::int32_t>(2 * m));
-      if (roles.confidence[m]) assign(*roles.confidence[m], static_cast<std::int32_t>(2 * m + 1));
-    }
-  }
-
-  const std::vector<std::string_view>& header;
-  const Roles& roles;
-  std::vector<std::int32_t> role;
-  std::vector<std::int32_t> extraRole;
-  std::vector<std::pair<std::size_t, std::int32_t>> overflow;
-};
-
-// The records of one stretch of the body. Its compounds carry the stretch's own label numbers
-// (-1 = no prediction) and row numbers until the stretches are merged.
-struct Stretch {
-  std::size_t begin = 0, end = 0;  // the stretch within the body
-  long long firstLine = 0;
-  bool append = true;         // compounds are appended; else written from firstSlot on
-  std::size_t firstSlot = 0;  // no slot is shared: a stretch holds at most as many records as lines
-  std::size_t count = 0;      // compounds written
-  long long rows = 0;         // data rows read, those left out included
-  long long rowsLeftOut = 0;
-  long long firstLeftOutLine = 0;
-  LabelInterner labels;
-  std::vector<char> used;  // per label: a compound that is kept has it
-  std::exception_ptr error;
-
-  void use(std::int32_t label) {
-    if (static_cast<std::size_t>(label) >= used.size()) used.resize(static_cast<std::size_t>(label) + 1, 0);
-    used[static_cast<std::size_t>(label)] = 1;
-  }
-};
-
-void readStretch(RecordScanner& scanner, const ColumnPlan& plan, PredictionTable& table, Stretch& s) {
-  const std::size_t models = plan.roles.predicted.size();
-  const std::size_t width = plan.header.size();
-  // Per record: the values of the role columns.
-  std::int32_t experimental = -1;
-  bool experimentalMissing = true;
-  std::vector<std::int32_t> predicted(models, -1);
-  std::vector<double> confidence(models, 1.0);
-  std::vector<std::string> badConfidence(models);
-  std::vector<bool> confidenceBad(models, false);
-  std::string idText, smilesText;
-  long long line = 0;
-  auto take = [&](std::int32_t r, std::string_view f) {
-    if (r == kNone) return;
-    if (r == kId) {
-      idText.assign(f);
-    } else if (r == kExperimental) {
-      experimentalMissing = isMissing(f);
-      if (!experimentalMissing) experimental = s.labels.intern(f, line);
-    } else if (r == kSmiles) {
-      smilesText.assign(f);
-    } else if (r % 2 == 0) {
-      predicted[static_cast<std::size_t>(r / 2)] = isMissing(f) ? -1 : s.labels.intern(f, line);
-    } else {
-      const std::size_t m = static_cast<std::size_t>(r / 2);
-      double v = 0;
-      if (tryParseFloat(f, v)) {
-        confidence[m] = v;
-      } else {
-        confidenceBad[m] = true;
-        badConfidence[m] = shownText(f);
-      }
-    }
-  };
-
-  while (scanner.nextRecord()) {
-    line = scanner.recordLine();
-    ++s.rows;
-    std::fill(confidence.begin(), confidence.end(), 1.0);
-    std::fill(confidenceBad.begin(), confidenceBad.end(), false);
-    std::fill(predicted.begin(), predicted.end(), -1);
-    experimentalMissing = true;
-    const std::size_t count = scanner.readRecord([&](std::size_t i, std::string_view f) {
-      if (i >= width) return;
-      take(plan.role[i], f);
-      if (plan.extraRole[i] != kNone) take(plan.extraRole[i], f);
-      if (!plan.overflow.empty())
-        for (const auto& [col, r] : plan.overflow)
-          if (col == i) take(r, f);
-    });
-    if (count != width)
-      throw TableFormatError(line, std::to_string(count) + (count == 1 ? " field" : " fields") +
-                                       ", expected " + std::to_string(width) + " as in the header");
-    if (s.rows > std::numeric_limits<std::int32_t>::max()) throw TableFormatError(line, "too many rows");
-    if (experimentalMissing) {
-      if (s.rowsLeftOut++ == 0) s.firstLeftOutLine = line;
-      continue;
-    }
-    const std::size_t slot = s.firstSlot + s.count;
-    Compound& c = s.append ? table.compounds.emplace_back() : table.compounds[slot];
-    c.id = static_cast<std::int32_t>(s.rows);
-    c.experimental = experimental;
-    s.use(experimental);
-    c.predicted.assign(predicted.begin(), predicted.end());
-    c.confidence.resize(models);
-    for (std::size_t m = 0; m < models; ++m) {
-      if (predicted[m] < 0) {
-        c.confidence[m] = 0.0;
-        continue;
-      }
-      s.use(predicted[m]);
-      if (confidenceBad[m])
-        throw TableFormatError(line, "confidence " + quoted(badConfidence[m]) + " of " +
-                                         quoted(plan.header[*plan.roles.confidence[m]]) +
-                                         " is not a finite number");
-      c.confidence[m] = confidence[m];
-    }
-    // Without an id column the id is the row number, already in Compound::id.
-    if (plan.roles.id) {
-      if (s.append)
-        table.ids.push_back(idText);
-      else
-        table.ids[slot] = idText;
-    }
-    if (plan.roles.smiles) {
-      if (s.append)
-        table.smiles.push_back(smilesText);
-      else
-        table.smiles[slot] = smilesText;
-    }
-    ++s.count;
-  }
-}
-
-// Large files without quotes are read in stretches of whole lines, one per hardware thread;
-// anything else in one stretch. Each record is one line there, so a stretch's records fit in
-// as many slots as it has lines.
-std::vector<Stretch> splitBody(std::string_view body, long long firstLine) {
-  constexpr std::size_t kMinStretch = std::size_t{2} << 20;
-  constexpr std::size_t kMaxStretches = 8;
-  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t wanted = std::min({threads, kMaxStretches, body.size() / kMinStretch});
-  std::vector<Stretch> stretches(1);
-  stretches.front().end = body.size();
-  if (wanted < 2 || body.find('"') != std::string_view::npos) return stretches;
-
-  std::vector<std::size_t> cuts{0};
-  for (std::size_t k = 1; k < wanted; ++k) {
-    const std::size_t newline = body.find('\n', std::max(cuts.back(), k * body.size() / wanted));
-    if (newline == std::string_view::npos || newline + 1 >= body.size()) break;
-    cuts.push_back(newline + 1);
-  }
-  if (cuts.size() < 2) return stretches;
-  cuts.push_back(body.size());
-  stretches = std::vector<Stretch>(cuts.size() - 1);
-  std::size_t slots = 0;
-  long long line = firstLine;
-  for (std::size_t k = 0; k < stretches.size(); ++k) {
-    Stretch& s = stretches[k];
-    s.begin = cuts[k];
-    s.end = cuts[k + 1];
-    s.firstLine = line;
-    s.append = false;
-    s.firstSlot = slots;
-    const std::size_t ends = lineEnds(body.substr(s.begin, s.end - s.begin));
-    line += static_cast<long long>(ends);
-    slots += ends + (k + 1 == stretches.size() ? 1 : 0);
-  }
-  // A slot per line is what one stretch reserves too; but many blank lines would have slots
-  // written that one stretch never touches.
-  if (slots > (std::size_t{1} << 24) || slots * sizeof(Compound) > 4 * body.size()) {
-    stretches.clear();
-    stretches.emplace_back().end = body.size();
-  }
-  return stretches;
-}
-
-// Reads the stretches side by side into their slots; a stretch's failure is kept in it.
-void readInParallel(std::string_view body, char delimiter, const ColumnPlan& plan, PredictionTable& table,
-                    std::vector<Stretch>& stretches) {
-  const Stretch& last = stretches.back();
-  const std::size_t slots = last.firstSlot + lineEnds(body.substr(last.begin, last.end - last.begin)) + 1;
-  reserveLarge(table.compounds, slots);
-  table.compounds.resize(slots);
-  if (plan.roles.id) table.ids.resize(slots);
-  if (plan.roles.smiles) table.smiles.resize(slots);
-  auto read = [&](Stretch& s) {
-    try {
-      RecordScanner scanner(body.substr(s.begin, s.end - s.begin), delimiter, s.firstLine);
-      readStretch(scanner, plan, table, s);
-    } catch (...) {
-      s.error = std::current_exception();
-    }
-  };
-  std::vector<std::thread> threads;
-  std::vector<Stretch*> inline_;
-  for (std::size_t k = 1; k < stretches.size(); ++k) {
-    try {
-      threads.emplace_back(read, std::ref(stretches[k]));
-    } catch (const std::system_error&) {
-      inline_.push_back(&stretches[k]);  // no thread to be had: read it here
-    }
-  }
-  read(stretches.front());
-  for (Stretch* s : inline_) read(*s);
-  for (std::thread& t : threads) t.join();
-}
-
-// Gives the stretches' compounds their class and row numbers and closes the gaps between them.
-// False, with the table unchanged but for the slots, when a stretch failed or the whole file
-// breaks a limit that no stretch broke alone.
-bool mergeStretches(PredictionTable& table, std::vector<Stretch>& stretches) {
-  long long rows = 0;
-  for (const Stretch& s : stretches) {
-    if (s.error) return false;
-    rows += s.rows;
-  }
-  if (rows > std::numeric_limits<std::int32_t>::max()) return false;
-
-  // Labels in order of first appearance across the file, and which a kept compound has.
-  LabelInterner labels;
-  std::vector<std::vector<std::int32_t>> fileLabel(stretches.size());
-  std::vector<bool> used;
-  try {
-    for (std::size_t k = 0; k < stretches.size(); ++k) {
-      const Stretch& s = stretches[k];
-      for (std::size_t i = 0; i < s.labels.labels().size(); ++i) {
-        const int label = labels.intern(s.labels.labels()[i], 0);
-        fileLabel[k].push_back(label);
-        if (used.size() <= static_cast<std::size_t>(label))
-          used.resize(static_cast<std::size_t>(label) + 1, false);
-        if (i < s.used.size() && s.used[i]) used[static_cast<std::size_t>(label)] = true;
-      }
-    }
-  } catch (const TableFormatError&) {
-    return false;  // too many distinct labels
-  }
-  used.resize(labels.labels().size(), false);
-  std::vector<std::int32_t> classOf;
-  numberClasses(labels.labels(), used, classOf, table);
-  const std::int32_t none = table.classCount;
-
-  std::size_t out = 0;
-  rows = 0;
-  for (std::size_t k = 0; k < stretches.size(); ++k) {
-    const Stretch& s = stretches[k];
-    std::vector<std::int32_t> classOfLabel(fileLabel[k].size());
-    for (std::size_t i = 0; i < classOfLabel.size(); ++i)
-      classOfLabel[i] = classOf[static_cast<std::size_t>(fileLabel[k][i])];
-    for (std::size_t j = 0; j < s.count; ++j) {
-      const std::size_t from = s.firstSlot + j;
-      Compound& c = table.compounds[from];
-      c.id += static_cast<std::int32_t>(rows);
-      c.experimental = classOfLabel[static_cast<std::size_t>(c.experimental)];
-      for (std::int32_t& p : c.predicted) p = p < 0 ? none : classOfLabel[static_cast<std::size_t>(p)];
-      if (out != from) {
-        table.compounds[out] = std::move(c);
-        if (!table.ids.empty()) table.ids[out] = std::move(table.ids[from]);
-        if (!table.smiles.empty()) table.smiles[out] = std::move(table.smiles[from]);
-      }
-      ++out;
-    }
-    rows += s.rows;
-    if (s.rowsLeftOut > 0) {
-      if (table.rowsLeftOut == 0) table.firstLeftOutLine = s.firstLeftOutLine;
-      table.rowsLeftOut += s.rowsLeftOut;
-    }
-  }
-  table.compounds.resize(out);
-  if (!table.ids.empty()) table.ids.resize(out);
-  if (!table.smiles.empty()) table.smiles.resize(out);
-  return true;
-}
-
 }  // namespace
 
 char csvDelimiter(const std::string& path, std::string_view headerLine) {
@@ -776,31 +460,131 @@ PredictionTable readCsvText(const std::string& path, std::string_view text, cons
   for (std::size_t p : roles.predicted) table.modelNames.emplace_back(header[p]);
   if (!roles.smiles) table.structureFile = defaultStructureFile(path);
 
-  const ColumnPlan plan(header, roles);
-  const std::string_view body = text.substr(scanner.position());
-  std::vector<Stretch> stretches = splitBody(body, scanner.line());
-  if (stretches.size() > 1) {
-    readInParallel(body, delimiter, plan, table, stretches);
-    // Any error, or a limit only the whole file can break: read it again in one pass, which
-    // meets the problem where a single reader meets it and says so in its words.
-    if (!mergeStretches(table, stretches)) {
-      table.compounds.clear();
-      table.ids.clear();
-      table.smiles.clear();
-      stretches.clear();
-      stretches.emplace_back().end = body.size();
-    }
+  // Role per column; a column may serve as a prediction and also as another role, so roles that
+  // share a column are resolved through the per-record values below.
+  std::vector<std::int32_t> role(header.size(), kNone);
+  std::vector<std::int32_t> extraRole(header.size(), kNone);
+  auto assign = [&](std::size_t col, std::int32_t r) {
+    if (role[col] == kNone)
+      role[col] = r;
+    else
+      extraRole[col] = r;  // rare; a third role on one column is checked by the slow path
+  };
+  std::vector<std::pair<std::size_t, std::int32_t>> overflow;
+  auto assignAll = [&](std::size_t col, std::int32_t r) {
+    if (role[col] == kNone || extraRole[col] == kNone)
+      assign(col, r);
+    else
+      overflow.emplace_back(col, r);
+  };
+  if (roles.id) assignAll(*roles.id, kId);
+  assignAll(*roles.experimental, kExperimental);
+  if (roles.smiles) assignAll(*roles.smiles, kSmiles);
+  for (std::size_t m = 0; m < models; ++m) {
+    assignAll(roles.predicted[m], static_cast<std::int32_t>(2 * m));
+    if (roles.confidence[m]) assignAll(*roles.confidence[m], static_cast<std::int32_t>(2 * m + 1));
   }
-  if (stretches.size() == 1) {
-    const std::size_t lineCount = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1;
-    const std::size_t expected = std::min<std::size_t>(lineCount, std::size_t{1} << 24);
-    reserveLarge(table.compounds, expected);
-    if (roles.id) table.ids.reserve(expected);
-    if (roles.smiles) table.smiles.reserve(expected);
-    readStretch(scanner, plan, table, stretches.front());
-    mergeStretches(table, stretches);
+
+  const std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  const std::size_t expected = std::min<std::size_t>(lineCount, std::size_t{1} << 24);
+  reserveLarge(table.compounds, expected);
+  if (roles.id) table.ids.reserve(expected);
+  if (roles.smiles) table.smiles.reserve(expected);
+
+  LabelInterner labels;
+  // Per record: the values of the role columns.
+  std::int32_t experimental = -1;
+  bool experimentalMissing = true;
+  std::vector<std::int32_t> predicted(models, -1);
+  std::vector<double> confidence(models, 1.0);
+  std::vector<std::string> badConfidence(models);
+  std::vector<bool> confidenceBad(models, false);
+  std::string idText, smilesText;
+  long long line = 0;
+  auto take = [&](std::int32_t r, std::string_view f) {
+    if (r == kNone) return;
+    if (r == kId) {
+      idText.assign(f);
+    } else if (r == kExperimental) {
+      experimentalMissing = isMissing(f);
+      if (!experimentalMissing) experimental = labels.intern(f, line);
+    } else if (r == kSmiles) {
+      smilesText.assign(f);
+    } else if (r % 2 == 0) {
+      predicted[static_cast<std::size_t>(r / 2)] = isMissing(f) ? -1 : labels.intern(f, line);
+    } else {
+      const std::size_t m = static_cast<std::size_t>(r / 2);
+      double v = 0;
+      if (tryParseFloat(f, v)) {
+        confidence[m] = v;
+      } else {
+        confidenceBad[m] = true;
+        badConfidence[m] = shownText(f);
+      }
+    }
+  };
+
+  long long row = 0;
+  const std::size_t width = header.size();
+  while (scanner.nextRecord()) {
+    line = scanner.recordLine();
+    ++row;
+    std::fill(confidence.begin(), confidence.end(), 1.0);
+    std::fill(confidenceBad.begin(), confidenceBad.end(), false);
+    std::fill(predicted.begin(), predicted.end(), -1);
+    experimentalMissing = true;
+    const std::size_t count = scanner.readRecord([&](std::size_t i, std::string_view f) {
+      if (i >= width) return;
+      take(role[i], f);
+      if (extraRole[i] != kNone) take(extraRole[i], f);
+      if (!overflow.empty())
+        for (const auto& [col, r] : overflow)
+          if (col == i) take(r, f);
+    });
+    if (count != width)
+      throw TableFormatError(line, std::to_string(count) + (count == 1 ? " field" : " fields") +
+                                       ", expected " + std::to_string(width) + " as in the header");
+    if (row > std::numeric_limits<std::int32_t>::max()) throw TableFormatError(line, "too many rows");
+    if (experimentalMissing) {
+      if (table.rowsLeftOut++ == 0) table.firstLeftOutLine = line;
+      continue;
+    }
+    Compound c;
+    c.id = static_cast<std::int32_t>(row);
+    c.experimental = experimental;
+    c.predicted.assign(predicted.begin(), predicted.end());
+    c.confidence.resize(models);
+    for (std::size_t m = 0; m < models; ++m) {
+      if (predicted[m] < 0) {
+        c.confidence[m] = 0.0;
+      } else if (confidenceBad[m]) {
+        throw TableFormatError(line, "confidence " + quoted(badConfidence[m]) + " of " +
+                                         quoted(header[*roles.confidence[m]]) + " is not a finite number");
+      } else {
+        c.confidence[m] = confidence[m];
+      }
+    }
+    table.compounds.push_back(std::move(c));
+    // Without an id column the id is the row number, already in Compound::id.
+    if (roles.id) table.ids.push_back(idText);
+    if (roles.smiles) table.smiles.push_back(smilesText);
   }
   if (table.compounds.empty()) throw IndexError(0);
+
+  // Interned numbers become class numbers; "no prediction" becomes classCount.
+  std::vector<bool> used(labels.labels().size(), false);
+  for (const Compound& c : table.compounds) {
+    used[static_cast<std::size_t>(c.experimental)] = true;
+    for (std::int32_t p : c.predicted)
+      if (p >= 0) used[static_cast<std::size_t>(p)] = true;
+  }
+  std::vector<std::int32_t> classOf;
+  numberClasses(labels.labels(), used, classOf, table);
+  const std::int32_t none = table.classCount;
+  for (Compound& c : table.compounds) {
+    c.experimental = classOf[static_cast<std::size_t>(c.experimental)];
+    for (std::int32_t& p : c.predicted) p = p < 0 ? none : classOf[static_cast<std::size_t>(p)];
+  }
   return table;
 }
 
