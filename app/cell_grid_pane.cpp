@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStringListModel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "class_labels.h"
@@ -92,6 +94,21 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
   sizeBox->setToolTip(QStringLiteral("Thumbnail size"));
   countLabel = new QLabel(this);
   countLabel->setObjectName(QStringLiteral("cellCountLabel"));
+  exportButton = new QToolButton(this);
+  exportButton->setObjectName(QStringLiteral("exportButton"));
+  exportButton->setText(QStringLiteral("Export"));
+  exportButton->setToolTip(QStringLiteral("Save compounds as an SD or CSV file"));
+  exportButton->setPopupMode(QToolButton::InstantPopup);
+  auto* exportMenu = new QMenu(exportButton);
+  const std::pair<const char*, ExportChoice> choices[] = {
+      {"Cell compounds...", ExportChoice::Cell},
+      {"Ticked compounds...", ExportChoice::Ticked},
+      {"Wrong predictions of this model...", ExportChoice::WrongPredictions},
+  };
+  for (const auto& [text, choice] : choices)
+    exportMenu->addAction(QString::fromLatin1(text), this,
+                          [this, choice = choice] { emit exportRequested(choice); });
+  exportButton->setMenu(exportMenu);
 
   grid = new molview::StructureGrid(this);
   grid->setObjectName(QStringLiteral("structureGrid"));
@@ -99,7 +116,7 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
 
   QFont small = font();
   small.setPixelSize(11);
-  for (QWidget* w : std::initializer_list<QWidget*>{findEdit, sizeBox, countLabel}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{findEdit, sizeBox, countLabel, exportButton}) {
     w->setFont(small);
     w->setFixedHeight(20);
   }
@@ -110,6 +127,7 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
   header->addWidget(findEdit);
   header->addWidget(sizeBox);
   header->addWidget(countLabel, 1);
+  header->addWidget(exportButton);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);

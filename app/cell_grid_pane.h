@@ -16,6 +16,7 @@ class QCompleter;
 class QLabel;
 class QLineEdit;
 class QStringListModel;
+class QToolButton;
 class CompoundSmiles;
 namespace molview {
 class StructureFile;
@@ -34,7 +35,11 @@ public:
   QLineEdit* findEdit;
   QComboBox* sizeBox;  // thumbnail size: small, medium, large
   QLabel* countLabel;
+  QToolButton* exportButton;  // its menu: the cell, the ticked compounds, the wrong predictions
   molview::StructureGrid* grid;
+
+  // What an export takes.
+  enum class ExportChoice { Cell, Ticked, WrongPredictions };
 
   // A new table or model: the id index (a new table only), then the cursor's cell from scratch.
   // Structures come from smiles when not null, else from the SD file's records.
@@ -57,6 +62,8 @@ signals:
   void positionChosen(int position);
   // The user asked for an id in the find box that the table holds.
   void idChosen(const QString& id);
+  // The user asked to export compounds to a file.
+  void exportRequested(CellGridPane::ExportChoice choice);
 
 private:
   void loadCell();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "analysis_session.h"
+#include "cell_grid_pane.h"
 #include "grid_shares.h"
 #include "open_dialog.h"
 
@@ -96,6 +97,10 @@ public:
   bool exportGridImage(const QString& path);        // PNG or SVG by the extension
   bool exportCurve(int kind, const QString& path);  // qmplot::CurveKind; PNG or SVG
   bool saveMemo(const QString& path);
+  // The compounds chosen (the current cell, the ticked thumbnails, the current model's wrong
+  // predictions) as an SD or CSV file by the extension; the count goes to the memo, a warning
+  // (compounds without their structure) to a message.
+  bool exportCompounds(CellGridPane::ExportChoice choice, const QString& path);
   // Adds a pane as a tab in the structure viewer's place: it grows as the viewer does.
   void addPane(const QString& title, QWidget* pane);
   // Window size and position as last closed (QSettings); the program calls it, tests do not.
@@ -158,6 +163,8 @@ private:
   void refreshCellGrid(bool tableChanged);
   void cellPositionChosen(int position);
   void findCompound(const QString& id);
+  std::vector<std::int32_t> compoundsToExport(CellGridPane::ExportChoice choice) const;
+  void askExport(CellGridPane::ExportChoice choice);
 
   results::AnalysisSession m_session;
   StatisticsWindow* m_statisticsWindow = nullptr;

@@ -195,8 +195,17 @@ void MainWindow::showGridMenu(const QPoint& pos) {
     if (!p.isEmpty()) exportGridImage(p);
   });
   menu.addSeparator();
-  QAction* statistics =
-      menu.addAction(QStringLiteral("Statistics and model comparison..."), this, [this] { showStatistics(); });
+  const std::pair<const char*, CellGridPane::ExportChoice> exports[] = {
+      {"Export cell compounds...", CellGridPane::ExportChoice::Cell},
+      {"Export wrong predictions...", CellGridPane::ExportChoice::WrongPredictions},
+  };
+  for (const auto& [text, choice] : exports)
+    menu.addAction(QString::fromLatin1(text), this,
+                   [this, choice = choice] { runHandler([&] { askExport(choice); }); })
+        ->setEnabled(m_session.isOpen());
+  menu.addSeparator();
+  QAction* statistics = menu.addAction(QStringLiteral("Statistics and model comparison..."), this,
+                                       [this] { showStatistics(); });
   statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   statistics->setEnabled(m_session.isOpen());
   menu.exec(matrixGrid->viewport()->mapToGlobal(pos));

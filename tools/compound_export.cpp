@@ -299,4 +299,8 @@ ExportResult exportCompounds(const results::AnalysisSession& session,
   return exportCompounds(session.table(), session.currentModel(), compounds, source, path);
 }
 
+std::string exportedLine(std::int64_t written, const std::string& path) {
+  return std::to_string(written) + (written == 1 ? " compound" : " compounds") + " exported to file: " + path;
+}
+
 }  // namespace qmexport

@@ -88,6 +88,9 @@ ExportResult exportCompounds(const results::AnalysisSession& session,
                              const std::vector<std::int32_t>& compounds, StructureSource source,
                              const std::string& path);
 
+// The line that reports a finished export: "N compounds exported to file: PATH".
+std::string exportedLine(std::int64_t written, const std::string& path);
+
 // The warning line for compounds without their structure; empty when there are none.
 std::string warningLine(const ExportText& text);
 

@@ -72,8 +72,7 @@ int runExport(const results::AnalysisSession& session, const ReportOptions& o, r
       }
     }
     const qmexport::ExportResult r = qmexport::exportCompounds(session, compounds, source, path);
-    out.add(std::to_string(r.written) + (r.written == 1 ? " compound" : " compounds") +
-            " exported to file: " + path);
+    out.add(qmexport::exportedLine(r.written, path));
     if (!r.warning.empty()) {
       outStream.flush();
       err << r.warning << '\n';

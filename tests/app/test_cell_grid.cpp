@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -19,6 +20,7 @@
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "quillmark_app.h"
+#include "structure_file.h"
 #include "structure_grid.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
@@ -51,6 +53,31 @@ QString LargeSdFile(int n) {
     s += QStringLiteral("M  END\n$$$$\n");
   }
   return s;
+}
+
+// Per record of an SD file: its first line and the value of its data item <name>.
+QList<QPair<QString, QString>> TitlesAndItems(const QString& path, const QString& name) {
+  molview::StructureFile file;
+  file.loadSdFile(path.toStdString());
+  QList<QPair<QString, QString>> out;
+  for (int n = 1; n <= file.recordCount(); ++n) {
+    const auto [first, end] = file.recordLines(n);
+    QString value;
+    for (int i = first; i + 1 < end; ++i)
+      if (QString::fromUtf8(file.lines()[i]) == QStringLiteral(">  <%1>").arg(name))
+        value = QString::fromUtf8(file.lines()[i + 1]);
+    out.append({QString::fromUtf8(file.lines()[first]), value});
+  }
+  return out;
+}
+
+// Column 0 of each data row of a CSV export (its ids are plain).
+QStringList CsvIds(const QString& path) {
+  QStringList rows = ReadText(path).split('\n', Qt::SkipEmptyParts);
+  if (!rows.isEmpty()) rows.removeFirst();
+  QStringList ids;
+  for (const QString& row : rows) ids << row.section(',', 0, 0);
+  return ids;
 }
 
 }  // namespace
@@ -343,6 +370,50 @@ private slots:
     QCOMPARE(Grid()->current(), 1);
     // Without structures each thumbnail says so instead of a drawing.
     QVERIFY(!Grid()->source()->structure(0).notice.isEmpty());
+  }
+
+  void exportsTheCellTheTickedAndTheWrongPredictions() {
+    OpenExample();
+    ClickCell(1, 1);
+    // The cell: the source records unchanged (their first lines), in browsing order, with the ids.
+    const QString sd = Dir->filePath("cell.sdf");
+    QVERIFY(Frm->exportCompounds(CellGridPane::ExportChoice::Cell, sd));
+    const auto source = TitlesAndItems(Dir->filePath("demo.sdf"), "ID");
+    const auto exported = TitlesAndItems(sd, "ID");
+    QCOMPARE(exported.size(), kCell11.size());
+    for (int i = 0; i < kCell11.size(); ++i) {
+      QCOMPARE(exported[i].second, kCell11[i]);
+      QCOMPARE(exported[i].first, source[kCell11[i].toInt() - 1].first);
+    }
+    QVERIFY2(Frm->memo->toPlainText().endsWith(QStringLiteral("5 compounds exported to file: ") + sd),
+             qPrintable(Frm->memo->toPlainText().right(200)));
+
+    // The ticked thumbnails only, in browsing order whatever the order of the ticks.
+    for (int item : {3, 0})
+      QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(item).center());
+    const QString ticked = Dir->filePath("ticked.csv");
+    QVERIFY(Frm->exportCompounds(CellGridPane::ExportChoice::Ticked, ticked));
+    QVERIFY(ReadText(ticked).startsWith("id,experimental,predicted,confidence,model\n"));
+    QCOMPARE(CsvIds(ticked), QStringList({"11", "13"}));
+
+    // Every compound the model gets wrong: the counts off the matrix's diagonal.
+    const QString wrong = Dir->filePath("wrong.csv");
+    QVERIFY(Frm->exportCompounds(CellGridPane::ExportChoice::WrongPredictions, wrong));
+    const auto counts = Frm->session().confusion();
+    int offDiagonal = 0;
+    for (std::size_t e = 0; e < counts.size(); ++e)
+      for (std::size_t p = 0; p < counts.size(); ++p)
+        if (e != p) offDiagonal += counts[e][p];
+    QCOMPARE(CsvIds(wrong).size(), offDiagonal);
+    for (const QString& row : ReadText(wrong).split('\n', Qt::SkipEmptyParts).mid(1))
+      QVERIFY2(row.section(',', 1, 1) != row.section(',', 2, 2), qPrintable(row));
+
+    // A folder that is not there: false, a message, no file.
+    Messages.clear();
+    const QString nowhere = Dir->filePath("missing/cell.csv");
+    QVERIFY(!Frm->exportCompounds(CellGridPane::ExportChoice::Cell, nowhere));
+    QVERIFY(!Messages.isEmpty());
+    QVERIFY(!QFile::exists(nowhere));
   }
 };
 
