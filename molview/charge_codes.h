@@ -13,8 +13,13 @@ struct ChargeCodeInfo {
   // largest for groups 5..7, codes past it (anions, unknown codes above 7) the largest for
   // groups 1..3; the smallest otherwise.
   bool pastRadical = false;
+  int charge = 0;  // the formal charge; 0 for the radical
 };
 
 ChargeCodeInfo chargeCodeInfo(std::int8_t code);
+
+// The code of a formal charge and, on an uncharged atom, of a doublet radical (the only radical
+// the field holds); 0 for what the field cannot hold.
+std::int8_t chargeCodeOf(int charge, unsigned radicalElectrons = 0);
 
 }  // namespace molview

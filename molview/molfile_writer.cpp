@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "charge_codes.h"
 #include "element_table.h"
 
 namespace molview {
@@ -54,25 +55,6 @@ void appendCounts(std::string& out, std::int32_t atoms, std::int32_t bonds, cons
   out += "999 V2000\n";
 }
 
-int chargeOfCode(std::int8_t code) {
-  switch (code) {
-    case 1:
-      return 3;
-    case 2:
-      return 2;
-    case 3:
-      return 1;
-    case 5:
-      return -1;
-    case 6:
-      return -2;
-    case 7:
-      return -3;
-    default:
-      return 0;
-  }
-}
-
 // "M  XXX" lines of up to eight (atom, value) pairs each.
 void appendPropertyLines(std::string& out, const char* tag, const std::vector<std::pair<int, int>>& entries) {
   for (std::size_t i = 0; i < entries.size(); i += 8) {
@@ -119,7 +101,7 @@ void appendMolfile(std::string& out, const Molecule& m, std::string_view title) 
     appendInt(out, a.inversionFlag, 3);
     appendInt(out, a.exactChangeFlag, 3);
     out += '\n';
-    if (const int charge = chargeOfCode(a.chargeCode)) charges.emplace_back(number, charge);
+    if (const int charge = chargeCodeInfo(a.chargeCode).charge) charges.emplace_back(number, charge);
     if (a.chargeCode == 4) radicals.emplace_back(number, 2);  // doublet
     if (a.massDifference != 0) {
       if (const Element* e = findElement(a.symbol))

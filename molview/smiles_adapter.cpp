@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bond_codes.h"
+#include "charge_codes.h"
 #include "chemistry.h"
 #include "element_table.h"
 
@@ -70,28 +71,6 @@ std::string firstLoggedLine() {
 std::string cut(std::string text) {
   if (text.size() > kMaxReasonLength) text = text.substr(0, kMaxReasonLength) + "...";
   return text;
-}
-
-// Charges the charge field can hold, as their codes (charge_codes.h); others are left out.
-std::int8_t chargeCodeOf(int charge, unsigned radicalElectrons) {
-  switch (charge) {
-    case 3:
-      return 1;
-    case 2:
-      return 2;
-    case 1:
-      return 3;
-    case -1:
-      return 5;
-    case -2:
-      return 6;
-    case -3:
-      return 7;
-    default:
-      break;
-  }
-  // The charge field holds a radical only on an uncharged atom, and only a doublet.
-  return charge == 0 && radicalElectrons == 1 ? 4 : 0;
 }
 
 std::uint8_t bondCodeOf(RDKit::Bond::BondType type) {
