@@ -64,6 +64,12 @@ public:
   RecordScanner(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {
     if (text_.substr(0, kBom.size()) == kBom) pos_ = kBom.size();
   }
+  // A piece of a file that starts on line firstLine, after its start.
+  RecordScanner(std::string_view text, char delimiter, long long firstLine)
+      : text_(text), delimiter_(delimiter), line_(firstLine), recordLine_(firstLine) {}
+
+  // The line the next record starts on, or after the last, the line after it.
+  long long line() const { return line_; }
 
   // Skips blank lines; false at the end of the buffer.
   bool nextRecord() {
@@ -349,22 +355,19 @@ std::string_view firstLine(std::string_view text) {
   return text.substr(start, end - start);
 }
 
-// The header's names, with the scanner placed on the first data record.
-std::vector<std::string_view> readHeader(RecordScanner& scanner, std::string_view text,
-                                         std::deque<std::string>& storage) {
+// The header's names, kept in storage (the text may go before the table is done), with the
+// scanner placed on the first data record; empty when the text holds no record.
+std::vector<std::string_view> readHeader(RecordScanner& scanner, std::deque<std::string>& storage) {
   std::vector<std::string_view> header;
   if (!scanner.nextRecord()) return header;
 
   const long long line = scanner.recordLine();
   scanner.readRecord([&](std::size_t index, std::string_view f) {
-    // Each name costs a view and a role entry: a hostile header of tens of millions of columns
+    // Each name costs a copy and a role entry: a hostile header of tens of millions of columns
     // is refused before it costs many times the file.
     if (index >= kMaxColumns)
       throw TableFormatError(line, "more than " + std::to_string(kMaxColumns) + " columns in the header");
-    // A quoted name with doubled quotes lives in the scanner's scratch: keep a copy. Others are
-    // views into the buffer.
-    const bool inBuffer = f.data() >= text.data() && f.data() < text.data() + text.size();
-    header.push_back(inBuffer ? f : std::string_view(storage.emplace_back(f)));
+    header.push_back(storage.emplace_back(f));
   });
   return header;
 }
@@ -435,157 +438,248 @@ std::vector<std::string> readCsvHeader(const std::string& path, std::string_view
   RecordScanner scanner(text, csvDelimiter(path, firstLine(text)));
   std::deque<std::string> storage;
   std::vector<std::string> out;
-  for (std::string_view h : readHeader(scanner, text, storage)) out.emplace_back(h);
+  for (std::string_view h : readHeader(scanner, storage)) out.emplace_back(h);
   return out;
 }
 
-PredictionTable readCsvTable(const std::string& path, const CsvColumns& columns) {
-  const TextFile file(path);
-  return readCsvText(path, file.text(), columns);
-}
+namespace {
 
-PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns) {
-  const char delimiter = csvDelimiter(path, firstLine(text));
-  RecordScanner scanner(text, delimiter);
-  std::deque<std::string> headerStorage;
-  const std::vector<std::string_view> header = readHeader(scanner, text, headerStorage);
-  if (header.empty()) throw IndexError(0);
-  const long long headerLine = scanner.recordLine();
-  const Roles roles = RoleFinder(header, delimiter, headerLine).roles(columns);
+// Builds the table from text that comes in pieces, each ending at a line end between records
+// (or at the end of the text): the header from the first record, then the rows. A file is read
+// a block at a time; text in memory is one piece.
+class CsvTableBuilder {
+public:
+  CsvTableBuilder(const std::string& path, const CsvColumns& columns) : path_(path), columns_(columns) {}
 
-  PredictionTable table;
-  const std::size_t models = roles.predicted.size();
-  table.modelCount = static_cast<int>(models);
-  table.weights.assign(models, 1.0);
-  for (std::size_t p : roles.predicted) table.modelNames.emplace_back(header[p]);
-  if (!roles.smiles) table.structureFile = defaultStructureFile(path);
+  // Room for this many rows, reserved once the header is known.
+  void expectRows(std::size_t rows) { expectedRows_ = std::min<std::size_t>(rows, std::size_t{1} << 24); }
 
-  // Role per column; a column may serve as a prediction and also as another role, so roles that
-  // share a column are resolved through the per-record values below.
-  std::vector<std::int32_t> role(header.size(), kNone);
-  std::vector<std::int32_t> extraRole(header.size(), kNone);
-  auto assign = [&](std::size_t col, std::int32_t r) {
-    if (role[col] == kNone)
-      role[col] = r;
-    else
-      extraRole[col] = r;  // rare; a third role on one column is checked by the slow path
-  };
-  std::vector<std::pair<std::size_t, std::int32_t>> overflow;
-  auto assignAll = [&](std::size_t col, std::int32_t r) {
-    if (role[col] == kNone || extraRole[col] == kNone)
-      assign(col, r);
-    else
-      overflow.emplace_back(col, r);
-  };
-  if (roles.id) assignAll(*roles.id, kId);
-  assignAll(*roles.experimental, kExperimental);
-  if (roles.smiles) assignAll(*roles.smiles, kSmiles);
-  for (std::size_t m = 0; m < models; ++m) {
-    assignAll(roles.predicted[m], static_cast<std::int32_t>(2 * m));
-    if (roles.confidence[m]) assignAll(*roles.confidence[m], static_cast<std::int32_t>(2 * m + 1));
+  void read(std::string_view piece, bool fileStart) {
+    if (header_.empty()) {
+      // The delimiter comes from the header's line, the first that is not blank.
+      delimiter_ = csvDelimiter(path_, firstLine(piece));
+      RecordScanner scanner =
+          fileStart ? RecordScanner(piece, delimiter_) : RecordScanner(piece, delimiter_, line_);
+      header_ = readHeader(scanner, headerStorage_);
+      if (header_.empty()) {
+        line_ = scanner.line();
+        return;
+      }
+      startRows(scanner.recordLine());
+      readRows(scanner);
+      return;
+    }
+    RecordScanner scanner(piece, delimiter_, line_);
+    readRows(scanner);
   }
 
-  const std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  const std::size_t expected = std::min<std::size_t>(lineCount, std::size_t{1} << 24);
-  reserveLarge(table.compounds, expected);
-  if (roles.id) table.ids.reserve(expected);
-  if (roles.smiles) table.smiles.reserve(expected);
+  PredictionTable finish() {
+    if (table_.compounds.empty()) throw IndexError(0);
+    // Interned numbers become class numbers; "no prediction" becomes classCount.
+    std::vector<bool> used(labels_.labels().size(), false);
+    for (const Compound& c : table_.compounds) {
+      used[static_cast<std::size_t>(c.experimental)] = true;
+      for (std::int32_t p : c.predicted)
+        if (p >= 0) used[static_cast<std::size_t>(p)] = true;
+    }
+    std::vector<std::int32_t> classOf;
+    numberClasses(labels_.labels(), used, classOf, table_);
+    const std::int32_t none = table_.classCount;
+    for (Compound& c : table_.compounds) {
+      c.experimental = classOf[static_cast<std::size_t>(c.experimental)];
+      for (std::int32_t& p : c.predicted) p = p < 0 ? none : classOf[static_cast<std::size_t>(p)];
+    }
+    return std::move(table_);
+  }
 
-  LabelInterner labels;
-  // Per record: the values of the role columns.
-  std::int32_t experimental = -1;
-  bool experimentalMissing = true;
-  std::vector<std::int32_t> predicted(models, -1);
-  std::vector<double> confidence(models, 1.0);
-  std::vector<std::string> badConfidence(models);
-  std::vector<bool> confidenceBad(models, false);
-  std::string idText, smilesText;
-  long long line = 0;
-  auto take = [&](std::int32_t r, std::string_view f) {
+private:
+  void startRows(long long headerLine) {
+    roles_ = RoleFinder(header_, delimiter_, headerLine).roles(columns_);
+    const std::size_t models = roles_.predicted.size();
+    table_.modelCount = static_cast<int>(models);
+    table_.weights.assign(models, 1.0);
+    for (std::size_t p : roles_.predicted) table_.modelNames.emplace_back(header_[p]);
+    if (!roles_.smiles) table_.structureFile = defaultStructureFile(path_);
+
+    // Role per column; a column may serve as a prediction and also as another role, so roles
+    // that share a column are resolved through the per-record values.
+    role_.assign(header_.size(), kNone);
+    extraRole_.assign(header_.size(), kNone);
+    auto assign = [&](std::size_t col, std::int32_t r) {
+      if (role_[col] == kNone)
+        role_[col] = r;
+      else if (extraRole_[col] == kNone)
+        extraRole_[col] = r;
+      else
+        overflow_.emplace_back(col, r);  // rare: a third role on one column
+    };
+    if (roles_.id) assign(*roles_.id, kId);
+    assign(*roles_.experimental, kExperimental);
+    if (roles_.smiles) assign(*roles_.smiles, kSmiles);
+    for (std::size_t m = 0; m < models; ++m) {
+      assign(roles_.predicted[m], static_cast<std::int32_t>(2 * m));
+      if (roles_.confidence[m]) assign(*roles_.confidence[m], static_cast<std::int32_t>(2 * m + 1));
+    }
+
+    reserveLarge(table_.compounds, expectedRows_);
+    if (roles_.id) table_.ids.reserve(expectedRows_);
+    if (roles_.smiles) table_.smiles.reserve(expectedRows_);
+    predicted_.assign(models, -1);
+    confidence_.assign(models, 1.0);
+    badConfidence_.assign(models, {});
+    confidenceBad_.assign(models, false);
+  }
+
+  void take(std::int32_t r, std::string_view f, long long line) {
     if (r == kNone) return;
     if (r == kId) {
-      idText.assign(f);
+      idText_.assign(f);
     } else if (r == kExperimental) {
-      experimentalMissing = isMissing(f);
-      if (!experimentalMissing) experimental = labels.intern(f, line);
+      experimentalMissing_ = isMissing(f);
+      if (!experimentalMissing_) experimental_ = labels_.intern(f, line);
     } else if (r == kSmiles) {
-      smilesText.assign(f);
+      smilesText_.assign(f);
     } else if (r % 2 == 0) {
-      predicted[static_cast<std::size_t>(r / 2)] = isMissing(f) ? -1 : labels.intern(f, line);
+      predicted_[static_cast<std::size_t>(r / 2)] = isMissing(f) ? -1 : labels_.intern(f, line);
     } else {
       const std::size_t m = static_cast<std::size_t>(r / 2);
       double v = 0;
       if (tryParseFloat(f, v)) {
-        confidence[m] = v;
+        confidence_[m] = v;
       } else {
-        confidenceBad[m] = true;
-        badConfidence[m] = shownText(f);
+        confidenceBad_[m] = true;
+        badConfidence_[m] = shownText(f);
       }
     }
-  };
+  }
 
-  long long row = 0;
-  const std::size_t width = header.size();
-  while (scanner.nextRecord()) {
-    line = scanner.recordLine();
-    ++row;
-    std::fill(confidence.begin(), confidence.end(), 1.0);
-    std::fill(confidenceBad.begin(), confidenceBad.end(), false);
-    std::fill(predicted.begin(), predicted.end(), -1);
-    experimentalMissing = true;
-    const std::size_t count = scanner.readRecord([&](std::size_t i, std::string_view f) {
-      if (i >= width) return;
-      take(role[i], f);
-      if (extraRole[i] != kNone) take(extraRole[i], f);
-      if (!overflow.empty())
-        for (const auto& [col, r] : overflow)
-          if (col == i) take(r, f);
-    });
-    if (count != width)
-      throw TableFormatError(line, std::to_string(count) + (count == 1 ? " field" : " fields") +
-                                       ", expected " + std::to_string(width) + " as in the header");
-    if (row > std::numeric_limits<std::int32_t>::max()) throw TableFormatError(line, "too many rows");
-    if (experimentalMissing) {
-      if (table.rowsLeftOut++ == 0) table.firstLeftOutLine = line;
-      continue;
-    }
-    Compound c;
-    c.id = static_cast<std::int32_t>(row);
-    c.experimental = experimental;
-    c.predicted.assign(predicted.begin(), predicted.end());
-    c.confidence.resize(models);
-    for (std::size_t m = 0; m < models; ++m) {
-      if (predicted[m] < 0) {
-        c.confidence[m] = 0.0;
-      } else if (confidenceBad[m]) {
-        throw TableFormatError(line, "confidence " + quoted(badConfidence[m]) + " of " +
-                                         quoted(header[*roles.confidence[m]]) + " is not a finite number");
-      } else {
-        c.confidence[m] = confidence[m];
+  void readRows(RecordScanner& scanner) {
+    const std::size_t models = roles_.predicted.size();
+    const std::size_t width = header_.size();
+    while (scanner.nextRecord()) {
+      const long long line = scanner.recordLine();
+      ++row_;
+      std::fill(confidence_.begin(), confidence_.end(), 1.0);
+      std::fill(confidenceBad_.begin(), confidenceBad_.end(), false);
+      std::fill(predicted_.begin(), predicted_.end(), -1);
+      experimentalMissing_ = true;
+      const std::size_t count = scanner.readRecord([&](std::size_t i, std::string_view f) {
+        if (i >= width) return;
+        take(role_[i], f, line);
+        if (extraRole_[i] != kNone) take(extraRole_[i], f, line);
+        if (!overflow_.empty())
+          for (const auto& [col, r] : overflow_)
+            if (col == i) take(r, f, line);
+      });
+      if (count != width)
+        throw TableFormatError(line, std::to_string(count) + (count == 1 ? " field" : " fields") +
+                                         ", expected " + std::to_string(width) + " as in the header");
+      if (row_ > std::numeric_limits<std::int32_t>::max()) throw TableFormatError(line, "too many rows");
+      if (experimentalMissing_) {
+        if (table_.rowsLeftOut++ == 0) table_.firstLeftOutLine = line;
+        continue;
       }
+      Compound& c = table_.compounds.emplace_back();
+      c.id = static_cast<std::int32_t>(row_);
+      c.experimental = experimental_;
+      c.predicted.assign(predicted_.begin(), predicted_.end());
+      c.confidence.resize(models);
+      for (std::size_t m = 0; m < models; ++m) {
+        if (predicted_[m] < 0) {
+          c.confidence[m] = 0.0;
+        } else if (confidenceBad_[m]) {
+          throw TableFormatError(line, "confidence " + quoted(badConfidence_[m]) + " of " +
+                                           quoted(header_[*roles_.confidence[m]]) +
+                                           " is not a finite number");
+        } else {
+          c.confidence[m] = confidence_[m];
+        }
+      }
+      // Without an id column the id is the row number, already in Compound::id.
+      if (roles_.id) table_.ids.push_back(idText_);
+      if (roles_.smiles) table_.smiles.push_back(smilesText_);
     }
-    table.compounds.push_back(std::move(c));
-    // Without an id column the id is the row number, already in Compound::id.
-    if (roles.id) table.ids.push_back(idText);
-    if (roles.smiles) table.smiles.push_back(smilesText);
+    line_ = scanner.line();
   }
-  if (table.compounds.empty()) throw IndexError(0);
 
-  // Interned numbers become class numbers; "no prediction" becomes classCount.
-  std::vector<bool> used(labels.labels().size(), false);
-  for (const Compound& c : table.compounds) {
-    used[static_cast<std::size_t>(c.experimental)] = true;
-    for (std::int32_t p : c.predicted)
-      if (p >= 0) used[static_cast<std::size_t>(p)] = true;
+  const std::string& path_;
+  const CsvColumns& columns_;
+  std::size_t expectedRows_ = 0;
+  char delimiter_ = ',';
+  long long line_ = 1;  // where the next piece starts
+  std::deque<std::string> headerStorage_;
+  std::vector<std::string_view> header_;
+  Roles roles_;
+  std::vector<std::int32_t> role_, extraRole_;
+  std::vector<std::pair<std::size_t, std::int32_t>> overflow_;
+  PredictionTable table_;
+  LabelInterner labels_;
+  long long row_ = 0;
+  // The values of the role columns in the record being read.
+  std::int32_t experimental_ = -1;
+  bool experimentalMissing_ = true;
+  std::vector<std::int32_t> predicted_;
+  std::vector<double> confidence_;
+  std::vector<std::string> badConfidence_;
+  std::vector<bool> confidenceBad_;
+  std::string idText_, smilesText_;
+};
+
+}  // namespace
+
+PredictionTable readCsvTable(const std::string& path, const CsvColumns& columns) {
+  return readCsvFile(path, columns, kCsvBlockBytes);
+}
+
+PredictionTable readCsvFile(const std::string& path, const CsvColumns& columns, std::size_t blockBytes) {
+  FileBlocks file(path);
+  CsvTableBuilder builder(path, columns);
+  blockBytes = std::max<std::size_t>(blockBytes, 1);
+  std::string buffer;
+  buffer.reserve(2 * blockBytes);
+  bool fileStart = true;
+  bool whole = false;         // the rest of the file is read as one piece
+  std::int64_t consumed = 0;  // bytes of the file read as pieces
+  for (;;) {
+    const std::size_t before = buffer.size();
+    const bool more = file.appendTo(buffer, blockBytes);
+    std::size_t cut = buffer.size();
+    if (more) {
+      // A quoted field may hold line ends, and only its record tells where it closes: from a
+      // quote on, the rest of the file is one piece. So is a line longer than a block.
+      const std::string_view added = std::string_view(buffer).substr(before);
+      const std::size_t newline = added.rfind('\n');
+      if (!whole && (added.find('"') != std::string_view::npos || newline == std::string_view::npos)) {
+        whole = true;
+        // Room for the rest at once: a buffer that doubles would hold the file about twice.
+        const std::int64_t rest = std::max<std::int64_t>(file.size() - consumed, 0);
+        reserveLarge(buffer, static_cast<std::size_t>(rest) + blockBytes);
+      }
+      if (whole) continue;
+      cut = before + newline + 1;
+    }
+    const std::string_view piece = std::string_view(buffer).substr(0, cut);
+    if (fileStart) {
+      // Rows as lines in what was read first, over the whole file.
+      const double lines = static_cast<double>(std::count(buffer.begin(), buffer.end(), '\n')) + 1;
+      const double bytes = static_cast<double>(std::max<std::size_t>(buffer.size(), 1));
+      const double size = static_cast<double>(std::max<std::int64_t>(file.size(), 1));
+      builder.expectRows(static_cast<std::size_t>(std::min(lines / bytes * size * 1.02 + 16, 1e9)));
+    }
+    builder.read(piece, fileStart);
+    fileStart = false;
+    if (!more) break;
+    buffer.erase(0, cut);
+    consumed += static_cast<std::int64_t>(cut);
   }
-  std::vector<std::int32_t> classOf;
-  numberClasses(labels.labels(), used, classOf, table);
-  const std::int32_t none = table.classCount;
-  for (Compound& c : table.compounds) {
-    c.experimental = classOf[static_cast<std::size_t>(c.experimental)];
-    for (std::int32_t& p : c.predicted) p = p < 0 ? none : classOf[static_cast<std::size_t>(p)];
-  }
-  return table;
+  return builder.finish();
+}
+
+PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns) {
+  CsvTableBuilder builder(path, columns);
+  builder.expectRows(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  builder.read(text, true);
+  return builder.finish();
 }
 
 std::string csvField(std::string_view text, char delimiter) {

@@ -56,6 +56,10 @@ char csvDelimiter(const std::string& path, std::string_view headerLine);
 // Reads the table; FileOpenError, TableFormatError (CsvHeaderError for the roles), IndexError(0)
 // when no row is left.
 PredictionTable readCsvTable(const std::string& path, const CsvColumns& columns = {});
+// The same, read kCsvBlockBytes at a time (blockBytes: tests make them small): the whole file is
+// held at once only from a quote on, as a quoted field may hold line ends.
+inline constexpr std::size_t kCsvBlockBytes = std::size_t{1} << 20;
+PredictionTable readCsvFile(const std::string& path, const CsvColumns& columns, std::size_t blockBytes);
 // The same from text in memory; path only decides the delimiter and the default structure file.
 PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns = {});
 

@@ -38,24 +38,45 @@ private:
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 }  // namespace
 
-TextFile::TextFile(const std::string& path) {
+FileBlocks::FileBlocks(const std::string& path) : path_(path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) throw FileOpenError(path, errnoText(errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throw FileOpenError(path, errnoText(errno));
   if (S_ISDIR(st.st_mode)) throw FileOpenError(path, errnoText(EISDIR));
-  // Read, not mapped: a table rewritten or truncated by another program while we parse it
-  // must not bring the process down with SIGBUS.
-  if (S_ISREG(st.st_mode)) reserveLarge(text_, static_cast<std::size_t>(st.st_size) + 1);
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+  if (S_ISREG(st.st_mode)) size_ = static_cast<std::int64_t>(st.st_size);
+  fd_ = fd.release();
+}
+
+FileBlocks::~FileBlocks() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileBlocks::appendTo(std::string& buffer, std::size_t bytes) {
+  const std::size_t start = buffer.size();
+  buffer.resize(start + bytes);
+  std::size_t filled = 0;
+  while (filled < bytes) {
+    const ssize_t n = ::read(fd_, buffer.data() + start + filled, bytes - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw FileOpenError(path, errnoText(errno));
+      const int err = errno;
+      buffer.resize(start);
+      throw FileOpenError(path_, errnoText(err));
     }
     if (n == 0) break;
-    text_.append(chunk, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
+  }
+  buffer.resize(start + filled);
+  return filled > 0;
+}
+
+TextFile::TextFile(const std::string& path) {
+  FileBlocks file(path);
+  reserveLarge(text_, static_cast<std::size_t>(file.size()) + 1);
+  // Within the room reserved, so the text is never moved; more only if the file has grown.
+  while (file.appendTo(
+      text_, text_.capacity() > text_.size() ? text_.capacity() - text_.size() : std::size_t{1} << 16)) {
   }
 }
 

@@ -9,6 +9,26 @@
 
 namespace results {
 
+// A file read a block at a time, for readers that need not hold all of it. Read, not mapped: a
+// file rewritten or truncated by another program while it is read must not bring the process
+// down with SIGBUS. FileOpenError naming the path when it cannot be read.
+class FileBlocks {
+public:
+  explicit FileBlocks(const std::string& path);
+  ~FileBlocks();
+  FileBlocks(const FileBlocks&) = delete;
+  FileBlocks& operator=(const FileBlocks&) = delete;
+  // Appends up to `bytes` more of the file to buffer; false at the end of the file.
+  bool appendTo(std::string& buffer, std::size_t bytes);
+  // The size of a regular file when opened; 0 for other files.
+  std::int64_t size() const { return size_; }
+
+private:
+  std::string path_;
+  int fd_ = -1;
+  std::int64_t size_ = 0;
+};
+
 // The whole file as one read-only buffer. FileOpenError naming the path when it cannot be read.
 class TextFile {
 public:

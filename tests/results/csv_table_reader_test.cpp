@@ -251,4 +251,59 @@ TEST(ReadCsv, WrittenFieldsReadBack) {
     EXPECT_EQ(readCsvText("t.csv", "id,y_true,y_pred\n" + csvField(S) + ",a,a\n").ids.at(0), S);
 }
 
+// A file is read a block at a time; wherever the blocks end, the table and the first error are
+// those of the whole text.
+TEST(ReadCsv, FileReadInBlocksGivesWhatTheWholeTextGives) {
+  const std::string Rows =
+      "c1,act,act,0.9,C\nc2,inact,act,0.25,CC\r\nc3,NA,act,0.5,N\r\n\nc4,act,,,O\rc5,inact,inact,1e-3,Cl\n";
+  const struct {
+    const char* Why;
+    std::string Text;
+  } Cases[] = {
+      {"plain", "id,y_true,y_pred,y_proba,smiles\n" + Rows},
+      {"a byte-order mark and blank lines before the header",
+       "\xEF\xBB\xBF\n\n\r\nid,y_true,y_pred,y_proba,smiles\n" + Rows},
+      {"a quoted field with a line end late in the file",
+       "id,y_true,y_pred,y_proba,smiles\n" + Rows + "\"c\n6\",act,act,0.5,C\nc7,act,act,0.5,C\n"},
+      {"no line end at the end", "id,y_true,y_pred,y_proba,smiles\n" + Rows + "c8,inact,act,0.75,C"},
+      {"a wrong field count late", "id,y_true,y_pred,y_proba,smiles\n" + Rows + Rows + "c9,act\n" + Rows},
+      {"a bad confidence after a quote",
+       "id,y_true,y_pred,y_proba,smiles\n\"c0\",act,act,0.5,C\n" + Rows + "c9,act,act,high,C\n"},
+      {"only blank lines", "\n\n\r\n"},
+  };
+  TempDir D;
+  for (const auto& C : Cases) {
+    const std::string Path = D / "t.csv";
+    WriteFile(Path, C.Text);
+    std::string Expected;
+    PredictionTable Whole;
+    try {
+      Whole = readCsvText(Path, C.Text);
+    } catch (const std::exception& E) {
+      Expected = E.what();
+    }
+    for (std::size_t Block : {1, 2, 3, 7, 16, 64, 1 << 20}) {
+      const std::string Why = std::string(C.Why) + ", blocks of " + std::to_string(Block);
+      try {
+        const PredictionTable T = readCsvFile(Path, {}, Block);
+        EXPECT_EQ(Expected, "") << Why;
+        EXPECT_EQ(T.classLabels, Whole.classLabels) << Why;
+        EXPECT_EQ(T.ids, Whole.ids) << Why;
+        EXPECT_EQ(T.smiles, Whole.smiles) << Why;
+        EXPECT_EQ(T.rowsLeftOut, Whole.rowsLeftOut) << Why;
+        EXPECT_EQ(T.firstLeftOutLine, Whole.firstLeftOutLine) << Why;
+        ASSERT_EQ(T.compounds.size(), Whole.compounds.size()) << Why;
+        for (std::size_t K = 0; K < T.compounds.size(); ++K) {
+          EXPECT_EQ(T.compounds[K].id, Whole.compounds[K].id) << Why;
+          EXPECT_EQ(T.compounds[K].experimental, Whole.compounds[K].experimental) << Why;
+          EXPECT_EQ(T.compounds[K].predicted, Whole.compounds[K].predicted) << Why;
+          EXPECT_EQ(T.compounds[K].confidence, Whole.compounds[K].confidence) << Why;
+        }
+      } catch (const std::exception& E) {
+        EXPECT_EQ(E.what(), Expected) << Why;
+      }
+    }
+  }
+}
+
 }  // namespace
