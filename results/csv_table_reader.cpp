@@ -10,6 +10,10 @@
 #include <numeric>
 #include <unordered_map>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "large_pages.h"
 #include "number_text.h"
 #include "reader_support.h"
@@ -93,11 +97,7 @@ public:
         field = quotedField();
       } else {
         const std::size_t start = pos_;
-        while (pos_ < n) {
-          const char c = data[pos_];
-          if (c == delimiter_ || c == '\n' || c == '\r') break;
-          ++pos_;
-        }
+        pos_ = fieldEnd(data, pos_, n);
         field = std::string_view(data + start, pos_ - start);
       }
       onField(index, field);
@@ -113,6 +113,25 @@ public:
   }
 
 private:
+  // The first delimiter, LF or CR at or after pos; n when there is none. Sixteen bytes are
+  // compared at once where the processor can: the field loop is most of a large file's reading.
+  std::size_t fieldEnd(const char* data, std::size_t pos, std::size_t n) const {
+#ifdef __SSE2__
+    const __m128i delimiter = _mm_set1_epi8(delimiter_);
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; pos + 16 <= n; pos += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+      const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(v, delimiter),
+                                        _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+      if (const int mask = _mm_movemask_epi8(hits))
+        return pos + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    while (pos < n && data[pos] != delimiter_ && data[pos] != '\n' && data[pos] != '\r') ++pos;
+    return pos;
+  }
+
   void skipLineEnd() {
     if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
     ++pos_;

@@ -306,4 +306,25 @@ TEST(ReadCsv, FileReadInBlocksGivesWhatTheWholeTextGives) {
   }
 }
 
+// Fields are searched for their end sixteen bytes at a time: ends at every offset, and lines of
+// every length, must come out as the bytes between the delimiters.
+TEST(ReadCsv, FieldsOfEveryLength) {
+  std::string Text = "id,y_true,y_pred,smiles\n";
+  std::vector<std::string> Ids, Smiles;
+  for (int L = 1; L <= 40; ++L) {
+    Ids.push_back(std::string(static_cast<std::size_t>(L), static_cast<char>('a' + L % 26)));
+    Smiles.push_back(std::string(static_cast<std::size_t>(41 - L), 'C'));
+    Text += Ids.back() + ",1," + (L % 2 ? "1" : "0") + "," + Smiles.back() + (L % 3 ? "\n" : "\r\n");
+  }
+  Text += "tail,0,0,C";  // the last line shorter than the sixteen bytes, without a line end
+  Ids.push_back("tail");
+  Smiles.push_back("C");
+  const PredictionTable T = readCsvText("t.csv", Text);
+  EXPECT_EQ(T.ids, Ids);
+  EXPECT_EQ(T.smiles, Smiles);
+  ASSERT_EQ(T.compounds.size(), Ids.size());
+  EXPECT_EQ(T.compounds[0].predicted[0], 1);
+  EXPECT_EQ(T.compounds[1].predicted[0], 0);
+}
+
 }  // namespace
