@@ -13,6 +13,7 @@
 extern "C" int FuzzTagged(const std::uint8_t* Data, std::size_t Size);
 extern "C" int FuzzWeka(const std::uint8_t* Data, std::size_t Size);
 extern "C" int FuzzCsv(const std::uint8_t* Data, std::size_t Size);
+extern "C" int FuzzCsvBlocks(const std::uint8_t* Data, std::size_t Size);
 extern "C" int FuzzSdf(const std::uint8_t* Data, std::size_t Size);
 extern "C" int FuzzMolfile(const std::uint8_t* Data, std::size_t Size);
 
@@ -25,11 +26,9 @@ struct Harness {
   int (*Run)(const std::uint8_t*, std::size_t);
 };
 
-const Harness kHarnesses[] = {{"fuzz_tagged", FuzzTagged},
-                              {"fuzz_weka", FuzzWeka},
-                              {"fuzz_csv", FuzzCsv},
-                              {"fuzz_sdf", FuzzSdf},
-                              {"fuzz_molfile", FuzzMolfile}};
+const Harness kHarnesses[] = {{"fuzz_tagged", FuzzTagged}, {"fuzz_weka", FuzzWeka},
+                              {"fuzz_csv", FuzzCsv},       {"fuzz_csvblocks", FuzzCsvBlocks},
+                              {"fuzz_sdf", FuzzSdf},       {"fuzz_molfile", FuzzMolfile}};
 
 std::vector<fs::path> Inputs(const std::string& Harness) {
   std::vector<fs::path> P;
