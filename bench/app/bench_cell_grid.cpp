@@ -20,6 +20,8 @@
 #include "matrix_grid.h"
 #include "quillmark_app.h"
 #include "sdgen.h"
+#include "smiles_adapter.h"
+#include "smiles_structures.h"
 #include "structure_file.h"
 #include "structure_grid.h"
 
@@ -104,14 +106,44 @@ private:
   const molview::StructureFile& file_;
 };
 
+// The same over a SMILES column: each thumbnail read and laid out by RDKit when it comes on screen.
+class SmilesSource : public molview::StructureGridSource {
+public:
+  SmilesSource() : structures_(column()) {}
+  int count() const override { return static_cast<int>(structures_.size()); }
+  molview::GridStructure structure(int item) override {
+    try {
+      return {structures_.molecule(static_cast<std::size_t>(item)), {}};
+    } catch (const molview::SmilesError&) {
+      return {nullptr, QStringLiteral("unreadable")};
+    }
+  }
+  QStringList caption(int item) const override {
+    return {QString::number(item + 1), QStringLiteral("Conf. 0.%1").arg(item % 1000)};
+  }
+
+private:
+  // 30 to 34 heavy atoms: a sulfonamide anilide with an alkyl tail of varying length.
+  static std::vector<std::string> column() {
+    std::vector<std::string> smiles;
+    for (int k = 0; k < kCompounds; ++k)
+      smiles.push_back("O=C(Nc1ccc(cc1)S(=O)(=O)N)c1cc(Cl)ccc1OCC" + std::string(5 + k % 5, 'C'));
+    return smiles;
+  }
+  molview::SmilesStructures structures_;
+};
+
 struct GridFixture {
   molview::StructureFile file;
   molview::StructureGrid grid;
   QImage screen;
-  GridFixture() {
+  explicit GridFixture(bool fromSmiles = false) {
     file.loadSdFile(QFile::encodeName(scratch().sd).toStdString());
     grid.setThumbnailSize(molview::StructureGrid::kSmall);
-    grid.setSource(std::make_shared<RecordSource>(file));
+    if (fromSmiles)
+      grid.setSource(std::make_shared<SmilesSource>());
+    else
+      grid.setSource(std::make_shared<RecordSource>(file));
     const QRect cell = grid.itemRect(0);
     grid.viewport()->resize(cell.width() * 8, cell.height() * 5);
     grid.resize(grid.viewport()->size() + QSize(40, 4));
@@ -126,9 +158,9 @@ struct GridFixture {
   int onScreen() const { return grid.visibleRange().second - grid.visibleRange().first; }
 };
 
-// Each screenful new: scrolled a page on, every thumbnail read and drawn.
+// Each screenful new: scrolled a page on, every thumbnail read and drawn (arg 1: from SMILES).
 void BM_ScrollScreenfulUncached(benchmark::State& state) {
-  GridFixture f;
+  GridFixture f(state.range(0) == 1);
   QScrollBar* bar = f.grid.verticalScrollBar();
   int page = 0;
   for (auto _ : state) {
@@ -140,7 +172,7 @@ void BM_ScrollScreenfulUncached(benchmark::State& state) {
   state.counters["thumbnails"] = f.onScreen();
   state.counters["cache_MB"] = static_cast<double>(f.grid.cacheBytes()) / (1 << 20);
 }
-BENCHMARK(BM_ScrollScreenfulUncached)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScrollScreenfulUncached)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Scrolling back and forth over screens already drawn: every thumbnail from the cache.
 void BM_ScrollScreenfulCached(benchmark::State& state) {
