@@ -7,6 +7,7 @@
 
 #include "charge_codes.h"
 #include "element_table.h"
+#include "sd_record_writer.h"
 
 namespace molview {
 
@@ -32,9 +33,8 @@ void appendCoordinate(std::string& out, double value) {
   out.append(buf, end);
 }
 
-// The title line must stay one line.
 void appendTitle(std::string& out, std::string_view title) {
-  for (const char c : title) out += c == '\n' || c == '\r' ? ' ' : c;
+  appendOneLine(out, title);
   out += '\n';
   // Program line: initials, program name, no date (the same molecule gives the same text), 2D.
   out += "  Quillmrk          2D\n\n";

@@ -22,13 +22,25 @@ void appendRecordLines(std::string& out, const TextLines& lines, std::int32_t fi
   }
 }
 
+void appendOneLine(std::string& out, std::string_view text) {
+  int dollars = 0;  // in a row, just written
+  for (const char c : text) {
+    if (c == '$' && dollars == 3) {
+      out += ' ';
+      dollars = 0;
+    }
+    dollars = c == '$' ? dollars + 1 : 0;
+    out += c == '\n' || c == '\r' ? ' ' : c;
+  }
+}
+
 void appendDataItemsAndEnd(std::string& out, std::span<const DataItem> items) {
   for (const DataItem& item : items) {
     out += ">  <";
     out += item.name;
     out += ">\n";
     if (!item.value.empty()) {
-      for (const char c : item.value) out += c == '\n' || c == '\r' ? ' ' : c;
+      appendOneLine(out, item.value);
       out += '\n';
     }
     out += '\n';

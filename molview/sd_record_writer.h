@@ -20,8 +20,13 @@ struct DataItem {
 // Appends lines first..end-1 of `lines`, each followed by LF (a CR or CR LF ending becomes LF).
 void appendRecordLines(std::string& out, const TextLines& lines, std::int32_t first, std::int32_t end);
 
-// Appends the data items and then "$$$$". A line break inside a value becomes a blank, so that
-// the value stays one line; an empty value is written as the item's blank line alone.
+// Appends text as one line of an SD file, without its LF: a line break becomes a blank, and a
+// blank breaks every run of four dollar signs ("$$$ $"), which a reader would take for the end
+// of the record.
+void appendOneLine(std::string& out, std::string_view text);
+
+// Appends the data items and then "$$$$". Each value is one line (appendOneLine); an empty
+// value is written as the item's blank line alone.
 void appendDataItemsAndEnd(std::string& out, std::span<const DataItem> items);
 
 }  // namespace molview

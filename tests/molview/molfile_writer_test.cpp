@@ -154,5 +154,19 @@ TEST(SdRecordWriter, DataItemsInStandardFormThenSeparator) {
   EXPECT_EQ(out, ">  <ID>\na,\"b\"  c\n\n>  <PREDICTED>\n\n>  <MODEL>\nrf\n\n$$$$\n");
 }
 
+TEST(SdRecordWriter, NoValueOrTitleEndsTheRecord) {
+  // Written as they stand, "$$$$" in a value or a title would split the record for every reader.
+  const std::array<DataItem, 2> items{{{"ID", "$$$$"}, {"MODEL", "a$$$$$$$$b\n$$$"}}};
+  std::string out;
+  appendMolfile(out, Molecule{}, "x $$$$");
+  appendDataItemsAndEnd(out, items);
+  TextLines lines;
+  lines.setText(out);
+  EXPECT_EQ(lines.separatorLines().size(), 1u) << out;
+  EXPECT_EQ(out.substr(0, 8), "x $$$ $\n");
+  EXPECT_NE(out.find(">  <ID>\n$$$ $\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(">  <MODEL>\na$$$ $$$ $$b $$$\n"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace molview
