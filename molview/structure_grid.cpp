@@ -136,8 +136,11 @@ QRect StructureGrid::itemRect(int item) const {
 }
 
 QRect StructureGrid::tickRect(int item) const {
+  // Beside the caption's first line, where it covers no part of the drawing.
   const QRect r = itemRect(item);
-  return QRect(r.left() + kPad + 2, r.top() + kPad + 2, kTickEdge, kTickEdge);
+  const int line = fontMetrics().lineSpacing();
+  return QRect(r.left() + kPad + 2, r.top() + kPad + thumbSize_ + 2 + (line - kTickEdge) / 2, kTickEdge,
+               kTickEdge);
 }
 
 int StructureGrid::itemAt(const QPoint& pos) const {
@@ -246,11 +249,14 @@ void StructureGrid::paintItems(QPainter& painter, const QRect& area) {
 
     painter.setPen(Qt::black);
     int y = box.bottom() + 2;
+    // The first line leaves the tick box its room on both sides, so it stays centred.
+    int inset = kTickEdge + 6;
     for (const QString& line : source_->caption(item)) {
-      const QRect lineRect(cell.left() + kPad, y, thumbSize_, metrics.lineSpacing());
+      const QRect lineRect(cell.left() + kPad + inset, y, thumbSize_ - 2 * inset, metrics.lineSpacing());
       painter.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop,
-                       metrics.elidedText(line, Qt::ElideRight, thumbSize_));
+                       metrics.elidedText(line, Qt::ElideRight, lineRect.width()));
       y += metrics.lineSpacing();
+      inset = 0;
     }
   }
   trimCache();
