@@ -2,12 +2,7 @@
 // CSV files read back with our CSV table reader, and the failures a user can meet.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,43 +12,10 @@
 #include "errors.h"
 #include "molfile_reader.h"
 #include "smiles_adapter.h"
+#include "testutil.h"
 
 namespace qmexport {
 namespace {
-
-class Scratch {
-public:
-  Scratch() {
-    std::string t = (std::filesystem::temp_directory_path() / "qmexpXXXXXX").string();
-    if (!::mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = t;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> n;
-    for (const auto& e : std::filesystem::directory_iterator(path_))
-      n.push_back(e.path().filename().string());
-    return n;
-  }
-
-private:
-  std::filesystem::path path_;
-};
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> linesOf(std::string_view text) {
   std::vector<std::string> out;
@@ -148,8 +110,8 @@ std::map<std::string, std::string> itemsOf(const ReadRecord& r) { return {r.item
 TEST(CompoundExport, SdRecordsCopiedWithTheirItemsThenOurs) {
   for (const std::string eol : {"\n", "\r\n"}) {
     SCOPED_TRACE(eol == "\n" ? "LF source" : "CRLF source");
-    Scratch dir;
-    writeFile(dir / "s.sdf", sdText(eol));
+    TempDir dir;
+    WriteFile(dir / "s.sdf", sdText(eol));
     molview::StructureFile sd;
     sd.loadSdFile(dir / "s.sdf");
     ASSERT_EQ(sd.recordCount(), 3);
@@ -159,7 +121,7 @@ TEST(CompoundExport, SdRecordsCopiedWithTheirItemsThenOurs) {
     // Record 2 cannot be read and there is no record 5; "b\"q" (record 2) is met first.
     EXPECT_EQ(r.warning, "Warning: 2 compounds exported without a readable structure (the first: b\"q)");
 
-    const std::string text = readFile(dir / "out.SDF");
+    const std::string text = ReadFile(dir / "out.SDF");
     const auto records = splitSd(text);
     ASSERT_EQ(records.size(), 4u) << text;
     // The source lines, unchanged (without their line ends) and in export order.
@@ -208,13 +170,13 @@ TEST(CompoundExport, SdRecordsCopiedWithTheirItemsThenOurs) {
 }
 
 TEST(CompoundExport, SmilesTablesGetMolfilesOfTheirMolecules) {
-  Scratch dir;
+  TempDir dir;
   results::PredictionTable t = table();
   t.smiles = {"C[C@H](N)C(=O)[O-]", "not a smiles", "[NH4+]", "c1ccccc1"};
   molview::SmilesStructures smiles(t.smiles);
   const ExportResult r = exportCompounds(t, 1, {0, 1, 2}, {.smiles = &smiles}, dir / "s.sd");
   EXPECT_EQ(r.warning, "Warning: 1 compound exported without a readable structure (the first: b\"q)");
-  const auto records = splitSd(readFile(dir / "s.sd"));
+  const auto records = splitSd(ReadFile(dir / "s.sd"));
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(itemsOf(records[0]).at("MODEL"), "2");  // no name: the number
   EXPECT_EQ(itemsOf(records[0]).at("PREDICTED"), "act,ive");
@@ -240,13 +202,13 @@ TEST(CompoundExport, SmilesTablesGetMolfilesOfTheirMolecules) {
 }
 
 TEST(CompoundExport, CsvQuotesFieldsAndReadsBackAsATable) {
-  Scratch dir;
+  TempDir dir;
   results::PredictionTable t = table();
   t.ids[3] = "line\nbreak";
   const ExportResult r = exportCompounds(t, 0, {0, 1, 3}, {}, dir / "c.csv");
   EXPECT_EQ(r.written, 3);
   EXPECT_EQ(r.warning, "");
-  EXPECT_EQ(readFile(dir / "c.csv"),
+  EXPECT_EQ(ReadFile(dir / "c.csv"),
             "id,experimental,predicted,confidence,model\n"
             "\"a,1\",\"act,ive\",inactive,0.875,rf_pred\n"
             "\"b\"\"q\",inactive,,0,rf_pred\n"
@@ -263,12 +225,12 @@ TEST(CompoundExport, CsvQuotesFieldsAndReadsBackAsATable) {
   // With a SMILES column, and no structure source needed.
   t.smiles = {"CC", "C,C", "O", "N"};
   exportCompounds(t, 0, {1}, {}, dir / "s.csv");
-  EXPECT_EQ(readFile(dir / "s.csv"),
+  EXPECT_EQ(ReadFile(dir / "s.csv"),
             "id,experimental,predicted,confidence,model,smiles\n\"b\"\"q\",inactive,,0,rf_pred,\"C,C\"\n");
 }
 
 TEST(CompoundExport, FailuresLeaveNoFile) {
-  Scratch dir;
+  TempDir dir;
   const results::PredictionTable t = table();
   EXPECT_THROW(exportCompounds(t, 0, {0}, {}, dir / "x.sdf"), ExportError);
   EXPECT_THROW(exportCompounds(t, 0, {0}, {}, dir / "x.txt"), ExportError);
@@ -279,7 +241,7 @@ TEST(CompoundExport, FailuresLeaveNoFile) {
   } catch (const results::FileCreateError& e) {
     EXPECT_NE(std::string(e.what()).find("missing/x.csv"), std::string::npos) << e.what();
   }
-  EXPECT_TRUE(dir.names().empty());
+  EXPECT_TRUE(dir.Names().empty());
   for (const char* name : {"a.sdf", "a.SD", "a.Csv"}) EXPECT_TRUE(exportFormatOf(name).has_value()) << name;
   for (const char* name : {"a.sdfx", "a", "sdf", "a.tsv", "dir.sdf/a"})
     EXPECT_FALSE(exportFormatOf(name)) << name;
