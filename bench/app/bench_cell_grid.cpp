@@ -18,7 +18,6 @@
 #include "cell_grid_pane.h"
 #include "main_window.h"
 #include "matrix_grid.h"
-#include "quillmark_app.h"
 #include "sdgen.h"
 #include "smiles_adapter.h"
 #include "smiles_structures.h"
@@ -195,13 +194,3 @@ void BM_ScrollScreenfulCached(benchmark::State& state) {
 BENCHMARK(BM_ScrollScreenfulCached)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QuillmarkApp app(argc, argv);
-  setMessageHook([](const QString&) {});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

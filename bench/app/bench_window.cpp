@@ -20,7 +20,6 @@
 #include "curves_pane.h"
 #include "main_window.h"
 #include "matrix_grid.h"
-#include "quillmark_app.h"
 #include "tablegen.h"
 
 namespace {
@@ -168,13 +167,3 @@ void BM_CurvesPaneResizeRedraw(benchmark::State& state) {
 BENCHMARK(BM_CurvesPaneResizeRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QuillmarkApp app(argc, argv);
-  setMessageHook([](const QString&) {});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
