@@ -30,22 +30,18 @@ constexpr int kModels = 10;
 // A table whose confidences have six decimals, so nearly every compound has a score of its own
 // and each curve has about 100,000 points; deterministic. Columns as MakeTable's.
 std::string fineTable() {
-  std::uint64_t s = 99;
-  auto rnd = [&s](std::uint32_t n) {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<std::uint32_t>(s >> 33) % n;
-  };
+  Lcg random(99);
   std::string t = "#Classes 3\n#Predictions " + std::to_string(kModels) + "\n";
   char buf[32];
   for (int id = 1; id <= kCompounds; ++id) {
-    const std::uint32_t exp = rnd(3);
+    const std::uint32_t exp = random.Below(3);
     std::string confs;
     t += std::to_string(id) + ' ' + std::to_string(exp);
     for (int m = 0; m < kModels; ++m) {
-      const std::uint32_t r = rnd(100);
+      const std::uint32_t r = random.Below(100);
       t += ' ';
-      t += r < 73 ? std::to_string(exp) : std::to_string((exp + 1 + rnd(2)) % 3);
-      std::snprintf(buf, sizeof buf, " 0.%06u", 100000 + rnd(900000));
+      t += r < 73 ? std::to_string(exp) : std::to_string((exp + 1 + random.Below(2)) % 3);
+      std::snprintf(buf, sizeof buf, " 0.%06u", 100000 + random.Below(900000));
       confs += buf;
     }
     t += confs + '\n';
@@ -136,11 +132,10 @@ molview::CurvePlotData bigCurve() {
   d.xLabel = "1 - specificity";
   d.yLabel = "Sensitivity";
   d.diagonal = true;
-  std::uint64_t s = 7;
+  Lcg random(7);
   double x = 0, y = 0;
   for (int k = 0; k < 100000; ++k) {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    ((s >> 40) & 1 ? x : y) += 1.0 / 50000;
+    ((random.Step() >> 40) & 1 ? x : y) += 1.0 / 50000;
     d.points.push_back({std::min(x, 1.0), std::min(y, 1.0), 0, 0, 0, 0});
   }
   return d;

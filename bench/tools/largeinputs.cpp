@@ -1,5 +1,7 @@
 #include "largeinputs.h"
 
+#include "bench_random.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,17 +13,6 @@
 namespace qmbench {
 
 namespace {
-
-// A fixed generator, so every run and every machine sees the same files.
-struct Lcg {
-  std::uint64_t S;
-  explicit Lcg(std::uint64_t Seed) : S(Seed) {}
-  std::uint32_t Next() {
-    S = S * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<std::uint32_t>(S >> 33);
-  }
-  int Below(int N) { return static_cast<int>(Next() % static_cast<std::uint32_t>(N)); }
-};
 
 std::ofstream OpenOut(const std::string& Path) {
   std::ofstream F(Path, std::ios::binary);
