@@ -362,6 +362,7 @@ void MainWindow::startClicked() {
   const QString name = tableDialog.fileName();
   clearGrid();
   cellGridPane->clear();
+  m_sdStructures = false;
   {
     const QSignalBlocker block(modelList);
     modelList->clear();
@@ -408,6 +409,7 @@ void MainWindow::startClicked() {
   m_smiles.reset();
   if (!m_session.table().smiles.empty()) m_smiles = std::make_unique<CompoundSmiles>(m_session.table());
   const QString structures = fromPath(results::expandPath(m_session.structureFile()));
+  m_sdStructures = !m_smiles && isFile(structures);
   if (m_smiles || isFile(structures)) {
     if (!m_smiles) loadStructures(structures);
     showStructure(id);
@@ -598,7 +600,9 @@ void MainWindow::showStatistics() {
     connect(m_statisticsWindow->comparisonView, &ModelComparisonView::compoundChosen, this,
             [this](int id) { runHandler([&] { showStructure(id); }); });
   }
-  m_statisticsWindow->showSession(m_session, true);
+  // Shown again on the same table, it keeps its results and the pair of models being compared.
+  m_statisticsWindow->showSession(m_session, m_statisticsStale);
+  m_statisticsStale = false;
   m_statisticsWindow->show();
   m_statisticsWindow->raise();
 }
@@ -606,4 +610,6 @@ void MainWindow::showStatistics() {
 void MainWindow::refreshStatistics(bool tableChanged) {
   if (m_statisticsWindow && m_statisticsWindow->isVisible())
     m_statisticsWindow->showSession(m_session, tableChanged);
+  else if (tableChanged)
+    m_statisticsStale = true;
 }

@@ -165,15 +165,20 @@ private:
   void findCompound(const QString& id);
   std::vector<std::int32_t> compoundsToExport(CellGridPane::ExportChoice choice) const;
   void askExport(CellGridPane::ExportChoice choice);
+  bool exportList(const std::vector<std::int32_t>& compounds, const QString& path);
 
   results::AnalysisSession m_session;
   StatisticsWindow* m_statisticsWindow = nullptr;
+  bool m_statisticsStale = true;  // a table came since the statistics window last showed one
   // The CSV/TSV column choices and their dialog (a child of the window).
   ColumnChoice* m_columnChoice = nullptr;
   // The count cell the user picked, drawn red; none after Start or a model switch.
   results::CellRef m_highlightedCell;
   // The structures from the table's SMILES column; null when the SD file gives them.
   std::unique_ptr<CompoundSmiles> m_smiles;
+  // The table's structures are the loaded SD file's records. (The viewer keeps an earlier table's
+  // file when a table names none; the grid and the exports must not take that one.)
+  bool m_sdStructures = false;
   GridView m_gridView = GridView::Counts;
   // The class whose column header was clicked last; its curves follow the model. -1 = none.
   int m_curveClass = -1;

@@ -37,7 +37,7 @@ void MainWindow::buildCellGrid() {
 void MainWindow::refreshCellGrid(bool tableChanged) {
   // The SD file's records serve only when the table takes its structures from it.
   const molview::StructureFile& file = structureView->file();
-  const molview::StructureFile* sdFile = !m_smiles && file.recordCount() > 0 ? &file : nullptr;
+  const molview::StructureFile* sdFile = m_sdStructures ? &file : nullptr;
   cellGridPane->showSession(m_session, m_smiles.get(), sdFile, file.settings(), tableChanged);
 }
 
@@ -73,7 +73,8 @@ std::vector<std::int32_t> MainWindow::compoundsToExport(CellGridPane::ExportChoi
 }
 
 void MainWindow::askExport(CellGridPane::ExportChoice choice) {
-  if (compoundsToExport(choice).empty()) {
+  const std::vector<std::int32_t> compounds = compoundsToExport(choice);
+  if (compounds.empty()) {
     showMessage(choice == CellGridPane::ExportChoice::Ticked
                     ? QStringLiteral("No compound is ticked.")
                     : QStringLiteral("There are no compounds to export."),
@@ -89,15 +90,18 @@ void MainWindow::askExport(CellGridPane::ExportChoice choice) {
   // A name typed without an extension takes the one of the filter chosen.
   if (!qmexport::exportFormatOf(path.toStdString()))
     path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".sdf");
-  exportCompounds(choice, path);
+  exportList(compounds, path);
 }
 
 bool MainWindow::exportCompounds(CellGridPane::ExportChoice choice, const QString& path) {
-  const std::vector<std::int32_t> compounds = compoundsToExport(choice);
+  return exportList(compoundsToExport(choice), path);
+}
+
+bool MainWindow::exportList(const std::vector<std::int32_t>& compounds, const QString& path) {
   qmexport::StructureSource source;
   if (m_smiles)
     source.smiles = &m_smiles->structures();
-  else if (structureView->file().recordCount() > 0)
+  else if (m_sdStructures)
     source.sdFile = &structureView->file();
   try {
     const qmexport::ExportResult result =

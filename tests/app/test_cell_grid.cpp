@@ -415,6 +415,29 @@ private slots:
     QVERIFY(!Messages.isEmpty());
     QVERIFY(!QFile::exists(nowhere));
   }
+
+  void anEarlierTablesSdFileIsNotTaken() {
+    OpenExample();
+    ClickCell(0, 0);
+    QVERIFY(Grid()->source()->structure(0).molecule);
+    // A table without SMILES, started with an SD file that is not there: the viewer still
+    // holds demo.sdf, but its records are not this table's structures.
+    Table = Dir->filePath("bare.csv");
+    WriteText(Table, "id,y_true,y_pred\n1,a,a\n2,b,a\n");
+    QTest::mouseClick(Frm->tableBrowseButton, Qt::LeftButton);
+    Frm->structureEdit->setText(Dir->filePath("missing.sdf"));
+    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
+    QVERIFY(Frm->structureView->recordCount() > 0);
+    Frm->paneTabs->setCurrentIndex(Frm->paneTabs->count() - 1);
+    QVERIFY(Grid()->count() > 0);
+    QVERIFY(!Grid()->source()->structure(0).molecule);
+    Messages.clear();
+    QVERIFY(!Frm->exportCompounds(CellGridPane::ExportChoice::Cell, Dir->filePath("bare.sdf")));
+    QVERIFY(!Messages.isEmpty());
+    QVERIFY(!QFile::exists(Dir->filePath("bare.sdf")));
+    QVERIFY(Frm->exportCompounds(CellGridPane::ExportChoice::Cell, Dir->filePath("bare_cell.csv")));
+  }
 };
 
 QTEST_MAIN(TestCellGrid)
