@@ -1,5 +1,6 @@
 #include "compound_smiles.h"
 
+#include "class_labels.h"
 #include "read_errors.h"
 #include "structure_view.h"
 
@@ -8,7 +9,7 @@ CompoundSmiles::CompoundSmiles(const results::PredictionTable& table) : structur
   for (std::size_t k = 0; k < table.compounds.size(); ++k) {
     const std::int32_t id = table.compounds[k].id;
     indexOfId_.try_emplace(id, k);
-    idTexts_.push_back(k < table.ids.size() ? table.ids[k] : std::to_string(id));
+    idTexts_.push_back(results::idText(table, k));
   }
 }
 

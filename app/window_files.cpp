@@ -17,6 +17,7 @@
 #include <QSvgGenerator>
 #include <QUrl>
 
+#include "csv_table_reader.h"
 #include "curve_view.h"
 #include "curves_pane.h"
 #include "main_window.h"
@@ -59,13 +60,6 @@ bool writeWidgetImage(QWidget* w, const QString& path) {
     w->render(&painter);
     return painter.end();
   });
-}
-
-QString csvField(const QString& text) {
-  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))) return text;
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString askSavePath(QWidget* parent, const QString& title, const QString& filter) {
@@ -159,7 +153,8 @@ bool MainWindow::exportGridCsv(const QString& path) {
   QString text;
   for (int r = 0; r < matrixGrid->rowCount(); ++r) {
     QStringList fields;
-    for (int c = 0; c < matrixGrid->columnCount(); ++c) fields << csvField(matrixGrid->cellText(c, r));
+    for (int c = 0; c < matrixGrid->columnCount(); ++c)
+      fields << QString::fromStdString(results::csvField(matrixGrid->cellText(c, r).toStdString()));
     text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
   }
   return saveAtomically(path, [&text](QIODevice* d) { return d->write(text.toUtf8()) >= 0; });

@@ -1,5 +1,7 @@
 #include "compound_export.h"
 
+#include "csv_table_reader.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -33,19 +35,6 @@ std::string lowerExtension(const std::string& path) {
 
 void noteMissing(ExportText& t, const std::string& id) {
   if (t.withoutStructure++ == 0) t.firstWithoutStructure = id;
-}
-
-void appendCsvField(std::string& out, const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
 }
 
 void appendSmilesMolfile(std::string& out, ExportText& t, molview::SmilesStructures& smiles, std::size_t k,
@@ -251,14 +240,14 @@ ExportText csvExportText(const results::PredictionTable& table, int model,
     const ExportRow row = exportRow(table, model, index);
     for (const std::string* field :
          {&row.id, &row.experimental, &row.predicted, &row.confidence, &row.model}) {
-      appendCsvField(t.text, *field);
+      t.text += results::csvField(*field);
       t.text += ',';
     }
     t.text.pop_back();
     if (withSmiles) {
       t.text += ',';
       const auto k = static_cast<std::size_t>(index);
-      appendCsvField(t.text, k < table.smiles.size() ? table.smiles[k] : std::string());
+      if (k < table.smiles.size()) t.text += results::csvField(table.smiles[k]);
     }
     t.text += '\n';
     ++t.records;

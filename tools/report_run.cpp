@@ -67,7 +67,8 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outS
     for (std::int32_t m : o.vote->models) ticked[static_cast<std::size_t>(m - 1)] = true;
     session.vote(ticked, out);
   }
-  if (!session.table().smiles.empty()) smiles.emplace(session.table());
+  // Only the structure actions read the column: a copy of it for every report would be waste.
+  if ((o.formulas || o.drawText) && !session.table().smiles.empty()) smiles.emplace(session.table());
   if (o.exportOut) plotStatus = runExport(session, o, out, outStream, err);
   if (o.plot && plotStatus == kExitOk) plotStatus = runPlot(session, o, outStream, err);
   return session.structureFile();

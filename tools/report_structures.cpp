@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "chemistry.h"
+#include "class_labels.h"
 #include "report_run.h"
 #include "smiles_adapter.h"
 
@@ -27,15 +28,23 @@ bool LoadedSdFile::show(std::int32_t record, std::string& message) {
   return false;
 }
 
+namespace {
+
+std::string weightNumber(double molecularWeight) {
+  const std::string weight = molview::weightText(molecularWeight);
+  return weight.substr(weight.find(' ') + 1);
+}
+
+}  // namespace
+
 void runFormulas(LoadedSdFile& sd, std::ostream& out, std::ostream& err, bool showProgress) {
   const std::int32_t N = sd.file.recordCount();
   const std::int32_t step = N >= 100 ? N / 100 : 1;
   std::string msg;
   for (std::int32_t id = 1; id <= N; ++id) {
     if (sd.show(id, msg)) {
-      const std::string weight = molview::weightText(sd.file.molecule().molecularWeight);
       out << id << '\t' << molview::formulaText(sd.file.molecule()) << '\t'
-          << weight.substr(weight.find(' ') + 1) << '\n';
+          << weightNumber(sd.file.molecule().molecularWeight) << '\n';
     } else {
       out << id << "\terror\t" << msg << '\n';
     }
@@ -47,19 +56,10 @@ void runFormulas(LoadedSdFile& sd, std::ostream& out, std::ostream& err, bool sh
 SmilesColumn::SmilesColumn(const results::PredictionTable& table) : smiles(table.smiles) {
   for (std::size_t k = 0; k < table.compounds.size() && k < smiles.size(); ++k) {
     numbers.push_back(table.compounds[k].id);
-    ids.push_back(k < table.ids.size() ? table.ids[k] : std::to_string(table.compounds[k].id));
+    ids.push_back(results::idText(table, k));
   }
   smiles.resize(numbers.size());
 }
-
-namespace {
-
-std::string weightNumber(double molecularWeight) {
-  const std::string weight = molview::weightText(molecularWeight);
-  return weight.substr(weight.find(' ') + 1);
-}
-
-}  // namespace
 
 void runSmilesFormulas(const SmilesColumn& column, std::ostream& out, std::ostream& err, bool showProgress) {
   const std::size_t n = column.smiles.size();

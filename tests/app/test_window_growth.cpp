@@ -420,6 +420,22 @@ private slots:
     QVERIFY(Frm->startButton->isVisible());
   }
 
+  // Labels from a CSV table may hold the delimiter, quotes or a line break: the grid's CSV
+  // quotes them, so each grid row stays one record.
+  void gridCsvQuotesLabels() {
+    WriteText(Path("labels.csv"), "y_true,y_pred\n\"a,b\",\"a,b\"\n\"x\ny\",\"a,b\"\n\"q\"\"\",\"x\ny\"\n");
+    QVERIFY(Frm->chooseTable(Path("labels.csv")));
+    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
+    QVERIFY(Frm->exportGridCsv(Path("grid.csv")));
+    QCOMPARE(ReadText(Path("grid.csv")), QStringLiteral("v pred\\exp >,\"a,b\",\"q\"\"\",\"x\ny\",pred. TOTAL\n"
+                                                        "\"a,b\",1,0,1,2\n"
+                                                        "\"q\"\"\",0,0,0,0\n"
+                                                        "\"x\ny\",0,1,0,1\n"
+                                                        "No Pred,0,0,0,\n"
+                                                        "exp. TOTAL,1,1,1,\n"));
+  }
+
   // Grid as CSV and image, a curve as PNG and SVG, the memo as text: whole files, and a
   // failed write keeps an older file of the name.
   void exports() {
