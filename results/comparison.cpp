@@ -48,13 +48,17 @@ struct PairMeasures {
   double balancedAccuracyDifference = 0;
 };
 
-PairMeasures pairMeasures(int classCount, const std::vector<std::int64_t>& codeCounts) {
+// codes ascending, counts[g] the weight of codes[g].
+template <class Count>
+PairMeasures pairMeasures(int classCount, const std::vector<std::int32_t>& codes,
+                          const std::vector<Count>& counts) {
   const auto n = static_cast<std::size_t>(classCount);
   ConfusionCounts a(n, std::vector<std::int32_t>(n, 0)), b(n, std::vector<std::int32_t>(n, 0));
   double all = 0, discordance = 0;  // (only A right) - (only B right)
-  for (std::size_t code = 0; code < codeCounts.size(); ++code) {
-    const std::int64_t w = codeCounts[code];
+  for (std::size_t g = 0; g < codes.size(); ++g) {
+    const std::int64_t w = counts[g];
     if (w == 0) continue;
+    const auto code = static_cast<std::size_t>(codes[g]);
     const std::size_t e = code / (n * n), pa = code / n % n, pb = code % n;
     a[e][pa] += static_cast<std::int32_t>(w);
     b[e][pb] += static_cast<std::int32_t>(w);
@@ -93,20 +97,25 @@ ModelComparison compareModels(const PredictionTable& table, int first, int secon
   }
   r.compared = static_cast<std::int64_t>(codes.size());
   r.mcnemarP = mcnemarExactP(r.count(Agreement::OnlyFirstRight), r.count(Agreement::OnlySecondRight));
-  const std::size_t codeCount = static_cast<std::size_t>(classes) * static_cast<std::size_t>(classes) *
-                                static_cast<std::size_t>(classes);
-  std::vector<std::int64_t> all(codeCount, 0);
-  for (const std::int32_t code : codes) ++all[static_cast<std::size_t>(code)];
-  const PairMeasures point = pairMeasures(classes, all);
+  // Compounds of one code count alike: a resample is counted per code that occurs (all codes
+  // would be classes cubed, gigabytes for a thousand classes).
+  std::vector<std::int32_t> present(codes);
+  std::sort(present.begin(), present.end());
+  present.erase(std::unique(present.begin(), present.end()), present.end());
+  ItemGroups groups{std::vector<std::int32_t>(codes.size()), present.size()};
+  std::vector<std::int64_t> all(present.size(), 0);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const auto g = std::lower_bound(present.begin(), present.end(), codes[i]) - present.begin();
+    groups.groupOf[i] = static_cast<std::int32_t>(g);
+    ++all[static_cast<std::size_t>(g)];
+  }
+  const PairMeasures point = pairMeasures(classes, present, all);
   r.accuracyDifference = point.accuracyDifference;
   r.balancedAccuracyDifference = point.balancedAccuracyDifference;
-  // Compounds of one code count alike: a resample is counted per code.
-  const ItemGroups groups{codes, codeCount};
   const std::vector<double> values = runResamples(
       settings, codes.size(), 2,
       [&](const std::vector<std::int32_t>& weights, double* out) {
-        const std::vector<std::int64_t> codeCounts(weights.begin(), weights.end());
-        const PairMeasures m = pairMeasures(classes, codeCounts);
+        const PairMeasures m = pairMeasures(classes, present, weights);
         out[0] = m.accuracyDifference;
         out[1] = m.balancedAccuracyDifference;
       },

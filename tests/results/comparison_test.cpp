@@ -122,6 +122,30 @@ TEST(ModelComparison, SameSeedSameIntervalsWhateverTheThreads) {
   EXPECT_NE(lines(1, 3), lines(1, 4));
 }
 
+// A thousand classes (as many as a table may have): the resamples count the codes that occur,
+// not all classes cubed (eight gigabytes of counts).
+TEST(ModelComparison, ManyClassesCountOnlyTheCodesThatOccur) {
+  PredictionTable t;
+  t.classCount = 1000;
+  t.modelCount = 2;
+  for (std::int32_t i = 0; i < 3000; ++i) {
+    Compound c;
+    c.id = i + 1;
+    c.experimental = i % 1000;
+    c.predicted.push_back(i % 1000);
+    c.predicted.push_back(i % 3 == 0 ? (i + 1) % 1000 : i % 1000);
+    c.confidence.assign(2, 1.0);
+    t.compounds.push_back(c);
+  }
+  const ModelComparison c = compareModels(t, 0, 1, {.resamples = 50, .seed = 1, .threads = 1});
+  EXPECT_EQ(c.compared, 3000);
+  EXPECT_EQ(c.count(Agreement::BothRight), 2000);
+  EXPECT_EQ(c.count(Agreement::OnlyFirstRight), 1000);
+  EXPECT_DOUBLE_EQ(c.accuracyDifference, 1.0 / 3);
+  EXPECT_LE(c.accuracyInterval.low, c.accuracyDifference);
+  EXPECT_GE(c.accuracyInterval.high, c.accuracyDifference);
+}
+
 TEST(CompoundSelection, BrowsesItsCompoundsLikeACell) {
   CompoundSelection s({4, 9, 2});
   EXPECT_EQ(s.current(), 4);
