@@ -54,7 +54,8 @@ bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> 
               ", the first on line " + std::to_string(table_.firstLeftOutLine));
   } else {
     if (!isOpen()) return false;
-    selectModel(currentModel());
+    // The view and the matrix depend only on the table and the model: only the cursor starts over.
+    cursor_.reset(view_);
   }
   if (structureChoice) setStructureFile(*structureChoice);
   reportMatrix(out);

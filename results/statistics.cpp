@@ -207,8 +207,9 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
     wilsonRow(c, "npv", matrix.npv(c), k.trueNegatives, k.trueNegatives + k.falseNegatives);
     bootstrapRow(c, "f_measure", matrix.fMeasure(c), first);
     bootstrapRow(c, "mcc", matrix.mcc(c), first + 1);
-    bootstrapRow(c, "roc_auc", rocCurve(table, model, c).area, first + 2);
-    bootstrapRow(c, "pr_auc", averagePrecision(rankedScores(table, model, c)), first + 3);
+    const std::vector<RankedScore> ranked = rankedScores(table, model, c);
+    bootstrapRow(c, "roc_auc", rocCurveOfRanked(ranked, c).area, first + 2);
+    bootstrapRow(c, "pr_auc", averagePrecision(ranked), first + 3);
   }
   return rows;
 }
