@@ -16,6 +16,7 @@
 
 #include "large_pages.h"
 #include "number_text.h"
+#include "paths.h"
 #include "reader_support.h"
 #include "table_readers.h"
 #include "text_file.h"
@@ -358,10 +359,7 @@ private:
 };
 
 bool hasTabbedExtension(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  const std::string ext = lowerText(std::string_view(path).substr(dot));
+  const std::string ext = lowerExtensionOf(path);
   return ext == ".tsv" || ext == ".tab";
 }
 

@@ -11,11 +11,7 @@
 namespace results {
 
 std::string defaultStructureFile(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  std::string sdf = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-                        ? path.substr(0, dot) + ".sdf"
-                        : path + ".sdf";
+  const std::string sdf = path.substr(0, path.size() - extensionOf(path).size()) + ".sdf";
   std::error_code ec;
   return std::filesystem::is_regular_file(sdf, ec) ? sdf : std::string();
 }
@@ -47,15 +43,10 @@ std::int32_t intInRange(std::string_view text, int low, int high, const char* wh
 }
 
 std::optional<TableFormat> tableFormatOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
-  const std::string ext = path.substr(dot);
+  const std::string ext = extensionOf(path);
   if (ext == ".txt" || ext == ".TXT") return TableFormat::Tagged;
   if (ext == ".out" || ext == ".OUT") return TableFormat::WekaListing;
-  std::string lower = ext;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = lowerExtensionOf(path);
   if (lower == ".csv" || lower == ".tsv" || lower == ".tab") return TableFormat::Csv;
   return std::nullopt;
 }

@@ -1,7 +1,5 @@
 #include "compound_export.h"
 
-#include "csv_table_reader.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -12,10 +10,12 @@
 #include <utility>
 
 #include "class_labels.h"
+#include "csv_table_reader.h"
 #include "field_parse.h"
 #include "molfile_reader.h"
 #include "molfile_writer.h"
 #include "number_text.h"
+#include "paths.h"
 #include "read_errors.h"
 #include "sd_record_writer.h"
 #include "text_file.h"
@@ -23,15 +23,6 @@
 namespace qmexport {
 
 namespace {
-
-std::string lowerExtension(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto dot = name.find_last_of('.');
-  std::string e = dot == std::string::npos ? std::string() : name.substr(dot);
-  for (auto& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return e;
-}
 
 void noteMissing(ExportText& t, const std::string& id) {
   if (t.withoutStructure++ == 0) t.firstWithoutStructure = id;
@@ -202,7 +193,7 @@ void writeSd(Out& out, const results::PredictionTable& table, int model,
 }  // namespace
 
 std::optional<ExportFormat> exportFormatOf(const std::string& path) {
-  const std::string e = lowerExtension(path);
+  const std::string e = results::lowerExtensionOf(path);
   if (e == ".sdf" || e == ".sd") return ExportFormat::Sd;
   if (e == ".csv") return ExportFormat::Csv;
   return std::nullopt;

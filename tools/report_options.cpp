@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "paths.h"
+
 namespace qmreport {
 
 namespace {
@@ -14,18 +16,6 @@ std::optional<std::int32_t> parseCount(const std::string& s) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
   return v;
-}
-
-std::string extension(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto dot = name.find_last_of('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 [[noreturn]] void fail(const std::string& message) { throw UsageError(message); }
@@ -122,7 +112,7 @@ void checkExport(const ReportOptions& o, bool haveTable) {
   if (!haveTable) fail("--export-cell and --export-errors need a TABLE");
   if (o.stats || o.compare) fail("--stats and --compare cannot run with --export-cell or --export-errors");
   if (!o.exportOut) fail("--export-cell and --export-errors need --out FILE");
-  const std::string e = lower(extension(*o.exportOut));
+  const std::string e = results::lowerExtensionOf(*o.exportOut);
   if (e != ".sdf" && e != ".sd" && e != ".csv")
     fail("--out: the file name must end in .sdf, .sd or .csv: \"" + *o.exportOut + "\"");
 }
@@ -293,7 +283,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
     fail("--image, --size and --ops go with --draw");
   }
   if (o.image) {
-    const std::string E = lower(extension(*o.image));
+    const std::string E = results::lowerExtensionOf(*o.image);
     if (E != ".png" && E != ".svg")
       fail("--image: the file name must end in .png or .svg: \"" + *o.image + "\"");
     o.imageSvg = E == ".svg";

@@ -47,4 +47,20 @@ TEST(ExpandPath, AsTheWindowResolvesIt) {
   std::filesystem::current_path(Cwd);
 }
 
+TEST(Paths, ExtensionOfTheLastName) {
+  const struct {
+    const char* Path;
+    const char* Extension;
+    const char* Lower;
+  } Cases[] = {
+      {"t.csv", ".csv", ".csv"}, {"dir/T.CSV", ".CSV", ".csv"},
+      {"a.b/file", "", ""},      {"archive.tar.GZ", ".GZ", ".gz"},
+      {"noext", "", ""},         {"dir.v2/x.Tsv", ".Tsv", ".tsv"},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(results::extensionOf(C.Path), C.Extension) << C.Path;
+    EXPECT_EQ(results::lowerExtensionOf(C.Path), C.Lower) << C.Path;
+  }
+}
+
 }  // namespace
