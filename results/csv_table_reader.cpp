@@ -53,14 +53,8 @@ bool isMissing(std::string_view s) {
          equalIgnoringCase(s, "null");
 }
 
-// Shown in messages: a hostile header may be megabytes long.
-std::string shownText(std::string_view s) {
-  constexpr std::size_t kMax = 200;
-  if (s.size() <= kMax) return std::string(s);
-  std::size_t n = kMax;
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return std::string(s.substr(0, n)) + "...";
-}
+// Most of a field a message shows: a hostile header may be megabytes long.
+constexpr std::size_t kShownField = 200;
 
 // Walks the records of the buffer. Fields come to a callback as views that stay valid until
 // the next field.
@@ -257,7 +251,7 @@ std::string joinHeader(const std::vector<std::string_view>& header, char delimit
     if (i) s += delimiter == '\t' ? ',' : delimiter;
     s += header[i];
   }
-  return shownText(s);
+  return shownText(s, kShownField);
 }
 
 class RoleFinder {
@@ -565,7 +559,7 @@ private:
         confidence_[m] = v;
       } else {
         confidenceBad_[m] = true;
-        badConfidence_[m] = shownText(f);
+        badConfidence_[m] = shownText(f, kShownField);
       }
     }
   }

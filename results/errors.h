@@ -9,6 +9,16 @@
 
 namespace results {
 
+// A hostile file can hold a "number" or a header of many megabytes; a message needs only its
+// start: the first max bytes and "...", cut before a UTF-8 continuation byte so the text stays
+// valid.
+inline std::string shownText(std::string_view text, std::size_t max) {
+  if (text.size() <= max) return std::string(text);
+  std::size_t n = max;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return std::string(text.substr(0, n)) + "...";
+}
+
 // Root of every error this library raises.
 class Error : public quillmark::Error {
 public:
@@ -27,15 +37,7 @@ public:
   }
 
 private:
-  // A hostile file can hold a "number" of many megabytes; a message box needs only its start.
-  // Cut before a UTF-8 continuation byte so the shown text stays valid.
-  static std::string shown(std::string_view text) {
-    constexpr std::size_t kMax = 64;
-    if (text.size() <= kMax) return std::string(text);
-    std::size_t n = kMax;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return std::string(text.substr(0, n)) + "...";
-  }
+  static std::string shown(std::string_view text) { return shownText(text, 64); }
 };
 
 // A position that does not exist (a field of a line, a class, a compound):
