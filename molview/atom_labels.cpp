@@ -24,10 +24,8 @@ void labelFont(const DrawSettings& settings, Canvas& c, Color color = kBlack) {
   c.font.color = color;
 }
 
-bool isLabelledElement(const std::string& s) {
-  return s == "N" || s == "O" || s == "S" || s == "P" || s == "F" || s == "Cl" || s == "Br" || s == "I" ||
-         s == "H";
-}
+// The elements drawn in a colour of their own.
+bool isLabelledElement(const std::string& s) { return elementColor(s) != kBlack; }
 
 }  // namespace
 

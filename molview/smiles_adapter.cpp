@@ -3,7 +3,6 @@
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/MolOps.h>
-#include <GraphMol/PeriodicTable.h>
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 #include <RDGeneral/RDLog.h>
@@ -203,16 +202,10 @@ bool layOutFlatMolecule(Molecule& m) {
   captureRdkitLogs();
   try {
     RDKit::RWMol mol;
-    const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
     for (const Atom& a : m.atoms) {
-      int number = 0;  // a symbol RDKit does not know is laid out as a dummy atom
-      if (findElement(a.symbol)) {
-        try {
-          number = table->getAtomicNumber(a.symbol);
-        } catch (const std::exception&) {
-          number = 0;
-        }
-      }
+      // Our element rows are in order of atomic number; any other symbol is laid out as a dummy atom.
+      const Element* e = findElement(a.symbol);
+      const int number = e ? static_cast<int>(e - kElements.data()) : 0;
       auto* atom = new RDKit::Atom(number);
       atom->setNoImplicit(true);  // the layout needs the connections only
       mol.addAtom(atom, true, true);
