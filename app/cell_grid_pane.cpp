@@ -153,7 +153,7 @@ void CellGridPane::showSession(const results::AnalysisSession& session, Compound
   m_session = &session;
   m_smiles = smiles;
   m_sdFile = sdFile;
-  if (tableChanged) m_ids = session.isOpen() ? results::IdIndex(session.table()) : results::IdIndex();
+  if (tableChanged) m_ids.reset();
   grid->setDrawSettings(settings);
   if (!session.isOpen()) return clear();
   loadCell();
@@ -200,11 +200,17 @@ void CellGridPane::refreshCount() {
   countLabel->setText(text);
 }
 
+const results::IdIndex& CellGridPane::idIndex() const {
+  if (!m_ids)
+    m_ids = m_session && m_session->isOpen() ? results::IdIndex(m_session->table()) : results::IdIndex();
+  return *m_ids;
+}
+
 QStringList CellGridPane::suggestionsFor(const QString& prefix) const {
   QStringList out;
   if (prefix.isEmpty()) return out;
   const std::string typed = prefix.toStdString();
-  for (std::string_view id : m_ids.withPrefix(typed, kSuggestions))
+  for (std::string_view id : idIndex().withPrefix(typed, kSuggestions))
     out << QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
   return out;
 }
@@ -216,6 +222,6 @@ void CellGridPane::findTyped(const QString& text) {
 
 void CellGridPane::findChosen(const QString& text) {
   // Only an id the table holds moves anything; anything else is left as typed.
-  if (!m_session || !m_session->isOpen() || m_ids.find(text.toStdString()).empty()) return;
+  if (!m_session || !m_session->isOpen() || idIndex().find(text.toStdString()).empty()) return;
   emit idChosen(text);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "analysis_session.h"
@@ -53,7 +54,8 @@ public:
 
   // The ticked compounds of the cell shown, as indices into table.compounds, in browsing order.
   std::vector<std::int32_t> tickedCompounds() const;
-  const results::IdIndex& idIndex() const { return m_ids; }
+  // Built on the first find: a table may never be searched, and sorting its ids takes a moment.
+  const results::IdIndex& idIndex() const;
   // The ids the find box offers for the text typed.
   QStringList suggestionsFor(const QString& prefix) const;
 
@@ -74,9 +76,9 @@ private:
   const results::AnalysisSession* m_session = nullptr;
   CompoundSmiles* m_smiles = nullptr;
   const molview::StructureFile* m_sdFile = nullptr;
-  results::IdIndex m_ids;
-  results::CellRef m_cell;  // the cell shown; invalid for none
-  int m_first = 0;          // its first browsing position
+  mutable std::optional<results::IdIndex> m_ids;  // empty until a find of this table
+  results::CellRef m_cell;                        // the cell shown; invalid for none
+  int m_first = 0;                                // its first browsing position
   QCompleter* m_completer = nullptr;
   QStringListModel* m_suggestions = nullptr;
 };
