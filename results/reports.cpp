@@ -129,12 +129,16 @@ void writeCsvVote(LineSink& out, const PredictionTable& table, const ModelView& 
   lines.emplace_back(withSmiles ? "id,experimental,vote,confidence,smiles"
                                 : "id,experimental,vote,confidence");
   std::vector<double> voting(static_cast<std::size_t>(classCount));
+  // Each class's field once, not twice per compound.
+  std::vector<std::string> labelField;
+  for (int k = 0; k < classCount; ++k) labelField.push_back(csvField(classLabel(table, k)));
   for (int position = 0; position < view.size(); ++position) {
     const std::size_t index = static_cast<std::size_t>(view.compoundAt(position));
     const Compound& c = table.compounds[index];
     const VoteResult v = voteOf(c, votes, classCount, voting);
-    std::string line = csvField(idText(table, index)) + "," + csvField(classLabel(table, c.experimental)) +
-                       "," + csvField(classLabel(table, v.winner)) + "," + formatGeneral(v.share, 5);
+    std::string line = csvField(idText(table, index)) + "," +
+                       labelField[static_cast<std::size_t>(c.experimental)] + "," +
+                       labelField[static_cast<std::size_t>(v.winner)] + "," + formatGeneral(v.share, 5);
     if (withSmiles) line += "," + csvField(table.smiles[index]);
     lines.push_back(std::move(line));
   }
