@@ -170,14 +170,8 @@ void writeSd(Out& out, const results::PredictionTable& table, int model,
       const ExportRow row = exportRow(table, model, compounds[i]);
       piece.clear();
       if (records[i] > 0) {
-        // The record's bytes at once when its lines end with LF, as they mostly do.
-        if (texts[i].find('\r') == std::string_view::npos) {
-          piece.append(texts[i]);
-          if (!texts[i].empty()) piece += '\n';
-        } else {
-          const auto [first, end] = file.recordLines(records[i]);
-          molview::appendRecordLines(piece, lines, first, end);
-        }
+        const auto [first, end] = file.recordLines(records[i]);
+        molview::appendRecordLines(piece, lines, first, end);
       } else {
         molview::appendEmptyMolfile(piece, row.id);
       }
