@@ -7,7 +7,6 @@
 
 #include "column_dialog.h"
 #include "quillmark_app.h"
-#include "text_file.h"
 
 namespace {
 QString displayName(const std::string& path) {
@@ -60,8 +59,7 @@ void ColumnChoice::chooseOnDemand() {
         QStringLiteral("Columns are chosen for a CSV/TSV table (*.csv *.tsv *.tab); choose one first."));
     return;
   }
-  const results::TextFile file(path);
-  const std::vector<std::string> header = results::readCsvHeader(path, file.text());
+  const std::vector<std::string> header = results::readCsvHeader(path);
   if (header.empty()) {
     showMessage(QStringLiteral("The table ") + displayName(path) + QStringLiteral(" has no header line."));
     return;

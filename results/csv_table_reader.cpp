@@ -69,6 +69,8 @@ public:
 
   // The line the next record starts on, or after the last, the line after it.
   long long line() const { return line_; }
+  // Nothing of the text is left to read.
+  bool atEnd() const { return pos_ >= text_.size(); }
 
   // Skips blank lines; false at the end of the buffer.
   bool nextRecord() {
@@ -443,6 +445,25 @@ char csvDelimiter(const std::string& path, std::string_view headerLine) {
 CsvRoles detectCsvRoles(const std::vector<std::string>& header) {
   const std::vector<std::string_view> views(header.begin(), header.end());
   return RoleFinder(views, ',', 0).roles({}, false);
+}
+
+std::vector<std::string> readCsvHeader(const std::string& path) {
+  FileBlocks file(path);
+  std::string text;
+  // The header is whole once something follows its line end; a quoted name may hold line ends,
+  // so the scanner decides where the first record ends.
+  auto whole = [&] {
+    RecordScanner scanner(text, csvDelimiter(path, firstLine(text)));
+    std::deque<std::string> storage;
+    try {
+      return !readHeader(scanner, storage).empty() && !scanner.atEnd();
+    } catch (const TableFormatError&) {
+      return false;  // a quote not closed yet
+    }
+  };
+  while (file.appendTo(text, kCsvBlockBytes) && !whole()) {
+  }
+  return readCsvHeader(path, text);
 }
 
 std::vector<std::string> readCsvHeader(const std::string& path, std::string_view text) {

@@ -63,7 +63,9 @@ PredictionTable readCsvFile(const std::string& path, const CsvColumns& columns, 
 // The same from text in memory; path only decides the delimiter and the default structure file.
 PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns = {});
 
-// The header names as read (for a column dialog); empty when the text has no header line.
+// The header names as read (for a column dialog); empty when the text has no header line. From
+// a file, only as much is read as the header takes.
+std::vector<std::string> readCsvHeader(const std::string& path);
 std::vector<std::string> readCsvHeader(const std::string& path, std::string_view text);
 
 // A field as RFC 4180 writes it: quoted when it holds the delimiter, a quote, CR or LF, or has

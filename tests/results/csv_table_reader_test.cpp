@@ -327,4 +327,25 @@ TEST(ReadCsv, FieldsOfEveryLength) {
   EXPECT_EQ(T.compounds[1].predicted[0], 0);
 }
 
+// The column dialog reads only as much of a file as its header takes; a quoted name may hold
+// line ends and reach past the first block.
+TEST(ReadCsv, HeaderOfAFile) {
+  TempDir D;
+  const std::string LongName = "a\n" + std::string(std::size_t{3} << 19, 'x');  // 1.5 MB, a line end inside
+  const struct {
+    std::string Text;
+    std::vector<std::string> Header;
+  } Cases[] = {
+      {"id;y_true;y_pred\n1;a;a\n", {"id", "y_true", "y_pred"}},
+      {"\n\r\nid,\"y,true\",y_pred\r\n1,a,a\n", {"id", "y,true", "y_pred"}},
+      {"id,\"" + LongName + "\",y_pred\n1,a,a\n", {"id", LongName, "y_pred"}},
+      {"id,y_true,y_pred", {"id", "y_true", "y_pred"}},
+      {"\n\n", {}},
+  };
+  for (const auto& C : Cases) {
+    WriteFile(D / "t.csv", C.Text);
+    EXPECT_EQ(readCsvHeader(D / "t.csv"), C.Header) << C.Text.substr(0, 40);
+  }
+}
+
 }  // namespace
