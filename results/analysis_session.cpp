@@ -24,9 +24,7 @@ void AnalysisSession::showModel(int model) {
 
 void AnalysisSession::open(const std::string& path, TableFormat format) {
   close();
-  PredictionTable table =
-      format == TableFormat::Csv ? readCsvTable(path, csvColumns_) : readTable(path, format);
-  table_ = std::move(table);
+  table_ = readTable(path, format, csvColumns_);
   if (format == TableFormat::Csv) csvTablePath_ = path;
   showModel(0);
   structureFile_ = table_.structureFile;
@@ -34,9 +32,7 @@ void AnalysisSession::open(const std::string& path, TableFormat format) {
 
 void AnalysisSession::openText(const std::string& path, std::string_view text, TableFormat format) {
   close();
-  PredictionTable table =
-      format == TableFormat::Csv ? readCsvText(path, text, csvColumns_) : readTableText(path, text, format);
-  table_ = std::move(table);
+  table_ = readTableText(path, text, format, csvColumns_);
   if (format == TableFormat::Csv) csvTablePath_ = path;
   showModel(0);
   structureFile_ = table_.structureFile;

@@ -22,8 +22,7 @@ std::vector<PrPoint> precisionRecallPoints(const std::vector<RankedScore>& ranke
   return points;
 }
 
-namespace {
-double areaUnder(const std::vector<PrPoint>& points) {
+double averagePrecision(const std::vector<PrPoint>& points) {
   double sum = 0, previousRecall = 0;
   for (const PrPoint& p : points) {
     sum += (p.recall - previousRecall) * p.precision;
@@ -31,10 +30,9 @@ double areaUnder(const std::vector<PrPoint>& points) {
   }
   return sum;
 }
-}  // namespace
 
 double averagePrecision(const std::vector<RankedScore>& ranked) {
-  return areaUnder(precisionRecallPoints(ranked));
+  return averagePrecision(precisionRecallPoints(ranked));
 }
 
 PrCurve precisionRecallCurve(const PredictionTable& table, int model, int cls) {
@@ -42,7 +40,7 @@ PrCurve precisionRecallCurve(const PredictionTable& table, int model, int cls) {
   PrCurve curve;
   curve.cls = cls;
   curve.points = precisionRecallPoints(ranked);
-  curve.averagePrecision = areaUnder(curve.points);
+  curve.averagePrecision = averagePrecision(curve.points);
   return curve;
 }
 

@@ -25,6 +25,8 @@ struct PrCurve {
 // distinct thresholds, highest first, of (R_k - R_(k-1)) * P_k with R_0 = 0, so a tie enters
 // the sum as one step. 0 without compounds or without a compound of the class.
 double averagePrecision(const std::vector<RankedScore>& ranked);
+// The same from the curve's points, for a caller that has them already.
+double averagePrecision(const std::vector<PrPoint>& points);
 
 // Over the ranked scores of rankedScores(); IndexError as there.
 PrCurve precisionRecallCurve(const PredictionTable& table, int model, int cls);

@@ -51,7 +51,7 @@ std::optional<TableFormat> tableFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-PredictionTable readTable(const std::string& path, TableFormat format) {
+PredictionTable readTable(const std::string& path, TableFormat format, const CsvColumns& columns) {
   switch (format) {
     case TableFormat::Tagged:
       return readTaggedTable(path);
@@ -60,10 +60,11 @@ PredictionTable readTable(const std::string& path, TableFormat format) {
     case TableFormat::Csv:
       break;
   }
-  return readCsvTable(path);
+  return readCsvTable(path, columns);
 }
 
-PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format) {
+PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format,
+                              const CsvColumns& columns) {
   switch (format) {
     case TableFormat::Tagged:
       return readTaggedText(path, text);
@@ -72,7 +73,7 @@ PredictionTable readTableText(const std::string& path, std::string_view text, Ta
     case TableFormat::Csv:
       break;
   }
-  return readCsvText(path, text);
+  return readCsvText(path, text, columns);
 }
 
 }  // namespace results

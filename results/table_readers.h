@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "csv_table_reader.h"
 #include "prediction_table.h"
 
 namespace results {
@@ -31,8 +32,9 @@ PredictionTable readTaggedText(const std::string& path, std::string_view text);
 PredictionTable readWekaListing(const std::string& path);
 PredictionTable readWekaText(const std::string& path, std::string_view text);
 
-// CSV/TSV tables detect their columns (see csv_table_reader.h for explicit choices).
-PredictionTable readTable(const std::string& path, TableFormat format);
-PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format);
+// A table of any format; a CSV/TSV table takes the column choices (the others are detected).
+PredictionTable readTable(const std::string& path, TableFormat format, const CsvColumns& columns = {});
+PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format,
+                              const CsvColumns& columns = {});
 
 }  // namespace results

@@ -56,7 +56,7 @@ molview::CurvePlotData rocData(const std::vector<results::RankedScore>& ranked, 
 molview::CurvePlotData prData(const std::vector<results::RankedScore>& ranked, const ClassCounts& counts,
                               int model, int cls) {
   const std::vector<results::PrPoint> points = results::precisionRecallPoints(ranked);
-  const double averagePrecision = results::averagePrecision(ranked);
+  const double averagePrecision = results::averagePrecision(points);
   molview::CurvePlotData d;
   const std::string ap = " (AP " + results::formatGeneral(averagePrecision, 4) + ")";
   d.title = caption("Precision-recall", model, cls) + ap;
