@@ -39,9 +39,9 @@ QImage renderOnImage(const Molecule* molecule, const DrawSettings& settings, QSi
   return image;
 }
 
-bool writeSvg(const Molecule* molecule, const DrawSettings& settings, const QString& path, QSize size) {
-  QSvgGenerator generator;
-  generator.setFileName(path);
+// The generator names where the SVG goes (a file name or a device).
+bool writeSvg(QSvgGenerator& generator, const Molecule* molecule, const DrawSettings& settings, QSize size,
+              const MessageFn& onMessage = {}) {
   generator.setSize(size);
   generator.setViewBox(QRect(QPoint(0, 0), size));
   generator.setResolution(96);
@@ -50,9 +50,15 @@ bool writeSvg(const Molecule* molecule, const DrawSettings& settings, const QStr
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   if (molecule) {
     QPainterCanvas canvas(painter);
-    drawStructure(*molecule, settings, canvas, clientRect(size));
+    drawStructure(*molecule, settings, canvas, clientRect(size), onMessage);
   }
   return painter.end();
+}
+
+bool writeSvg(const Molecule* molecule, const DrawSettings& settings, const QString& path, QSize size) {
+  QSvgGenerator generator;
+  generator.setFileName(path);
+  return writeSvg(generator, molecule, settings, size);
 }
 
 }  // namespace
@@ -197,6 +203,13 @@ bool saveStructurePng(const Molecule& molecule, const DrawSettings& settings, co
 bool saveStructureSvg(const Molecule& molecule, const DrawSettings& settings, const QString& path,
                       QSize size) {
   return writeSvg(&molecule, settings, path, size);
+}
+
+bool writeStructureSvg(const Molecule& molecule, const DrawSettings& settings, QIODevice* device, QSize size,
+                       const MessageFn& onMessage) {
+  QSvgGenerator generator;
+  generator.setOutputDevice(device);
+  return writeSvg(generator, &molecule, settings, size, onMessage);
 }
 
 }  // namespace molview

@@ -3,6 +3,7 @@
 // the user are modal boxes by default; tests and owners may route them elsewhere.
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -109,5 +110,8 @@ bool saveStructurePng(const Molecule& molecule, const DrawSettings& settings, co
                       QSize size);
 bool saveStructureSvg(const Molecule& molecule, const DrawSettings& settings, const QString& path,
                       QSize size);
+// The SVG onto a device the caller opened (a QSaveFile, for a file written whole or not at all).
+bool writeStructureSvg(const Molecule& molecule, const DrawSettings& settings, QIODevice* device, QSize size,
+                       const MessageFn& onMessage = {});
 
 }  // namespace molview

@@ -5,11 +5,7 @@
 #include <QImage>
 #include <QSaveFile>
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "qpainter_canvas.h"
 #include "recording_canvas.h"
@@ -37,8 +33,6 @@ void ensureGuiApp() {
 }
 
 namespace {
-
-std::string systemReason() { return std::strerror(errno); }
 
 int fileCreateError(const std::string& path, const QString& why, std::ostream& err) {
   err << "Unable to create file \"" << path << "\": " << why.toStdString() << '\n';
@@ -81,27 +75,14 @@ int drawMolecule(const molview::Molecule& molecule, const molview::DrawSettings&
   // Without --ops the options hold an image path.
   const std::string& path = o.image.value();
 
-  if (!o.imageSvg) {
-    // Written completely or not at all: a failed export leaves an older file of that name intact.
-    const QImage image = molview::renderStructureImage(molecule, settings, size, toErr);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-      return fileCreateError(path, file.errorString(), err);
-    return kExitOk;
-  }
-  // The SVG export writes to a path of its own; it goes to a temporary name beside the target
-  // first, for the same reason.
-  const std::string temp = path + ".part" + std::to_string(getpid());
-  if (!molview::saveStructureSvg(molecule, settings, QString::fromStdString(temp), size)) {
-    const std::string why = systemReason();
-    std::remove(temp.c_str());
-    return fileCreateError(path, QString::fromStdString(why), err);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string why = systemReason();
-    std::remove(temp.c_str());
-    return fileCreateError(path, QString::fromStdString(why), err);
-  }
+  // Written completely or not at all, PNG and SVG alike: a failed export leaves an older file of
+  // that name intact.
+  QSaveFile file(QString::fromStdString(path));
+  bool ok = file.open(QIODevice::WriteOnly);
+  if (ok)
+    ok = o.imageSvg ? molview::writeStructureSvg(molecule, settings, &file, size, toErr)
+                    : molview::renderStructureImage(molecule, settings, size, toErr).save(&file, "PNG");
+  if (!ok || !file.commit()) return fileCreateError(path, file.errorString(), err);
   return kExitOk;
 }
 
