@@ -80,7 +80,8 @@ std::vector<PixelPoint> thinnedCurve(const std::vector<CurvePlotPoint>& points, 
   return out;
 }
 
-void drawCurvePlot(const CurvePlotData& data, Canvas& canvas, std::int32_t width, std::int32_t height) {
+CurvePlotFrame drawCurvePlot(const CurvePlotData& data, Canvas& canvas, std::int32_t width,
+                             std::int32_t height) {
   const CurvePlotFrame frame = curvePlotFrame(canvas, width, height);
   const PixelRect& a = frame.area;
 
@@ -136,11 +137,12 @@ void drawCurvePlot(const CurvePlotData& data, Canvas& canvas, std::int32_t width
   }
 
   const std::vector<PixelPoint> path = thinnedCurve(data.points, frame);
-  if (path.empty()) return;
+  if (path.empty()) return frame;
   canvas.pen = Pen{kCurveColor, 2, PenStyle::Solid};
   canvas.moveTo(path.front().x, path.front().y);
   if (path.size() == 1) canvas.lineTo(path.front().x, path.front().y);
   for (std::size_t k = 1; k < path.size(); ++k) canvas.lineTo(path[k].x, path[k].y);
+  return frame;
 }
 
 std::optional<std::size_t> nearestCurvePoint(const CurvePlotData& data, const CurvePlotFrame& frame,

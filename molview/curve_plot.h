@@ -51,8 +51,10 @@ CurvePlotFrame curvePlotFrame(Canvas& canvas, std::int32_t width, std::int32_t h
 // first, lowest, highest and last of them, so 100,000 points cost a few per column.
 std::vector<PixelPoint> thinnedCurve(const std::vector<CurvePlotPoint>& points, const CurvePlotFrame& frame);
 
-// Draws the whole plot on a white background the caller has already cleared.
-void drawCurvePlot(const CurvePlotData& data, Canvas& canvas, std::int32_t width, std::int32_t height);
+// Draws the whole plot on a white background the caller has already cleared; returns the frame
+// it drew in, where the points land.
+CurvePlotFrame drawCurvePlot(const CurvePlotData& data, Canvas& canvas, std::int32_t width,
+                             std::int32_t height);
 
 // The point nearest to a pixel (for the mouse readout); none without points.
 std::optional<std::size_t> nearestCurvePoint(const CurvePlotData& data, const CurvePlotFrame& frame,

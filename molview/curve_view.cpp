@@ -9,10 +9,10 @@
 namespace molview {
 
 namespace {
-void paintPlot(QPainter& painter, const CurvePlotData& data, QSize size) {
+CurvePlotFrame paintPlot(QPainter& painter, const CurvePlotData& data, QSize size) {
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   QPainterCanvas canvas(painter);
-  drawCurvePlot(data, canvas, size.width(), size.height());
+  return drawCurvePlot(data, canvas, size.width(), size.height());
 }
 }  // namespace
 
@@ -58,12 +58,11 @@ void CurvePlotView::setData(CurvePlotData data) {
 
 void CurvePlotView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paintPlot(painter, m_data, size());
+  m_frame = paintPlot(painter, m_data, size());
+  m_frameSize = size();
   if (m_hovered) {
-    QPainterCanvas probe(painter);
-    const CurvePlotFrame frame = curvePlotFrame(probe, width(), height());
     const CurvePlotPoint& p = m_data.points[*m_hovered];
-    const PixelPoint at = frame.toPixel(p.x, p.y);
+    const PixelPoint at = m_frame->toPixel(p.x, p.y);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QPoint(at.x, at.y), 4, 4);
@@ -71,14 +70,18 @@ void CurvePlotView::paintEvent(QPaintEvent*) {
 }
 
 void CurvePlotView::mouseMoveEvent(QMouseEvent* e) {
-  QImage probeImage(1, 1, QImage::Format_RGB32);
-  probeImage.setDotsPerMeterX(kDotsPerMeter96);
-  probeImage.setDotsPerMeterY(kDotsPerMeter96);
-  QPainter painter(&probeImage);
-  QPainterCanvas probe(painter);
-  const CurvePlotFrame frame = curvePlotFrame(probe, width(), height());
+  // The frame of the picture on screen; before the first paint, one measured as the images are.
+  if (!m_frame || m_frameSize != size()) {
+    QImage probeImage(1, 1, QImage::Format_RGB32);
+    probeImage.setDotsPerMeterX(kDotsPerMeter96);
+    probeImage.setDotsPerMeterY(kDotsPerMeter96);
+    QPainter painter(&probeImage);
+    QPainterCanvas probe(painter);
+    m_frame = curvePlotFrame(probe, width(), height());
+    m_frameSize = size();
+  }
   const QPoint pos = e->position().toPoint();
-  setHovered(nearestCurvePoint(m_data, frame, {pos.x(), pos.y()}));
+  setHovered(nearestCurvePoint(m_data, *m_frame, {pos.x(), pos.y()}));
 }
 
 void CurvePlotView::leaveEvent(QEvent*) { setHovered(std::nullopt); }

@@ -44,6 +44,9 @@ private:
 
   CurvePlotData m_data;
   std::optional<std::size_t> m_hovered;
+  // Where the last paint put the plot (and at what size): the mouse readout looks points up there.
+  std::optional<CurvePlotFrame> m_frame;
+  QSize m_frameSize;
 };
 
 }  // namespace molview
