@@ -271,6 +271,9 @@ void StructureGrid::paintEvent(QPaintEvent* e) {
 void StructureGrid::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
   updateScrollBars();
+  // A hidden grid learns its size only when shown: the current item, scrolled into a viewport
+  // of the size before, comes into the real one.
+  if (current_ >= 0) ensureVisible(current_);
 }
 
 void StructureGrid::scrollContentsBy(int, int) { viewport()->update(); }

@@ -438,6 +438,23 @@ private slots:
     QVERIFY(!QFile::exists(Dir->filePath("bare.sdf")));
     QVERIFY(Frm->exportCompounds(CellGridPane::ExportChoice::Cell, Dir->filePath("bare_cell.csv")));
   }
+
+  void theCurrentThumbnailIsInViewWhenTheTabIsShown() {
+    // Browsing with the Structure tab showing, then the Cell tab: the grid, hidden until now,
+    // shows the current compound whole.
+    CopyExample();
+    Table = Dir->filePath("demo.txt");
+    QTest::mouseClick(Frm->tableBrowseButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY(!Pane()->isVisible());
+    ClickCell(0, 0);
+    QTest::mouseClick(Frm->nextButton, Qt::LeftButton);
+    QCOMPARE(Grid()->current(), 1);
+    Frm->paneTabs->setCurrentIndex(Frm->paneTabs->count() - 1);
+    QVERIFY(Pane()->isVisible());
+    QVERIFY2(Grid()->viewport()->rect().contains(Grid()->itemRect(1)),
+             qPrintable(QStringLiteral("scrolled to %1").arg(Grid()->verticalScrollBar()->value())));
+  }
 };
 
 QTEST_MAIN(TestCellGrid)
