@@ -1,14 +1,88 @@
 #include "radix_sort.h"
 
+#include <algorithm>
 #include <array>
 
 #include "large_pages.h"
 
 namespace results {
 
+namespace {
+
+// A table's confidences are mostly few distinct values (three decimals give at most 2,001
+// scores): then one counting pass by each key's rank among the distinct keys does the work of
+// the radix passes. Beyond this many distinct keys the radix sort takes over.
+constexpr int kSlotBits = 15;
+constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+constexpr std::size_t kMaxDistinct = kSlots / 4;
+// Below this many items the radix passes cost less than the table of distinct keys.
+constexpr std::size_t kMinItemsByRank = kSlots;
+
+class DistinctKeys {
+public:
+  DistinctKeys() : key_(kSlots), count_(kSlots, 0) {}
+
+  // Counts each key; false once there are more than kMaxDistinct.
+  bool countAll(const std::vector<KeyedIndex>& items) {
+    std::size_t distinct = 0;
+    for (const KeyedIndex& item : items) {
+      const std::size_t s = slotOf(item.key);
+      if (count_[s]++ == 0) {
+        key_[s] = item.key;
+        if (++distinct > kMaxDistinct) return false;
+      }
+    }
+    return true;
+  }
+
+  // Turns the counts into each key's first place in the sorted order.
+  void placeInKeyOrder() {
+    std::vector<std::uint32_t> used;
+    for (std::uint32_t s = 0; s < kSlots; ++s)
+      if (count_[s] > 0) used.push_back(s);
+    std::sort(used.begin(), used.end(), [&](std::uint32_t a, std::uint32_t b) { return key_[a] < key_[b]; });
+    std::uint32_t sum = 0;
+    for (std::uint32_t s : used) {
+      const std::uint32_t k = count_[s];
+      count_[s] = sum;
+      sum += k;
+    }
+  }
+
+  // The next place of a counted key.
+  std::uint32_t take(std::uint64_t key) { return count_[slotOf(key)]++; }
+
+private:
+  // Open addressing: a slot is free while its count is 0. Every key is counted before places are
+  // taken, so a lookup after counting always finds its key.
+  std::size_t slotOf(std::uint64_t key) const {
+    std::size_t s = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+    while (count_[s] != 0 && key_[s] != key) s = (s + 1) & (kSlots - 1);
+    return s;
+  }
+
+  std::vector<std::uint64_t> key_;
+  std::vector<std::uint32_t> count_;
+};
+
+bool sortByRank(std::vector<KeyedIndex>& items) {
+  DistinctKeys keys;
+  if (!keys.countAll(items)) return false;
+  keys.placeInKeyOrder();
+  std::vector<KeyedIndex> sorted;
+  reserveLarge(sorted, items.size());
+  sorted.resize(items.size());
+  for (const KeyedIndex& item : items) sorted[keys.take(item.key)] = item;
+  items.swap(sorted);
+  return true;
+}
+
+}  // namespace
+
 void stableSortByKey(std::vector<KeyedIndex>& items) {
   const std::size_t n = items.size();
   if (n < 2) return;
+  if (n >= kMinItemsByRank && sortByRank(items)) return;
   // Six passes of 11 bits: the counts of all passes stay in the level-2 cache.
   constexpr int kBits = 11;
   constexpr int kPasses = (64 + kBits - 1) / kBits;

@@ -30,9 +30,12 @@ std::vector<KeyedIndex> sortedBothWays(const std::vector<double>& values, std::v
 
 void expectSameOrder(const std::vector<KeyedIndex>& got, const std::vector<KeyedIndex>& expected) {
   ASSERT_EQ(got.size(), expected.size());
+  // The first difference tells enough; a wrong order of a large input differs almost everywhere.
   for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].index, expected[i].index) << "position " << i;
-    EXPECT_EQ(got[i].tag, expected[i].tag) << "position " << i;
+    if (got[i].index == expected[i].index && got[i].tag == expected[i].tag) continue;
+    ADD_FAILURE() << "position " << i << ": index " << got[i].index << " tag " << got[i].tag
+                  << ", expected index " << expected[i].index << " tag " << expected[i].tag;
+    return;
   }
 }
 
@@ -66,6 +69,35 @@ TEST(RadixSort, ManyValuesWithManyTies) {
   }
   std::vector<KeyedIndex> expected;
   expectSameOrder(sortedBothWays(values, expected), expected);
+}
+
+// Large inputs sort by the rank of each distinct key while there are few distinct keys, and fall
+// back to the radix passes when there are many, also when the many come only at the end.
+TEST(RadixSort, LargeInputsWithFewOrManyDistinctKeys) {
+  std::mt19937 rnd(11);
+  auto confidence = [&] { return static_cast<double>(rnd() % 1001) / 1000; };
+  auto arbitrary = [&] {
+    return std::ldexp(static_cast<double>(rnd()) - 2147483648.0, static_cast<int>(rnd() % 60) - 30);
+  };
+  const struct {
+    const char* name;
+    std::size_t count, arbitraryFrom;  // arbitrary doubles from this position on
+  } cases[] = {
+      {"three-decimal scores of both signs", 200000, 200000},
+      {"all distinct", 150000, 0},
+      {"distinct keys only near the end", 150000, 130000},
+      {"just enough items for ranks", 32768, 32768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> values;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      const double v = i >= c.arbitraryFrom ? arbitrary() : confidence();
+      values.push_back(rnd() % 2 ? v : -v);  // -0.0 and 0.0 among them
+    }
+    std::vector<KeyedIndex> expected;
+    expectSameOrder(sortedBothWays(values, expected), expected);
+  }
 }
 
 TEST(RadixSort, KeyGivesBackItsValue) {
