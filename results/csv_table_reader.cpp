@@ -507,13 +507,10 @@ public:
 
   PredictionTable finish() {
     if (table_.compounds.empty()) throw IndexError(0);
-    // Interned numbers become class numbers; "no prediction" becomes classCount.
+    // Interned numbers become class numbers; "no prediction" becomes classCount. Labels seen only
+    // in rows left out are no class.
     std::vector<bool> used(labels_.labels().size(), false);
-    for (const Compound& c : table_.compounds) {
-      used[static_cast<std::size_t>(c.experimental)] = true;
-      for (std::int32_t p : c.predicted)
-        if (p >= 0) used[static_cast<std::size_t>(p)] = true;
-    }
+    for (std::size_t i = 0; i < used.size() && i < keptLabel_.size(); ++i) used[i] = keptLabel_[i] != 0;
     std::vector<std::int32_t> classOf;
     numberClasses(labels_.labels(), used, classOf, table_);
     const std::int32_t none = table_.classCount;
@@ -585,6 +582,14 @@ private:
     }
   }
 
+  // Marks an interned label as one of a kept row (-1: no label).
+  void keep(std::int32_t label) {
+    if (label < 0) return;
+    const std::size_t i = static_cast<std::size_t>(label);
+    if (i >= keptLabel_.size()) keptLabel_.resize(i + 1, 0);
+    keptLabel_[i] = 1;
+  }
+
   void readRows(RecordScanner& scanner) {
     const std::size_t models = roles_.predicted.size();
     const std::size_t width = header_.size();
@@ -611,6 +616,8 @@ private:
         if (table_.rowsLeftOut++ == 0) table_.firstLeftOutLine = line;
         continue;
       }
+      keep(experimental_);
+      for (std::int32_t p : predicted_) keep(p);
       Compound& c = table_.compounds.emplace_back();
       c.id = static_cast<std::int32_t>(row_);
       c.experimental = experimental_;
@@ -646,6 +653,7 @@ private:
   std::vector<std::pair<std::size_t, std::int32_t>> overflow_;
   PredictionTable table_;
   LabelInterner labels_;
+  std::vector<char> keptLabel_;  // per interned label: seen in a kept row
   long long row_ = 0;
   // The values of the role columns in the record being read.
   std::int32_t experimental_ = -1;

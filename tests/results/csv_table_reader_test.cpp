@@ -161,6 +161,11 @@ TEST(ReadCsv, RowsWithoutExperimentalClassAreLeftOutAndCounted) {
   EXPECT_EQ(T.compounds[1].id, 5);
   EXPECT_EQ(T.compounds[1].predicted[0], 2) << "no prediction is classCount";
   EXPECT_EQ(T.compounds[1].confidence[0], 0.0);
+
+  // A label seen only in a row left out is no class: these are the plain classes 0 and 1.
+  const PredictionTable Plain = readCsvText("t.csv", "y_true,y_pred\n,z\n1,0\nNA,2\n0,1\n");
+  EXPECT_EQ(Plain.classCount, 2);
+  EXPECT_TRUE(Plain.classLabels.empty());
 }
 
 TEST(ReadCsv, ClassOrder) {
