@@ -25,12 +25,14 @@ void appendInt(std::string& out, long long value, int width) {
 // "%10.4f" without the C locale's say on the decimal point.
 void appendCoordinate(std::string& out, double value) {
   if (!std::isfinite(value)) value = 0;
-  if (value == 0) value = 0;  // -0 prints as 0
   char buf[64];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
-  const auto len = static_cast<int>(end - buf);
+  // A layout's tiny negative values (and -0) would print as "-0.0000".
+  const char* start = buf;
+  if (std::string_view(buf, static_cast<std::size_t>(end - buf)) == "-0.0000") ++start;
+  const auto len = static_cast<int>(end - start);
   if (len < 10) out.append(static_cast<std::size_t>(10 - len), ' ');
-  out.append(buf, end);
+  out.append(start, static_cast<std::size_t>(len));
 }
 
 void appendTitle(std::string& out, std::string_view title) {

@@ -87,6 +87,28 @@ TEST(MolfileWriter, HandBuiltMoleculeRoundTrips) {
   expectSameMolecule(m, readBack(text));
 }
 
+// Layouts leave values such as -1e-17 where an atom stands on an axis: no "-0.0000" in the file.
+TEST(MolfileWriter, CoordinatesInTenColumnsWithoutNegativeZero) {
+  const struct {
+    double value;
+    const char* columns;
+  } cases[] = {{-0.0, "    0.0000"},    {-1e-17, "    0.0000"}, {-0.00004, "    0.0000"},
+               {-0.0001, "   -0.0001"}, {2.5981, "    2.5981"}, {-1234.56789, "-1234.5679"},
+               {12345.5, "12345.5000"}};
+  for (const auto& c : cases) {
+    Molecule m;
+    Atom a;
+    a.symbol = "C";
+    a.x = c.value;
+    a.y = c.value;
+    m.atoms.push_back(a);
+    completeChemistry(m);
+    const std::string text = molfileText(m, "t");
+    const std::size_t atomLine = text.find("V2000\n") + 6;
+    EXPECT_EQ(text.substr(atomLine, 20), std::string(c.columns) + c.columns) << c.value;
+  }
+}
+
 // Charges, radicals and isotopes are also written as property lines, which other programs read
 // in place of the atom line's charge field.
 TEST(MolfileWriter, PropertyLinesRepeatChargesRadicalsAndIsotopes) {
