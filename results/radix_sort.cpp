@@ -20,7 +20,7 @@ constexpr std::size_t kMinItemsByRank = kSlots;
 
 class DistinctKeys {
 public:
-  DistinctKeys() : key_(kSlots), count_(kSlots, 0) {}
+  DistinctKeys() : key_(kSlots), count_(kSlots, 0), place_(kSlots, 0) {}
 
   // Counts each key; false once there are more than kMaxDistinct.
   bool countAll(const std::vector<KeyedIndex>& items) {
@@ -35,7 +35,7 @@ public:
     return true;
   }
 
-  // Turns the counts into each key's first place in the sorted order.
+  // Each key's first place in the sorted order.
   void placeInKeyOrder() {
     std::vector<std::uint32_t> used;
     for (std::uint32_t s = 0; s < kSlots; ++s)
@@ -43,14 +43,13 @@ public:
     std::sort(used.begin(), used.end(), [&](std::uint32_t a, std::uint32_t b) { return key_[a] < key_[b]; });
     std::uint32_t sum = 0;
     for (std::uint32_t s : used) {
-      const std::uint32_t k = count_[s];
-      count_[s] = sum;
-      sum += k;
+      place_[s] = sum;
+      sum += count_[s];
     }
   }
 
   // The next place of a counted key.
-  std::uint32_t take(std::uint64_t key) { return count_[slotOf(key)]++; }
+  std::uint32_t take(std::uint64_t key) { return place_[slotOf(key)]++; }
 
 private:
   // Open addressing: a slot is free while its count is 0. Every key is counted before places are
@@ -63,6 +62,7 @@ private:
 
   std::vector<std::uint64_t> key_;
   std::vector<std::uint32_t> count_;
+  std::vector<std::uint32_t> place_;
 };
 
 bool sortByRank(std::vector<KeyedIndex>& items) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -97,6 +98,23 @@ TEST(RadixSort, LargeInputsWithFewOrManyDistinctKeys) {
     }
     std::vector<KeyedIndex> expected;
     expectSameOrder(sortedBothWays(values, expected), expected);
+  }
+}
+
+// Nearly the most distinct keys that still sort by rank, so that many share their first slot in
+// the table of distinct keys.
+TEST(RadixSort, ManyDistinctKeysThatStillSortByRank) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 rnd(seed);
+    std::vector<double> pool;
+    for (int k = 0; k < 8000; ++k)
+      pool.push_back(std::ldexp(static_cast<double>(rnd()), -static_cast<int>(rnd() % 40)));
+    std::vector<double> values;
+    for (int i = 0; i < 40000; ++i) values.push_back(pool[rnd() % pool.size()]);
+    std::vector<KeyedIndex> expected;
+    const std::vector<KeyedIndex> got = sortedBothWays(values, expected);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    expectSameOrder(got, expected);
   }
 }
 
