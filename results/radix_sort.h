@@ -1,5 +1,5 @@
-// A stable LSD radix sort on 64-bit keys, for the orderings of a whole table (internal): a
-// million compounds sort several times faster than with comparisons.
+// A stable sort on 64-bit keys (by rank among few distinct keys, else LSD radix), for the orderings
+// of a whole table (internal): a million compounds sort several times faster than with comparisons.
 #pragma once
 
 #include <cstdint>
