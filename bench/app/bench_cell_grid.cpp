@@ -65,9 +65,11 @@ void clickCell(MainWindow& frm, int experimental, int predicted) {
                     g->visualRect(g->model()->index(predicted + 1, experimental + 1)).center());
 }
 
-// A click on the 30,000-compound cell with the Cell tab showing, until its first screen is painted.
+// A click on the 30,000-compound cell with the Cell tab showing, until its first screen is painted;
+// at the window's first size (0) and enlarged to 1600 x 1000 (1), with more thumbnails on screen.
 void BM_OpenLargeCell(benchmark::State& state) {
   MainWindow frm;
+  if (state.range(0) == 1) frm.resize(1600, 1000);
   frm.show();
   if (!frm.chooseTable(scratch().table)) state.SkipWithError("table not taken");
   frm.startButton->click();
@@ -85,7 +87,7 @@ void BM_OpenLargeCell(benchmark::State& state) {
   if (grid->count() != kCompounds) state.SkipWithError("the cell was not opened");
   state.counters["thumbnails_on_screen"] = grid->visibleRange().second - grid->visibleRange().first;
 }
-BENCHMARK(BM_OpenLargeCell)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenLargeCell)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The grid alone over the SD file's records, 8 x 5 = 40 thumbnails on screen.
 class RecordSource : public molview::StructureGridSource {
