@@ -20,10 +20,10 @@ std::string namedStructureFile(const std::string& tablePath, const std::string& 
   if (named.empty() || named.front() == '/' || named.front() == '~') return named;
   std::error_code ec;
   if (std::filesystem::exists(named, ec)) return named;
+  // An empty folder is the working folder, where the name as written was already looked for.
   const std::string folder = folderOf(tablePath);
-  if (folder.empty()) return named;
   const std::string inFolder = folder + named;
-  if (std::filesystem::is_regular_file(inFolder, ec)) return inFolder;
+  if (!folder.empty() && std::filesystem::is_regular_file(inFolder, ec)) return inFolder;
   const std::size_t slash = named.find_last_of('/');
   if (slash != std::string::npos) {
     const std::string byName = folder + named.substr(slash + 1);

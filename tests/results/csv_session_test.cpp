@@ -196,6 +196,10 @@ TEST_F(CsvSession, StructureFileNamedByATableIsAlsoLookedForInTheTablesFolder) {
                                "\n inst#,actual,predicted,error,prediction\n1,1:a,1:a,,1\n");
     EXPECT_EQ(readWekaListing("sub/w.out").structureFile, C.Want) << C.Named;
   }
+  // A table named without a folder is in the working folder: the file is found there by its last part.
+  WriteFile("s.sdf", "");
+  WriteFile("t.txt", "#SDF elsewhere/s.sdf\n#Classes 2\n1 0 1\n");
+  EXPECT_EQ(readTaggedTable("t.txt").structureFile, "s.sdf");
 }
 
 }  // namespace
