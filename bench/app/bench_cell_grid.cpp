@@ -8,13 +8,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
 
+#include "bench_folder.h"
 #include "cell_grid_pane.h"
 #include "main_window.h"
 #include "matrix_grid.h"
@@ -31,26 +30,19 @@ constexpr int kAtoms = 30;
 
 // kCompounds in cell [0][0] and one in [1][1]; every record a 30-atom structure.
 struct Scratch {
-  QTemporaryDir dir;
+  BenchFolder folder;
   QString table, sd;
-  static void write(const QString& path, const std::string& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) std::abort();
-    f.write(text.data(), static_cast<qint64>(text.size()));
-  }
   Scratch() {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("settings"));
-    sd = dir.filePath("cell.sdf");
-    table = dir.filePath("cell.txt");
-    std::string records, rows = "#SDF " + QFile::encodeName(sd).toStdString() + "\n#Classes 2\n";
+    const QString sdPath = folder.dir.filePath("cell.sdf");
+    std::string records, rows = "#SDF " + QFile::encodeName(sdPath).toStdString() + "\n#Classes 2\n";
     for (int id = 1; id <= kCompounds + 1; ++id) {
       records += molview::bench::RecordText(kAtoms, id) + "$$$$\n";
       const int cls = id > kCompounds ? 1 : 0;
       rows += std::to_string(id) + ' ' + std::to_string(cls) + ' ' + std::to_string(cls) + " 0." +
               std::to_string(100 + id % 900) + '\n';
     }
-    write(sd, records);
-    write(table, rows);
+    sd = folder.write("cell.sdf", records);
+    table = folder.write("cell.txt", rows);
   }
 };
 

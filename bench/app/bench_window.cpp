@@ -8,14 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench_folder.h"
 #include "curve_view.h"
 #include "curves_pane.h"
 #include "main_window.h"
@@ -51,23 +50,15 @@ std::string fineTable() {
 
 // The tables, written once into a scratch folder that also takes the ROC files.
 struct Scratch {
-  QTemporaryDir dir;
+  BenchFolder folder;
   QString coarse, fine;
-  static void write(const QString& path, const std::string& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) std::abort();
-    f.write(text.data(), static_cast<qint64>(text.size()));
-  }
   Scratch() {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("settings"));
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(folder.dir.path());
     // Without the "#SDF" line the ROC files go to the working folder, the scratch folder.
     std::string text = MakeTable(kCompounds, kModels, 3);
     text.erase(0, text.find('\n') + 1);
-    coarse = dir.filePath("coarse.txt");
-    write(coarse, text);
-    fine = dir.filePath("fine.txt");
-    write(fine, fineTable());
+    coarse = folder.write("coarse.txt", text);
+    fine = folder.write("fine.txt", fineTable());
   }
   // 0: confidences of three decimals (curves of about 1,800 points); 1: six decimals.
   const QString& table(std::int64_t which) const { return which == 1 ? fine : coarse; }
