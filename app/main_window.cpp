@@ -60,6 +60,11 @@ std::string toPath(const QString& s) { return QFile::encodeName(s).toStdString()
 QString fromPath(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 QString notTableMessage(const QString& name) {
+  const QString lower = name.toLower();
+  if (lower.endsWith(QLatin1String(".sdf")) || lower.endsWith(QLatin1String(".sd")) ||
+      lower.endsWith(QLatin1String(".mol")))
+    return QStringLiteral("ERROR: File ") + name +
+           QStringLiteral(": this is a structure file: choose it in the structure box.");
   return QStringLiteral("ERROR: File ") + name + QStringLiteral(" does not exist or is not of type TXT.");
 }
 }  // namespace
@@ -378,6 +383,7 @@ void MainWindow::startClicked() {
     showMessage(notTableMessage(name));
     return;
   }
+  for (const std::string& line : m_session.notices()) sink.add(line);
   if (!structureChoice && !m_session.structureFile().empty())
     structureEdit->setText(fromPath(m_session.structureFile()));
 

@@ -58,6 +58,20 @@ bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> 
   return true;
 }
 
+std::vector<std::string> AnalysisSession::notices() const {
+  std::vector<std::string> lines = table_.notices;
+  const std::size_t all = table_.compounds.size();
+  for (int m = 0; m < table_.modelCount && all > 0; ++m) {
+    std::size_t without = 0;
+    for (const Compound& c : table_.compounds)
+      without += c.predicted[static_cast<std::size_t>(m)] >= table_.classCount;
+    if (without > 0)
+      lines.push_back("Compounds without a prediction (model " + std::to_string(m + 1) +
+                      "): " + std::to_string(without) + " of " + std::to_string(all));
+  }
+  return lines;
+}
+
 bool AnalysisSession::isOpen() const { return !table_.compounds.empty(); }
 int AnalysisSession::compoundCount() const { return static_cast<int>(table_.compounds.size()); }
 int AnalysisSession::classCount() const { return table_.classCount; }

@@ -74,6 +74,11 @@ public:
   int classCount() const;
   int modelCount() const;
 
+  // What the user should know about the table beyond the report, one line each: the reader's
+  // warnings, then "Compounds without a prediction (model N): K of M" for every model with K > 0.
+  // The tool prints them on standard error, the window in its memo.
+  std::vector<std::string> notices() const;
+
   // The table as read, and the current model's order and cell index.
   const PredictionTable& table() const { return table_; }
   const ModelView& modelView() const { return view_; }

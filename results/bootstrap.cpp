@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace results {
@@ -105,7 +106,10 @@ Interval percentileInterval(const std::vector<double>& values, std::size_t value
   std::vector<double> sample;
   if (valueCount == 0) return {};
   sample.reserve(values.size() / valueCount);
-  for (std::size_t i = column; i < values.size(); i += valueCount) sample.push_back(values[i]);
+  for (std::size_t i = column; i < values.size(); i += valueCount)
+    if (!std::isnan(values[i])) sample.push_back(values[i]);
+  if (sample.empty() && !values.empty())
+    return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
   return {percentile(sample, 0.025), percentile(sample, 0.975)};
 }
 

@@ -50,7 +50,8 @@ struct Interval {
   double high = 0;
 };
 
-// The 2.5 % and 97.5 % percentiles of column `column` of runResamples() output.
+// The 2.5 % and 97.5 % percentiles of column `column` of runResamples() output, NaN values (a
+// measure undefined on that resample) left out; NaN bounds when every value is NaN.
 Interval percentileInterval(const std::vector<double>& values, std::size_t valueCount, std::size_t column);
 
 }  // namespace results

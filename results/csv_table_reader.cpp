@@ -4,6 +4,8 @@
 #include "csv_table_reader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -261,11 +263,11 @@ public:
   RoleFinder(const std::vector<std::string_view>& header, char delimiter, long long line)
       : header_(header), delimiter_(delimiter), line_(line) {}
 
-  [[noreturn]] void fail(const std::string& what) const {
+  [[noreturn]] void fail(const std::string& what, const std::string& hint = {}) const {
     std::vector<std::string> names;
     names.reserve(std::min<std::size_t>(header_.size(), 10000));
     for (std::size_t i = 0; i < header_.size() && i < 10000; ++i) names.emplace_back(header_[i]);
-    throw CsvHeaderError(line_, what + " in the header \"" + joinHeader(header_, delimiter_) + "\"",
+    throw CsvHeaderError(line_, what + " in the header \"" + joinHeader(header_, delimiter_) + "\"" + hint,
                          std::move(names));
   }
 
@@ -338,7 +340,8 @@ public:
     if (!r.experimental)
       fail(
           "no experimental class column (expected one named y_true, experimental, exp, actual, observed, "
-          "true, label, class or target, or one chosen)");
+          "true, label, class or target, or one chosen)",
+          ": choose it with --exp COL, or in the window's column dialog");
     if (r.predicted.empty())
       fail(
           "no prediction column (expected y_pred, pred, predicted, prediction, pred_*, y_pred_* or *_pred, "
@@ -385,20 +388,28 @@ std::vector<std::string_view> readHeader(RecordScanner& scanner, std::deque<std:
   return header;
 }
 
-// Classes in their order: numerically when every label is an integer, else by bytes. Fills
-// classOf (interned label -> class) and the table's labels, left empty for exactly 0..n-1.
+// The shortest text that reads back as x ("1" for 1.0, "0.5"); -0 is 0.
+std::string shortestNumber(double x) {
+  if (x == 0) return "0";
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, res.ptr);
+}
+
+// Classes in their order: numerically when every label is a finite decimal number ("1", "1.0",
+// "01" and "1e0" are one class, shown as "1"), else by bytes. Fills classOf (interned label ->
+// class) and the table's labels, left empty for exactly 0..n-1.
 void numberClasses(const std::vector<std::string_view>& labels, const std::vector<bool>& used,
                    std::vector<std::int32_t>& classOf, PredictionTable& table) {
-  std::vector<std::int32_t> values(labels.size(), 0);
-  bool integers = true;
+  std::vector<double> values(labels.size(), 0);
+  bool numbers = true;
   for (std::size_t i = 0; i < labels.size(); ++i)
-    if (used[i] && !tryParseInt(labels[i], values[i])) integers = false;
+    if (used[i] && !tryParseFloat(labels[i], values[i])) numbers = false;
   classOf.assign(labels.size(), -1);
-  if (integers) {
-    // "1" and "01" are the same class.
-    std::vector<std::int32_t> distinct;
+  if (numbers) {
+    std::vector<double> distinct;
     for (std::size_t i = 0; i < labels.size(); ++i)
-      if (used[i]) distinct.push_back(values[i]);
+      if (used[i]) distinct.push_back(values[i] == 0 ? 0.0 : values[i]);
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     for (std::size_t i = 0; i < labels.size(); ++i)
@@ -407,10 +418,9 @@ void numberClasses(const std::vector<std::string_view>& labels, const std::vecto
                                                distinct.begin());
     table.classCount = static_cast<int>(distinct.size());
     bool plain = true;
-    for (std::size_t k = 0; k < distinct.size(); ++k)
-      plain = plain && distinct[k] == static_cast<std::int32_t>(k);
+    for (std::size_t k = 0; k < distinct.size(); ++k) plain = plain && distinct[k] == static_cast<double>(k);
     if (!plain)
-      for (std::int32_t v : distinct) table.classLabels.push_back(std::to_string(v));
+      for (double v : distinct) table.classLabels.push_back(shortestNumber(v));
     return;
   }
   std::vector<std::size_t> order;
@@ -422,6 +432,23 @@ void numberClasses(const std::vector<std::string_view>& labels, const std::vecto
     table.classLabels.emplace_back(labels[order[k]]);
   }
   table.classCount = static_cast<int>(order.size());
+}
+
+// A few of the texts, quoted, for a message.
+std::string someLabels(const std::vector<std::string_view>& texts) {
+  std::string s;
+  for (std::size_t i = 0; i < texts.size() && i < 4; ++i)
+    s += (i ? ", " : "") + quoted(shownText(texts[i], 40));
+  if (texts.size() > 4) s += ", ...";
+  return s;
+}
+
+// A label without its surrounding blanks, in lower case: labels equal so are likely one class
+// written two ways.
+std::string foldedLabel(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return lowerText(s);
 }
 
 }  // namespace
@@ -506,13 +533,19 @@ public:
   }
 
   PredictionTable finish() {
-    if (table_.compounds.empty()) throw IndexError(0);
+    if (header_.empty() || row_ == 0) refuse("no data rows below the header");
+    if (table_.compounds.empty())
+      refuse("no data row has an experimental class in the column " + quoted(header_[*roles_.experimental]));
     // Interned numbers become class numbers; "no prediction" becomes classCount. Labels seen only
     // in rows left out are no class.
-    std::vector<bool> used(labels_.labels().size(), false);
+    const std::size_t labelCount = labels_.labels().size();
+    std::vector<bool> used(labelCount, false);
     for (std::size_t i = 0; i < used.size() && i < keptLabel_.size(); ++i) used[i] = keptLabel_[i] != 0;
+    checkPredictionLabels();
     std::vector<std::int32_t> classOf;
     numberClasses(labels_.labels(), used, classOf, table_);
+    checkLabelsMatch(classOf);
+    if (!table_.classLabels.empty()) noteLookalikeLabels();
     const std::int32_t none = table_.classCount;
     for (Compound& c : table_.compounds) {
       c.experimental = classOf[static_cast<std::size_t>(c.experimental)];
@@ -522,6 +555,96 @@ public:
   }
 
 private:
+  [[noreturn]] void refuse(const std::string& what) const {
+    throw TableRefusedError("\"" + path_ + "\": " + what);
+  }
+
+  // The interned labels of model m's kept predictions, in order of first appearance.
+  std::vector<std::string_view> predictedLabels(std::size_t m) const {
+    std::vector<std::string_view> out;
+    const std::size_t models = roles_.predicted.size();
+    for (std::size_t i = 0; i * models + m < predictedBy_.size(); ++i)
+      if (predictedBy_[i * models + m]) out.push_back(labels_.labels()[i]);
+    return out;
+  }
+
+  // A prediction column of many distinct fractions holds probabilities, not classes.
+  void checkPredictionLabels() const {
+    for (std::size_t m = 0; m < roles_.predicted.size(); ++m) {
+      std::vector<std::string_view> fractions;
+      std::vector<double> values;
+      for (std::string_view label : predictedLabels(m)) {
+        double v = 0;
+        if (!tryParseFloat(label, v) || v == std::floor(v)) continue;
+        if (std::find(values.begin(), values.end(), v) != values.end()) continue;
+        values.push_back(v);
+        fractions.push_back(label);
+      }
+      if (fractions.size() > 2)
+        refuse("the prediction column " + quoted(header_[roles_.predicted[m]]) +
+               " holds probabilities, not class labels (" + someLabels(fractions) +
+               "): choose the column of predicted classes with --pred or in the column dialog; reading "
+               "probabilities (--proba) is coming");
+    }
+  }
+
+  // Predictions none of which is an experimental label compare two codings of the classes.
+  void checkLabelsMatch(const std::vector<std::int32_t>& classOf) const {
+    std::vector<bool> experimentalClass(classOf.size() + 1, false);
+    std::vector<std::string_view> experimental, predicted;
+    for (std::size_t i = 0; i < keptExperimental_.size(); ++i)
+      if (keptExperimental_[i]) {
+        experimentalClass[static_cast<std::size_t>(classOf[i])] = true;
+        experimental.push_back(labels_.labels()[i]);
+      }
+    const std::size_t models = roles_.predicted.size();
+    std::string columns;
+    int predicting = 0;
+    for (std::size_t m = 0; m < models; ++m) {
+      bool any = false;
+      for (std::size_t i = 0; i * models + m < predictedBy_.size(); ++i) {
+        if (!predictedBy_[i * models + m]) continue;
+        if (experimentalClass[static_cast<std::size_t>(classOf[i])]) return;
+        any = true;
+      }
+      if (!any) continue;
+      columns += (predicting++ ? ", " : "") + quoted(header_[roles_.predicted[m]]);
+    }
+    if (predicting == 0) return;  // no predictions at all: every compound is left out
+    for (std::size_t i = 0; i < labels_.labels().size(); ++i)
+      for (std::size_t m = 0; m < models; ++m)
+        if (i * models + m < predictedBy_.size() && predictedBy_[i * models + m]) {
+          predicted.push_back(labels_.labels()[i]);
+          break;
+        }
+    refuse(std::string("no label of the prediction ") + (predicting > 1 ? "columns " : "column ") + columns +
+           " (" + someLabels(predicted) + ") equals a label of the experimental column " +
+           quoted(header_[*roles_.experimental]) + " (" + someLabels(experimental) + ")");
+  }
+
+  // Labels alike but for case or surrounding blanks stay apart, with a warning naming them.
+  void noteLookalikeLabels() {
+    std::vector<std::pair<std::string, std::string>> folded;  // (folded, label)
+    for (const std::string& label : table_.classLabels) folded.emplace_back(foldedLabel(label), label);
+    std::sort(folded.begin(), folded.end());
+    std::string pairs;
+    int shown = 0;
+    for (std::size_t k = 1; k < folded.size(); ++k) {
+      if (folded[k].first != folded[k - 1].first) continue;
+      if (++shown > 5) {
+        pairs += ", ...";
+        break;
+      }
+      pairs += (pairs.empty() ? "" : ", ") + quoted(shownText(folded[k - 1].second, 40)) + " and " +
+               quoted(shownText(folded[k].second, 40));
+    }
+    if (!pairs.empty())
+      table_.notices.push_back(
+          "Warning: labels that differ only in case or surrounding blanks are different "
+          "classes: " +
+          pairs);
+  }
+
   void startRows(long long headerLine) {
     roles_ = RoleFinder(header_, delimiter_, headerLine).roles(columns_);
     const std::size_t models = roles_.predicted.size();
@@ -617,7 +740,19 @@ private:
         continue;
       }
       keep(experimental_);
-      for (std::int32_t p : predicted_) keep(p);
+      for (std::size_t m = 0; m < models; ++m) {
+        const std::int32_t p = predicted_[m];
+        if (p < 0) continue;
+        keep(p);
+        const std::size_t at = static_cast<std::size_t>(p) * models + m;
+        if (at >= predictedBy_.size()) predictedBy_.resize((static_cast<std::size_t>(p) + 1) * models, 0);
+        predictedBy_[at] = 1;
+      }
+      {
+        const std::size_t e = static_cast<std::size_t>(experimental_);
+        if (e >= keptExperimental_.size()) keptExperimental_.resize(e + 1, 0);
+        keptExperimental_[e] = 1;
+      }
       Compound& c = table_.compounds.emplace_back();
       c.id = static_cast<std::int32_t>(row_);
       c.experimental = experimental_;
@@ -653,7 +788,9 @@ private:
   std::vector<std::pair<std::size_t, std::int32_t>> overflow_;
   PredictionTable table_;
   LabelInterner labels_;
-  std::vector<char> keptLabel_;  // per interned label: seen in a kept row
+  std::vector<char> keptLabel_;         // per interned label: seen in a kept row
+  std::vector<char> keptExperimental_;  // per interned label: an experimental class of a kept row
+  std::vector<char> predictedBy_;       // [label * models + m]: model m predicts it in a kept row
   long long row_ = 0;
   // The values of the role columns in the record being read.
   std::int32_t experimental_ = -1;

@@ -38,6 +38,14 @@ private:
   std::vector<std::string> header_;
 };
 
+// A table that reads but cannot be evaluated as it stands (no data rows, a prediction column of
+// probabilities, predictions that share no label with the experimental classes): the message
+// names the file, the column and a few of its values.
+class TableRefusedError : public Error {
+public:
+  using Error::Error;
+};
+
 // Columns' roles as 0-based positions in a header.
 struct CsvRoles {
   std::optional<std::size_t> id, experimental, smiles;
@@ -53,8 +61,9 @@ CsvRoles detectCsvRoles(const std::vector<std::string>& header);
 // semicolon and tab found most often outside quotes in headerLine (comma on a tie).
 char csvDelimiter(const std::string& path, std::string_view headerLine);
 
-// Reads the table; FileOpenError, TableFormatError (CsvHeaderError for the roles), IndexError(0)
-// when no row is left.
+// Reads the table; FileOpenError, TableFormatError (CsvHeaderError for the roles),
+// TableRefusedError. Labels that differ only in case or surrounding blanks stay apart, named in a
+// warning of the table's notices.
 PredictionTable readCsvTable(const std::string& path, const CsvColumns& columns = {});
 // The same, read kCsvBlockBytes at a time (blockBytes: tests make them small): the whole file is
 // held at once only from a quote on, as a quoted field may hold line ends.

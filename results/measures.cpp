@@ -1,14 +1,16 @@
 #include "measures.h"
 
 #include <cmath>
+#include <limits>
 
 #include "number_text.h"
 
 namespace results {
 
 ConfusionMatrix::ConfusionMatrix(int classCount)
-    : counts_(static_cast<std::size_t>(classCount > 0 ? classCount : 0),
-              std::vector<std::int32_t>(static_cast<std::size_t>(classCount > 0 ? classCount : 0), 0)) {}
+    : ConfusionMatrix(ConfusionCounts(
+          static_cast<std::size_t>(classCount > 0 ? classCount : 0),
+          std::vector<std::int32_t>(static_cast<std::size_t>(classCount > 0 ? classCount : 0), 0))) {}
 
 std::vector<std::string> ConfusionMatrix::reportLines() const {
   const int n = classCount();
@@ -33,29 +35,32 @@ std::vector<std::string> ConfusionMatrix::reportLines() const {
   return lines;
 }
 
-namespace {
-// Sums in double: counts of several classes together can pass 2^31.
-double rowSum(const ConfusionCounts& c, int i) {
-  double s = 0;
-  for (std::int32_t v : c[i]) s += v;
-  return s;
+ConfusionMatrix::ConfusionMatrix(ConfusionCounts counts) : counts_(std::move(counts)) {
+  const std::size_t n = counts_.size();
+  rowSums_.assign(n, 0.0);
+  columnSums_.assign(n, 0.0);
+  for (std::size_t e = 0; e < n; ++e)
+    for (std::size_t p = 0; p < n; ++p) {
+      rowSums_[e] += counts_[e][p];
+      columnSums_[p] += counts_[e][p];
+    }
+  for (std::size_t k = 0; k < n; ++k) {
+    diagonal_ += counts_[k][k];
+    total_ += rowSums_[k];
+  }
 }
-double columnSum(const ConfusionCounts& c, int i) {
-  double s = 0;
-  for (const auto& row : c) s += row[i];
-  return s;
-}
-}  // namespace
+
+double ConfusionMatrix::support(int cls) const { return inRange(cls) ? rowSums_[cls] : 0; }
+double ConfusionMatrix::predicted(int cls) const { return inRange(cls) ? columnSums_[cls] : 0; }
+bool ConfusionMatrix::present(int cls) const { return support(cls) > 0 || predicted(cls) > 0; }
 
 double ConfusionMatrix::recall(int cls) const {
-  if (cls < 0 || cls >= classCount()) return 0;
-  const double row = rowSum(counts_, cls);
+  const double row = support(cls);
   return row > 0 ? counts_[cls][cls] / row : 0;
 }
 
 double ConfusionMatrix::precision(int cls) const {
-  if (cls < 0 || cls >= classCount()) return 0;
-  const double column = columnSum(counts_, cls);
+  const double column = predicted(cls);
   return column > 0 ? counts_[cls][cls] / column : 0;
 }
 
@@ -67,19 +72,16 @@ double ConfusionMatrix::fMeasure(int cls) const {
 
 ConfusionMatrix::ClassCounts ConfusionMatrix::classCounts(int cls) const {
   ClassCounts k;
-  if (cls < 0 || cls >= classCount()) return k;
+  if (!inRange(cls)) return k;
   k.truePositives = counts_[cls][cls];
-  for (int j = 0; j < classCount(); ++j) {
-    if (j == cls) continue;
-    k.trueNegatives += counts_[j][j];  // only the other classes' hits: not one-vs-rest
-    k.falsePositives += counts_[j][cls];
-    k.falseNegatives += counts_[cls][j];
-  }
+  k.falseNegatives = rowSums_[cls] - k.truePositives;
+  k.falsePositives = columnSums_[cls] - k.truePositives;
+  k.trueNegatives = total_ - k.truePositives - k.falseNegatives - k.falsePositives;
   return k;
 }
 
 double ConfusionMatrix::mcc(int cls) const {
-  if (cls < 0 || cls >= classCount()) return 0;
+  if (!inRange(cls)) return 0;
   const ClassCounts k = classCounts(cls);
   const double tp = k.truePositives, tn = k.trueNegatives, fp = k.falsePositives, fn = k.falseNegatives;
   const double a = tp + fp, b = tp + fn, c = tn + fp, d = tn + fn;
@@ -100,34 +102,78 @@ double ConfusionMatrix::npv(int cls) const {
 }
 
 double ConfusionMatrix::kappa() const {
-  const int n = classCount();
-  double all = 0, diagonal = 0;
-  for (int i = 0; i < n; ++i) {
-    all += rowSum(counts_, i);
-    diagonal += counts_[i][i];
-  }
-  if (all <= 0) return 0;
+  if (total_ <= 0) return std::numeric_limits<double>::quiet_NaN();
   double chance = 0;
-  for (int i = 0; i < n; ++i) chance += (rowSum(counts_, i) / all) * (columnSum(counts_, i) / all);
-  const double observed = diagonal / all;
-  return 1 - chance > 0 ? (observed - chance) / (1 - chance) : 0;
+  for (int i = 0; i < classCount(); ++i) chance += (rowSums_[i] / total_) * (columnSums_[i] / total_);
+  const double observed = diagonal_ / total_;
+  // pe = 1 only when one class fills every row and column; rounding must not make it 1 - 1e-16.
+  if (std::fabs(1 - chance) < 1e-12) return std::numeric_limits<double>::quiet_NaN();
+  return (observed - chance) / (1 - chance);
 }
 
-double ConfusionMatrix::accuracy() const {
-  double diagonal = 0, all = 0;
-  for (int i = 0; i < classCount(); ++i) {
-    diagonal += counts_[i][i];
-    all += rowSum(counts_, i);
-  }
-  return all > 0 ? diagonal / all : 0;
-}
+double ConfusionMatrix::accuracy() const { return total_ > 0 ? diagonal_ / total_ : 0; }
 
 double ConfusionMatrix::balancedAccuracy() const {
-  const int n = classCount();
-  if (n <= 0) return 0;
   double s = 0;
-  for (int i = 0; i < n; ++i) s += recall(i);
-  return s / n;
+  int classes = 0;
+  for (int i = 0; i < classCount(); ++i)
+    if (rowSums_[i] > 0) {
+      s += recall(i);
+      ++classes;
+    }
+  return classes > 0 ? s / classes : 0;
+}
+
+double ConfusionMatrix::macroPrecision() const {
+  double s = 0;
+  int classes = 0;
+  for (int i = 0; i < classCount(); ++i)
+    if (present(i)) {
+      s += precision(i);
+      ++classes;
+    }
+  return classes > 0 ? s / classes : 0;
+}
+
+double ConfusionMatrix::macroRecall() const {
+  double s = 0;
+  int classes = 0;
+  for (int i = 0; i < classCount(); ++i)
+    if (present(i)) {
+      s += recall(i);
+      ++classes;
+    }
+  return classes > 0 ? s / classes : 0;
+}
+
+double ConfusionMatrix::macroFMeasure() const {
+  double s = 0;
+  int classes = 0;
+  for (int i = 0; i < classCount(); ++i)
+    if (present(i)) {
+      s += fMeasure(i);
+      ++classes;
+    }
+  return classes > 0 ? s / classes : 0;
+}
+
+double ConfusionMatrix::weightedFMeasure() const {
+  double s = 0;
+  for (int i = 0; i < classCount(); ++i) s += fMeasure(i) * rowSums_[i];
+  return total_ > 0 ? s / total_ : 0;
+}
+
+double ConfusionMatrix::multiclassMcc() const {
+  double rowsByColumns = 0, columns2 = 0, rows2 = 0;
+  for (int i = 0; i < classCount(); ++i) {
+    rowsByColumns += rowSums_[i] * columnSums_[i];
+    columns2 += columnSums_[i] * columnSums_[i];
+    rows2 += rowSums_[i] * rowSums_[i];
+  }
+  const double s2 = total_ * total_;
+  const double covPredicted = s2 - columns2, covTrue = s2 - rows2;
+  if (covPredicted * covTrue == 0) return 0;
+  return (diagonal_ * total_ - rowsByColumns) / std::sqrt(covTrue * covPredicted);
 }
 
 }  // namespace results

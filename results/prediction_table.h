@@ -32,6 +32,9 @@ struct PredictionTable {
   long long rowsLeftOut = 0;
   long long firstLeftOutLine = 0;
   std::vector<Compound> compounds;  // file order; never empty once read
+  // Warnings about the table as read, one line each, for the user (the tool's standard error,
+  // the window's memo).
+  std::vector<std::string> notices;
   // The "#Weights" line as read (the Weka listing: one entry, -1). The vote does not use
   // them: the user ticks the models to vote.
   std::vector<double> weights;

@@ -7,6 +7,7 @@
 #include "number_text.h"
 #include "paths.h"
 #include "table_readers.h"
+#include "text_file.h"
 
 namespace results {
 
@@ -51,7 +52,53 @@ std::optional<TableFormat> tableFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-PredictionTable readTable(const std::string& path, TableFormat format, const CsvColumns& columns) {
+namespace {
+
+// What a table that failed to read is when it is no table of its format: an SD file (a molfile
+// counts line on line 4, or a record's end) or a tab-separated table with a header under a
+// tagged table's name. Plain text for the message, empty when neither.
+std::string misnamedKind(std::string_view text, TableFormat format) {
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at < text.size() && lines.size() < 6) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if ((i == 3 && (lines[i].find("V2000") != std::string_view::npos ||
+                    lines[i].find("V3000") != std::string_view::npos)) ||
+        lines[i] == "M  END" || lines[i] == "$$$$")
+      return "this is a structure file: choose it in the structure box";
+  if (format == TableFormat::Tagged && !lines.empty() && !lines[0].starts_with("#") &&
+      lines[0].find('\t') != std::string_view::npos)
+    return "looks like a tab-separated table: name it .tsv";
+  return {};
+}
+
+// A failed read of a file named as one format that holds another says what it holds.
+[[noreturn]] void rethrowNamingMisnamed(const std::string& path, std::string_view start, TableFormat format) {
+  const std::string kind = misnamedKind(start, format);
+  if (!kind.empty()) throw Error("\"" + path + "\": " + kind);
+  throw;
+}
+
+// The first few kilobytes of a file, enough to tell what it holds; empty when it cannot be read.
+std::string fileStart(const std::string& path) {
+  try {
+    FileBlocks file(path);
+    std::string text;
+    file.appendTo(text, 4096);
+    return text;
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+PredictionTable readByFormat(const std::string& path, TableFormat format, const CsvColumns& columns) {
   switch (format) {
     case TableFormat::Tagged:
       return readTaggedTable(path);
@@ -63,17 +110,33 @@ PredictionTable readTable(const std::string& path, TableFormat format, const Csv
   return readCsvTable(path, columns);
 }
 
+}  // namespace
+
+PredictionTable readTable(const std::string& path, TableFormat format, const CsvColumns& columns) {
+  try {
+    return readByFormat(path, format, columns);
+  } catch (const FileError&) {
+    throw;
+  } catch (const Error&) {
+    rethrowNamingMisnamed(path, fileStart(path), format);
+  }
+}
+
 PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format,
                               const CsvColumns& columns) {
-  switch (format) {
-    case TableFormat::Tagged:
-      return readTaggedText(path, text);
-    case TableFormat::WekaListing:
-      return readWekaText(path, text);
-    case TableFormat::Csv:
-      break;
+  try {
+    switch (format) {
+      case TableFormat::Tagged:
+        return readTaggedText(path, text);
+      case TableFormat::WekaListing:
+        return readWekaText(path, text);
+      case TableFormat::Csv:
+        break;
+    }
+    return readCsvText(path, text, columns);
+  } catch (const Error&) {
+    rethrowNamingMisnamed(path, text.substr(0, 4096), format);
   }
-  return readCsvText(path, text, columns);
 }
 
 }  // namespace results

@@ -29,22 +29,25 @@ RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls) {
   std::vector<RocPoint>& points = curve.points;
   const std::int32_t n = static_cast<std::int32_t>(ranked.size());
   std::int32_t truePositives = 0, falsePositives = 0;
-  double sensitivity = 0, specificity = 0, previousFalseRate = 1, area = 0;
+  double sensitivity = 0, specificity = 0, area = 0;
   double threshold = n > 0 ? ranked[0].score : 0.0;
   points.push_back({0, 0, threshold});
+  // Trapezoids between the curve's points: a run of tied scores is one straight step, so a tie
+  // between the class and the rest counts half.
+  auto addPoint = [&](double falseRate, double trueRate, double at) {
+    const RocPoint& last = points.back();
+    area += (falseRate - last.falsePositiveRate) * (trueRate + last.truePositiveRate) / 2;
+    points.push_back({falseRate, trueRate, at});
+  };
   for (const RankedScore& r : ranked) {
-    // A point only where the score strictly drops: compounds of one score enter together, so
-    // a tie between the class and the rest earns no credit.
+    // A point only where the score strictly drops: compounds of one score enter together.
     if (r.score < threshold) {
       const std::int32_t falseNegatives = classSize - truePositives;
       const std::int32_t trueNegatives = n - truePositives - falsePositives - falseNegatives;
       if (trueNegatives + falsePositives > 0)
         specificity = static_cast<double>(trueNegatives) / (trueNegatives + falsePositives);
-      // Staircase: the previous, lower sensitivity over the whole step of 1-specificity.
-      area += sensitivity * ((1 - specificity) - previousFalseRate);
-      previousFalseRate = 1 - specificity;
       if (classSize > 0) sensitivity = static_cast<double>(truePositives) / classSize;
-      points.push_back({1 - specificity, sensitivity, threshold});
+      addPoint(1 - specificity, sensitivity, threshold);
       threshold = r.score;
     }
     if (r.positive)
@@ -52,8 +55,9 @@ RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls) {
     else
       ++falsePositives;
   }
-  area += sensitivity * (1 - previousFalseRate);
-  points.push_back({1, 1, threshold});
+  addPoint(1, 1, threshold);
+  // Without a compound of the class or of the rest the area is undefined: 0, as the memo shows it.
+  if (classSize == 0 || classSize == n) area = 0;
   curve.area = area;
   return curve;
 }

@@ -16,8 +16,9 @@ struct RocPoint {
   double threshold = 0;
 };
 
-// One class against the rest under one model. The area is the share of (class, rest) pairs in
-// which the class compound scores strictly higher: ties earn no credit.
+// One class against the rest under one model. The area is the trapezoid area under the points,
+// roc_auc_score(y == cls, score): the share of (class, rest) pairs in which the class compound
+// scores higher, a tie counting half. 0 when the class or the rest has no compound.
 struct RocCurve {
   int cls = 0;
   std::vector<RocPoint> points;

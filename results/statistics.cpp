@@ -55,23 +55,22 @@ WeightedAreas areasOfRuns(const std::vector<double>& runCounts) {
     negatives += runCounts[k];
     positives += runCounts[k + 1];
   }
-  // ROC: every negative earns the positives ranked strictly above it. Average precision: one
-  // step per run of equal scores, as in precisionRecallPoints().
+  // ROC: every negative earns the positives ranked above it and half those tied with it.
+  // Average precision: one step per run of equal scores, as in precisionRecallPoints().
   double pairs = 0, truePositives = 0, predicted = 0, previousRecall = 0, sum = 0;
   for (std::size_t k = 0; k + 1 < runCounts.size(); k += 2) {
     const double runNegatives = runCounts[k], runPositives = runCounts[k + 1];
     if (runPositives + runNegatives == 0) continue;  // not drawn: no threshold here
-    pairs += runNegatives * truePositives;
+    pairs += runNegatives * (truePositives + runPositives / 2);
     truePositives += runPositives;
     predicted += runPositives + runNegatives;
     const double recall = positives > 0 ? truePositives / positives : 1.0;
     sum += (recall - previousRecall) * (truePositives / predicted);
     previousRecall = recall;
   }
-  WeightedAreas areas;
-  areas.rocArea = positives > 0 && negatives > 0 ? pairs / (positives * negatives) : 0;
-  areas.averagePrecision = sum;
-  return areas;
+  // Both areas rank the class against the rest: without either they are undefined.
+  if (positives <= 0 || negatives <= 0) return {kUndefined, kUndefined};
+  return {pairs / (positives * negatives), sum};
 }
 
 WeightedAreas weightedAreas(const RankedClass& ranked, const std::vector<std::int32_t>& weights) {
@@ -83,10 +82,28 @@ WeightedAreas weightedAreas(const RankedClass& ranked, const std::vector<std::in
 
 namespace {
 
-// The per-class measures taken by bootstrap, in the order of their values per resample after
-// balanced accuracy and kappa.
-constexpr std::size_t kOverallBootstrapped = 2;
-constexpr std::size_t kClassBootstrapped = 4;  // f_measure, mcc, roc_auc, pr_auc
+// The values of a resample: first the overall ones (balanced accuracy, kappa, macro precision,
+// recall and F-measure, weighted F-measure, MCC), then per class f_measure, mcc, roc_auc and
+// pr_auc.
+constexpr std::size_t kOverallBootstrapped = 7;
+constexpr std::size_t kClassBootstrapped = 4;
+
+void overallValues(const ConfusionMatrix& m, double* out) {
+  out[0] = m.balancedAccuracy();
+  out[1] = m.kappa();
+  out[2] = m.macroPrecision();
+  out[3] = m.macroRecall();
+  out[4] = m.macroFMeasure();
+  out[5] = m.weightedFMeasure();
+  out[6] = m.multiclassMcc();
+}
+
+// Floating residue of a proportion: within 1e-12 of 0 or 1 it is 0 or 1.
+double snapped(double x) {
+  if (std::fabs(x) < 1e-12) return 0;
+  if (std::fabs(x - 1) < 1e-12) return 1;
+  return x;
+}
 
 }  // namespace
 
@@ -156,8 +173,7 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
         ConfusionCounts counts(n, std::vector<std::int32_t>(n, 0));
         for (std::size_t k = 0; k < n * n; ++k) counts[k / n][k % n] = static_cast<std::int32_t>(cells[k]);
         const ConfusionMatrix matrix(std::move(counts));
-        out[0] = matrix.balancedAccuracy();
-        out[1] = matrix.kappa();
+        overallValues(matrix, out);
         for (int c = 0; c < classCount; ++c) {
           double* v = out + kOverallBootstrapped + kClassBootstrapped * static_cast<std::size_t>(c);
           const WeightedAreas areas = areasOfRuns(runCounts[static_cast<std::size_t>(c)]);
@@ -179,37 +195,43 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
 
   std::vector<StatisticsRow> rows;
   auto label = [&](int cls) { return cls < 0 ? std::string("all") : classLabel(table, cls); };
+  auto add = [&](int cls, const char* measure, double value, Interval i, std::int64_t n) {
+    rows.push_back({model, cls, label(cls), measure, snapped(value), snapped(i.low), snapped(i.high), n});
+  };
   auto wilsonRow = [&](int cls, const char* measure, double value, double k, double n) {
-    const Interval i = wilsonInterval(k, n);
-    rows.push_back({model, cls, label(cls), measure, value, i.low, i.high, static_cast<std::int64_t>(n)});
+    add(cls, measure, value, wilsonInterval(k, n), static_cast<std::int64_t>(n));
   };
   auto bootstrapRow = [&](int cls, const char* measure, double value, std::size_t column) {
-    const Interval i = bootstrap(column);
-    rows.push_back({model, cls, label(cls), measure, value, i.low, i.high, all});
+    add(cls, measure, value, bootstrap(column), all);
   };
   double diagonal = 0;
   for (int c = 0; c < classCount; ++c)
     diagonal += matrix.counts()[static_cast<std::size_t>(c)][static_cast<std::size_t>(c)];
   wilsonRow(-1, "accuracy", matrix.accuracy(), diagonal, static_cast<double>(all));
-  bootstrapRow(-1, "balanced_accuracy", matrix.balancedAccuracy(), 0);
-  bootstrapRow(-1, "kappa", matrix.kappa(), 1);
+  double overall[kOverallBootstrapped];
+  overallValues(matrix, overall);
+  const char* const overallNames[kOverallBootstrapped] = {
+      "balanced_accuracy",  "kappa", "macro_precision", "macro_recall", "macro_f_measure",
+      "weighted_f_measure", "mcc"};
+  for (std::size_t k = 0; k < kOverallBootstrapped; ++k) bootstrapRow(-1, overallNames[k], overall[k], k);
+  wilsonRow(-1, "coverage", static_cast<double>(all) / static_cast<double>(table.compounds.size()),
+            static_cast<double>(all), static_cast<double>(table.compounds.size()));
   for (int c = 0; c < classCount; ++c) {
     const ConfusionMatrix::ClassCounts k = matrix.classCounts(c);
-    double rowSum = 0, columnSum = 0;
-    for (int j = 0; j < classCount; ++j) {
-      rowSum += matrix.counts()[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)];
-      columnSum += matrix.counts()[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)];
-    }
     const std::size_t first = kOverallBootstrapped + kClassBootstrapped * static_cast<std::size_t>(c);
-    wilsonRow(c, "recall", matrix.recall(c), k.truePositives, rowSum);
-    wilsonRow(c, "precision", matrix.precision(c), k.truePositives, columnSum);
+    wilsonRow(c, "recall", matrix.recall(c), k.truePositives, matrix.support(c));
+    wilsonRow(c, "precision", matrix.precision(c), k.truePositives, matrix.predicted(c));
     wilsonRow(c, "specificity", matrix.specificity(c), k.trueNegatives, k.trueNegatives + k.falsePositives);
     wilsonRow(c, "npv", matrix.npv(c), k.trueNegatives, k.trueNegatives + k.falseNegatives);
     bootstrapRow(c, "f_measure", matrix.fMeasure(c), first);
     bootstrapRow(c, "mcc", matrix.mcc(c), first + 1);
+    // The areas rank the class against the rest: undefined without either.
+    const bool ranks = matrix.support(c) > 0 && matrix.support(c) < matrix.total();
     const std::vector<RankedScore> ranked = rankedScores(table, model, c);
-    bootstrapRow(c, "roc_auc", rocCurveOfRanked(ranked, c).area, first + 2);
-    bootstrapRow(c, "pr_auc", averagePrecision(ranked), first + 3);
+    bootstrapRow(c, "roc_auc", ranks ? rocCurveOfRanked(ranked, c).area : kUndefined, first + 2);
+    bootstrapRow(c, "pr_auc", ranks ? averagePrecision(ranked) : kUndefined, first + 3);
+    // A count of the table, not an estimate: its interval is itself.
+    add(c, "support", matrix.support(c), {matrix.support(c), matrix.support(c)}, all);
   }
   return rows;
 }

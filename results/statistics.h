@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "prediction_table.h"
 
 namespace results {
+
+// The value of a measure that is not defined for the compounds it would rest on; prints "nan".
+inline constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
 
 // The normal quantile of a two-sided 95 % interval.
 constexpr double kWilsonZ = 1.959963984540054;
@@ -31,12 +35,16 @@ struct StatisticsRow {
   std::int64_t n = 0;  // compounds the measure rests on
 };
 
-// The rows of one model, overall first (accuracy, balanced_accuracy, kappa), then per class
-// recall, precision, specificity, npv, f_measure, mcc, roc_auc, pr_auc. Values as the memo takes
-// them (compounds without a prediction left out); Wilson intervals for accuracy, recall,
-// precision, specificity and npv; percentile bootstrap intervals (2.5 %, 97.5 %) for the others,
-// over resamples of the compounds with a prediction drawn with replacement. IndexError for a
-// model outside the table or a table without compounds.
+// The rows of one model, overall first (accuracy, balanced_accuracy, kappa, macro_precision,
+// macro_recall, macro_f_measure, weighted_f_measure, mcc, coverage), then per class recall,
+// precision, specificity, npv, f_measure, mcc, roc_auc, pr_auc, support. Values as the memo takes
+// them, over the compounds with a prediction (coverage: their share of all compounds); the areas
+// of a class without a compound of it or of the rest, and kappa when chance agreement is 1, are
+// kUndefined. Wilson intervals for accuracy, coverage, recall, precision, specificity and npv;
+// support's is the count itself; percentile bootstrap intervals (2.5 %, 97.5 %) for the others,
+// over resamples of the compounds with a prediction drawn with replacement, leaving out the
+// resamples where the value is undefined. A value or bound within 1e-12 of 0 or 1 is taken as 0
+// or 1. IndexError for a model outside the table or a table without compounds.
 std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int model,
                                           const BootstrapSettings& settings = {});
 
@@ -60,7 +68,8 @@ RankedClass rankClass(const PredictionTable& table, int model, int cls,
                       const std::vector<std::int32_t>& members);
 
 struct WeightedAreas {
-  double rocArea = 0;           // as rocCurve().area: ties earn no credit
+  // kUndefined when the weights leave no compound of the class or none of the rest.
+  double rocArea = 0;           // as rocCurve().area: ties count half
   double averagePrecision = 0;  // as averagePrecision()
 };
 // From the weighted negatives (runCounts[2r]) and positives (runCounts[2r+1]) of each run.

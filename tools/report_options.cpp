@@ -251,6 +251,9 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
 
   if (haveTable) {
     o.format = results::tableFormatOf(o.table);
+    const std::string ext = results::lowerExtensionOf(o.table);
+    if (!o.format && (ext == ".sdf" || ext == ".sd" || ext == ".mol"))
+      fail("\"" + o.table + "\": this is a structure file: choose it in the structure box (--sdf FILE)");
     if (!o.format)
       fail(
           "TABLE must end in .txt or .TXT (tagged table), .out or .OUT (Weka listing) or .csv, .tsv or .tab "

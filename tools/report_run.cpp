@@ -50,6 +50,7 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outS
   results::AnalysisSession session;
   session.setCsvColumns(o.csvColumns);
   session.start(o.table, o.format, o.structureFile, out);
+  printNotices(session, outStream, err);
   checkRanges(o, session);
   // A model switch writes the banner and then the matrix report; the tool leaves the banner out.
   if (o.model) {
@@ -75,6 +76,13 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outS
 }
 
 }  // namespace
+
+void printNotices(const results::AnalysisSession& session, std::ostream& out, std::ostream& err) {
+  const std::vector<std::string> notices = session.notices();
+  if (notices.empty()) return;
+  out.flush();
+  for (const std::string& line : notices) err << line << '\n';
+}
 
 int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err, bool showProgress) {
   if (o.stats || o.compare) return runStatistics(o, outStream, err);

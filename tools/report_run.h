@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "analysis_session.h"
 #include "report_options.h"
 
 namespace qmreport {
@@ -11,6 +12,9 @@ namespace qmreport {
 constexpr int kExitOk = 0;
 constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;
+
+// The session's notices on err, after what out holds so far.
+void printNotices(const results::AnalysisSession& session, std::ostream& out, std::ostream& err);
 
 // Report lines go to out, each ending with LF; error messages (one line each, as the window would show them)
 // and progress go to err. Progress is shown only when showProgress is set (err is a terminal). Throws

@@ -24,6 +24,7 @@ int runStatistics(const ReportOptions& o, std::ostream& outStream, std::ostream&
   try {
     session.setCsvColumns(o.csvColumns);
     session.open(o.table, *o.format);
+    printNotices(session, outStream, err);
   } catch (const results::Error& e) {
     outStream.flush();
     err << e.what() << '\n';

@@ -203,3 +203,20 @@ TEST_F(CsvSession, StructureFileNamedByATableIsAlsoLookedForInTheTablesFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SessionNotices, ReaderWarningsThenCompoundsWithoutAPredictionPerModel) {
+  AnalysisSession S;
+  S.openText("t.csv", "y_true,a_pred,b_pred\nActive,active,Active\nactive,,active\nx,x,\nx,,x\n",
+             TableFormat::Csv);
+  EXPECT_EQ(S.notices(),
+            (std::vector<std::string>{"Warning: labels that differ only in case or surrounding blanks are "
+                                      "different classes: \"Active\" and \"active\"",
+                                      "Compounds without a prediction (model 1): 2 of 4",
+                                      "Compounds without a prediction (model 2): 1 of 4"}));
+  S.openText("t.csv", "y_true,y_pred\na,a\nb,a\n", TableFormat::Csv);
+  EXPECT_TRUE(S.notices().empty());
+}
+
+}  // namespace

@@ -64,21 +64,21 @@ TEST(ReadCsv, QuotingDelimitersLineEndsAndDetection) {
        {{"a", "b"}, {"y_pred"}, {}, {0, 1}, {{1}, {0}}, {{1}, {1}}},
        "no id: row numbers; no confidence: 1.0; semicolons inside quotes do not count"},
       {"t.csv",
-       "compound,label,pred_rf,pred_svm,svm_pred,y_pred_x,score\nc,2,1,?,NA,,0\n",
+       "compound,label,pred_rf,pred_svm,svm_pred,y_pred_x,score\nc,2,1,?,NA,,0\nd,1,2,?,NA,,0\n",
        {{"1", "2"},
         {"pred_rf", "pred_svm", "svm_pred", "y_pred_x"},
-        {"c"},
-        {1},
-        {{0, 2, 2, 2}},
-        {{1, 0, 0, 0}}},
+        {"c", "d"},
+        {1, 0},
+        {{0, 2, 2, 2}, {1, 2, 2, 2}},
+        {{1, 0, 0, 0}, {1, 0, 0, 0}}},
        "every prediction pattern in file order; missing words; labels 1 and 2 become 0 and 1"},
       {"t.csv",
        "id,class,prediction,confidence,y_pred,y_prob\n1,0,1,0.75,0,0.5\n",
        {{}, {"prediction", "y_pred"}, {"1"}, {0}, {{1, 0}}, {{0.75, 0.5}}},
        "prediction -> confidence, y_pred -> y_prob"},
       {"t.csv",
-       "id,experimental,vote,confidence\n7,x,y,0.5\n",
-       {{"x", "y"}, {"vote"}, {"7"}, {0}, {{1}}, {{0.5}}},
+       "id,experimental,vote,confidence\n7,x,y,0.5\n8,y,y,1\n",
+       {{"x", "y"}, {"vote"}, {"7", "8"}, {0, 1}, {{1}, {1}}, {{0.5}, {1}}},
        "the vote file's own header"},
   };
   for (const auto& C : Cases) {
@@ -214,7 +214,8 @@ TEST(ReadCsv, ErrorsNameTheLineAndWhatWasExpected) {
       {"id,truth,y_pred\n1,a,b\n",
        "Line 1: no experimental class column (expected one named y_true, experimental, exp, actual, "
        "observed, "
-       "true, label, class or target, or one chosen) in the header \"id,truth,y_pred\""},
+       "true, label, class or target, or one chosen) in the header \"id,truth,y_pred\": choose it with --exp "
+       "COL, or in the window's column dialog"},
       {"\n\nid;y_true;guess\n1;a;b\n",
        "Line 3: no prediction column (expected y_pred, pred, predicted, prediction, pred_*, y_pred_* or "
        "*_pred, "
@@ -237,9 +238,103 @@ TEST(ReadCsv, ErrorsNameTheLineAndWhatWasExpected) {
   EXPECT_NE(MessageOf<CsvHeaderError>([&] { readCsvText("t.csv", "id,y_true,y_pred\n1,a,b\n", Missing); }),
             "")
       << "a column number beyond the header";
-  EXPECT_THROW(readCsvText("t.csv", "id,y_true,y_pred\n"), IndexError) << "no rows";
-  EXPECT_THROW(readCsvText("t.csv", "id,y_true,y_pred\n1,,a\n"), IndexError) << "every row left out";
-  EXPECT_THROW(readCsvText("t.csv", ""), IndexError);
+}
+
+// Tables that read but cannot be evaluated are refused with the file, the column and a few values.
+TEST(ReadCsv, RefusesTablesThatGiveNoMeasures) {
+  const struct {
+    std::string Text;
+    const char* Message;
+  } Cases[] = {
+      {"id,y_true,y_pred\n", "\"t.csv\": no data rows below the header"},
+      {"", "\"t.csv\": no data rows below the header"},
+      {"id,y_true,y_pred\n1,,a\n2,NA,b\n",
+       "\"t.csv\": no data row has an experimental class in the column \"y_true\""},
+      {"y_true,y_pred\n0,0.91\n1,0.12\n1,0.5\n0,0.91\n",
+       "\"t.csv\": the prediction column \"y_pred\" holds probabilities, not class labels (\"0.91\", "
+       "\"0.12\", \"0.5\"): choose the column of predicted classes with --pred or in the column dialog; "
+       "reading probabilities (--proba) is coming"},
+      {"y_true,rf_pred,svm_pred\nactive,active,0.2\ninactive,inactive,0.35\nactive,active,0.7\n"
+       "active,active,0.8\ninactive,active,0.9\nactive,active,0.95\n",
+       "\"t.csv\": the prediction column \"svm_pred\" holds probabilities, not class labels (\"0.2\", "
+       "\"0.35\", \"0.7\", \"0.8\", ...): choose the column of predicted classes with --pred or in the "
+       "column "
+       "dialog; reading probabilities (--proba) is coming"},
+      {"y_true,y_pred\n0,active\n1,inactive\n1,active\n",
+       "\"t.csv\": no label of the prediction column \"y_pred\" (\"active\", \"inactive\") equals a label of "
+       "the experimental column \"y_true\" (\"0\", \"1\")"},
+      {"y_true,a_pred,b_pred\nx,1,p\ny,2,q\nz,3,p\nw,4,q\nv,5,p\n",
+       "\"t.csv\": no label of the prediction columns \"a_pred\", \"b_pred\" (\"1\", \"p\", \"2\", \"q\", "
+       "...) equals a "
+       "label of the experimental column \"y_true\" (\"x\", \"y\", \"z\", \"w\", ...)"},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(MessageOf<TableRefusedError>([&] { readCsvText("t.csv", C.Text); }), C.Message) << C.Text;
+  // Two fractions may be classes (0.5 and 1.5 as labels); integers written as reals are classes;
+  // one model whose labels match is enough (a one-row table may be all wrong).
+  for (const char* Text :
+       {"y_true,y_pred\n0.5,0.5\n1.5,1.5\n1.5,0.5\n", "y_true,y_pred\n1,1.0\n2,2.0\n3,3.0\n4,4.0\n",
+        "y_true,y_pred\na,a\nb,\n", "y_true,a_pred,b_pred\nx,x,1\ny,y,2\n"})
+    EXPECT_NO_THROW(readCsvText("t.csv", Text)) << Text;
+}
+
+// pandas writes 1.0 as soon as a column holds a missing value: numbers are classes by value.
+TEST(ReadCsv, NumericLabelsAreOneClassPerValue) {
+  const PredictionTable T =
+      readCsvText("t.csv", "y_true,y_pred\n1,1.0\n0,0.0\n1,\n01,1e0\n2,2.0\n0,1.0\n-0,0\n");
+  EXPECT_EQ(T.classCount, 3);
+  EXPECT_TRUE(T.classLabels.empty()) << "0, 1 and 2 are the plain class numbers";
+  int Right = 0;
+  for (const Compound& C : T.compounds) Right += C.predicted[0] == C.experimental;
+  EXPECT_EQ(Right, 5) << "1 and 1.0, 0 and -0, 01 and 1e0, 2 and 2.0 are one class each";
+
+  const PredictionTable Shifted = readCsvText("t.csv", "y_true,y_pred\n1.50,1.5\n10,1e1\n2,2.0\n");
+  EXPECT_EQ(Shifted.classLabels, (std::vector<std::string>{"1.5", "2", "10"}))
+      << "by value, in shortest form";
+  const PredictionTable Mixed = readCsvText("t.csv", "y_true,y_pred\n1,1.0\na,a\n");
+  EXPECT_EQ(Mixed.classLabels, (std::vector<std::string>{"1", "1.0", "a"}))
+      << "one text label: bytes for all";
+}
+
+TEST(ReadCsv, LabelsAlikeButForCaseOrBlanksStayApartWithAWarning) {
+  const PredictionTable T =
+      readCsvText("t.csv", "y_true,y_pred\nActive,active\nactive,active\n\" inert\",inert\nInert,inert\n");
+  EXPECT_EQ(T.classLabels, (std::vector<std::string>{" inert", "Active", "Inert", "active", "inert"}));
+  ASSERT_EQ(T.notices.size(), 1u);
+  EXPECT_EQ(
+      T.notices[0],
+      "Warning: labels that differ only in case or surrounding blanks are different classes: \"Active\" and "
+      "\"active\", \" inert\" and \"Inert\", \"Inert\" and \"inert\"");
+  EXPECT_TRUE(readCsvText("t.csv", "y_true,y_pred\na,a\nb,b\n").notices.empty());
+}
+
+// The common wrong choices say what the file holds instead of a reader's complaint about line 1.
+TEST(ReadTable, MisnamedFilesSayWhatTheyHold) {
+  const std::string Sd =
+      "caffeine\n  RDKit          2D\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+      "    0.0000    0.0000    0.0000 C   0  0\nM  END\n$$$$\n";
+  const struct {
+    const char* Path;
+    std::string Text;
+    TableFormat Format;
+    const char* Message;
+  } Cases[] = {
+      {"p.txt", "id\ty_true\ty_pred\n1\ta\ta\n", TableFormat::Tagged,
+       "\"p.txt\": looks like a tab-separated table: name it .tsv"},
+      {"m.txt", Sd, TableFormat::Tagged,
+       "\"m.txt\": this is a structure file: choose it in the structure box"},
+      {"m.csv", Sd, TableFormat::Csv, "\"m.csv\": this is a structure file: choose it in the structure box"},
+      {"m.out", Sd, TableFormat::WekaListing,
+       "\"m.out\": this is a structure file: choose it in the structure box"},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(MessageOf<Error>([&] { readTableText(C.Path, C.Text, C.Format); }), C.Message) << C.Path;
+  // A tagged table with tabs, and a failing one whose first line is a tag, keep their messages.
+  EXPECT_NO_THROW(readTableText("t.txt", "#Classes 2\n1\t0\t0\n", TableFormat::Tagged));
+  EXPECT_EQ(MessageOf<Error>([&] {
+              readTableText("t.txt", "#Classes 2\n1\t0\t7\n", TableFormat::Tagged);
+            }).rfind("Line 2: ", 0),
+            0u);
 }
 
 TEST(ReadCsv, FormatByExtension) {

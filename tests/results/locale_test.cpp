@@ -38,7 +38,10 @@ TEST_F(CommaLocale, ReadsAndWritesPointDecimals) {
   EXPECT_FALSE(tryParseFloat("0,5", V));
 
   TempDir D;
-  WriteFile(D / "t.txt", "#Classes 2\n#Predictions 2\n#Weights 1 0.5\n1 0 0 1 0.5 0.5\n");
+  // Model 1 recalls class 0 (1 of 1) and half of class 1: balanced accuracy 0.75.
+  WriteFile(
+      D / "t.txt",
+      "#Classes 2\n#Predictions 2\n#Weights 1 0.5\n1 0 0 1 0.5 0.5\n2 1 0 1 0.5 0.5\n3 1 1 1 0.5 0.5\n");
   AnalysisSession T;
   T.open(D / "t.txt", TableFormat::Tagged);
   EXPECT_EQ(T.table().weights, (std::vector<double>{1, 0.5}));
@@ -47,9 +50,9 @@ TEST_F(CommaLocale, ReadsAndWritesPointDecimals) {
   std::vector<std::string> Memo;
   StringsSink M(Memo);
   T.vote({true, true}, M);
-  EXPECT_EQ(ReadFile(D / "Vote.txt").substr(ReadFile(D / "Vote.txt").rfind("1 0 ")), "1 0 1 0.5\n");
+  EXPECT_NE(ReadFile(D / "Vote.txt").find("\n1 0 1 0.5\n"), std::string::npos);
   T.reportMatrix(M);
-  EXPECT_EQ(Memo.back(), "Balanced Accuracy: 0.5");
+  EXPECT_EQ(Memo.back(), "Balanced Accuracy: 0.75");
 }
 
 }  // namespace

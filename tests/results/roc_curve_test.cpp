@@ -45,10 +45,11 @@ TEST(ROC, WithoutConfidencesOneInnerPointAtTheModelsDecision) {
   const AnalysisSession T = Opened("#Classes 2\n1 1 1\n2 1 1\n3 0 1\n4 1 1\n5 0 0\n6 1 0\n7 0 0\n");
   double Auc = 0;
   // Three of four class-1 compounds and one of three others are predicted 1: the one inner
-  // point is (1/3, 3/4) and the area 3/4 * 2/3.
+  // point is (1/3, 3/4), and the trapezoids under (0,0) (1/3,3/4) (1,1) give
+  // 1/3 * 3/8 + 2/3 * 7/8 = 17/24 (roc_auc_score of the same scores).
   EXPECT_EQ(Curve(T, 1, Auc),
             (std::vector<std::string>{kHead, "0;0;1", "0.333333333333333;0.75;1", "1;1;-1"}));
-  EXPECT_DOUBLE_EQ(Auc, 0.5);
+  EXPECT_DOUBLE_EQ(Auc, 17.0 / 24);
 }
 
 TEST(ROC, DegenerateCurves) {
@@ -68,17 +69,17 @@ TEST(ROC, DegenerateCurves) {
        1,
        0.0,
        {kHead, "0;0;0.8", "0.333333333333333;0;0.8", "0.666666666666667;0;-0.3", "1;1;-0.9"},
-       "no compound of the class: the sensitivity stays 0"},
+       "no compound of the class: the sensitivity stays 0, and the undefined area shows as 0"},
       {"#Classes 2\n1 1 1 0.9\n2 1 0 0.8\n",
        1,
        0.0,
        {kHead, "0;0;0.9", "1;0.5;0.9", "1;1;-0.8"},
-       "no compound outside the class: 1-SP stays 1"},
+       "no compound outside the class: 1-SP stays 1, and the undefined area shows as 0"},
       {"#Classes 2\n1 1 1 0.5\n2 0 1 0.5\n3 1 1 0.5\n",
        1,
-       0.0,
+       0.5,
        {kHead, "0;0;0.5", "1;1;0.5"},
-       "one score for all: no inner point, and a tie earns no credit"},
+       "one score for all: no inner point, and a tie counts half"},
       {"#Classes 3\n1 1 0 0.2\n2 0 2 0.3\n3 1 2 0.4\n",
        1,
        0.5,
@@ -151,9 +152,10 @@ TEST(ROC, UsesTheCurrentModelAndLeavesTheTableAsItWas) {
 
 // Over many small generated tables (few distinct confidences, so ties between the class and the
 // rest are common; some "?"), for every model and class: the area is the share of (class, other)
-// pairs in which the class compound scores strictly higher, and the curve climbs from (0, 0) to
-// (1, 1) without ever leaving the unit square.
-TEST(ROC, AreaIsTheShareOfStrictlyWinningPairs) {
+// pairs in which the class compound scores higher, a tie counting half (the Mann-Whitney form of
+// roc_auc_score), it is the trapezoid area under the points of the ROC file, and the curve climbs
+// from (0, 0) to (1, 1) without ever leaving the unit square.
+TEST(ROC, AreaIsTheShareOfWinningPairsWithTiesHalfAndTheAreaUnderTheFile) {
   std::mt19937 Gen(20261212);
   auto Pick = [&](int N) { return static_cast<int>(Gen() % static_cast<unsigned>(N)); };
   for (int Round = 0; Round < 300; ++Round) {
@@ -183,9 +185,10 @@ TEST(ROC, AreaIsTheShareOfStrictlyWinningPairs) {
         for (const auto& A : Scored) {
           (A.second ? Pos : Neg) += 1;
           for (const auto& B : Scored)
-            if (A.second && !B.second && A.first > B.first) Wins += 1;
+            if (A.second && !B.second) Wins += A.first > B.first ? 1 : A.first == B.first ? 0.5 : 0;
         }
-        const double Expected = Pos > 0 && Neg > 0 ? Wins / (Pos * Neg) : 0;
+        const bool Defined = Pos > 0 && Neg > 0;
+        const double Expected = Defined ? Wins / (Pos * Neg) : 0;
         double Auc = -1;
         const auto Lines = Curve(T, Cls, Auc);
         SCOPED_TRACE(Text + "model " + std::to_string(M) + ", class " + std::to_string(Cls));
@@ -193,8 +196,8 @@ TEST(ROC, AreaIsTheShareOfStrictlyWinningPairs) {
         ASSERT_GE(Lines.size(), 3u);
         EXPECT_EQ(Lines[1].rfind("0;0;", 0), 0u);
         EXPECT_EQ(Lines.back().rfind("1;1;", 0), 0u);
-        double X0 = 0, Y0 = 0;
-        for (std::size_t L = 2; L + 1 < Lines.size(); ++L) {
+        double X0 = 0, Y0 = 0, Trapezoids = 0;
+        for (std::size_t L = 2; L < Lines.size(); ++L) {
           const std::size_t S1 = Lines[L].find(';'), S2 = Lines[L].find(';', S1 + 1);
           const double X = parseFloat(Lines[L].substr(0, S1)),
                        Y = parseFloat(Lines[L].substr(S1 + 1, S2 - S1 - 1));
@@ -202,8 +205,13 @@ TEST(ROC, AreaIsTheShareOfStrictlyWinningPairs) {
           EXPECT_GE(Y, Y0) << Lines[L];
           EXPECT_LE(X, 1.0) << Lines[L];
           EXPECT_LE(Y, 1.0) << Lines[L];
+          Trapezoids += (X - X0) * (Y + Y0) / 2;
           X0 = X;
           Y0 = Y;
+        }
+        // The file's numbers carry 15 digits.
+        if (Defined) {
+          EXPECT_NEAR(Trapezoids, Auc, 1e-13);
         }
       }
     }

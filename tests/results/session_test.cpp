@@ -53,20 +53,17 @@ const std::vector<std::string> kModel3 = {
     "Balanced Accuracy: 0.783333333333333",
 };
 const std::vector<std::string> kModel1Class1 = {
-    "--------------------------",
-    "Recall(1)=0.833333333333333",
-    "Precision(1)=0.714285714285714",
-    "F-measure(1)=0.769230769230769",
-    "MCC(1)=0.632626627811737",
-    "ROC AUC(1)=0.958333333333333",
-    "ROC Curve saved in file: examples/ROC1.csv",
+    "--------------------------",     "Recall(1)=0.833333333333333",
+    "Precision(1)=0.714285714285714", "F-measure(1)=0.769230769230769",
+    "MCC(1)=0.644658371220304",  // matthews_corrcoef(y == 1, p == 1)
+    "ROC AUC(1)=0.958333333333333",   "ROC Curve saved in file: examples/ROC1.csv",
 };
 const std::vector<std::string> kModel1Class2 = {
     "--------------------------",
     "Recall(2)=0.6",
     "Precision(2)=0.75",
     "F-measure(2)=0.666666666666667",
-    "MCC(2)=0.554989027380561",
+    "MCC(2)=0.563544512512027",  // matthews_corrcoef(y == 2, p == 2)
     "ROC AUC(2)=0.953846153846154",
     "ROC Curve saved in file: examples/ROC2.csv",
 };

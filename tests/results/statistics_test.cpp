@@ -59,12 +59,13 @@ TEST(Wilson, SevenOfTenAsPublished) {
 
 TEST(MoreMeasures, SpecificityNpvAndKappaOfWorkedExamples) {
   // Three classes, counts[e][p]: row sums 13 15 17, column sums 13 15 17, N 45, diagonal 30.
-  // Class 0: TP 10, TN 8+12 = 20, FP 3+0 = 3, FN 2+1 = 3: specificity = NPV = 20/23.
-  // Class 1: TP 8, TN 22, FP 2+5 = 7, FN 3+4 = 7: 22/29. Class 2: TP 12, TN 18, FP 5, FN 5: 18/23.
+  // One against the rest, TN = N - TP - FP - FN. Class 0: TP 10, FP 3+0 = 3, FN 2+1 = 3, TN 29:
+  // specificity = NPV = 29/32. Class 1: TP 8, FP 7, FN 7, TN 23: 23/30. Class 2: TP 12, FP 5,
+  // FN 5, TN 23: 23/28.
   // Kappa: po = 30/45 = 1350/2025, pe = (13^2 + 15^2 + 17^2) / 45^2 = 683/2025,
   // (1350 - 683) / (2025 - 683) = 667/1342.
   const ConfusionMatrix three({{10, 2, 1}, {3, 8, 4}, {0, 5, 12}});
-  const double specificity[] = {20.0 / 23, 22.0 / 29, 18.0 / 23};
+  const double specificity[] = {29.0 / 32, 23.0 / 30, 23.0 / 28};
   for (int c = 0; c < 3; ++c) {
     EXPECT_DOUBLE_EQ(three.specificity(c), specificity[c]) << c;
     EXPECT_DOUBLE_EQ(three.npv(c), specificity[c]) << c;
@@ -81,13 +82,14 @@ TEST(MoreMeasures, SpecificityNpvAndKappaOfWorkedExamples) {
   EXPECT_DOUBLE_EQ(two.kappa(), 417.0 / 497);
 }
 
-TEST(MoreMeasures, GuardsYieldZero) {
+TEST(MoreMeasures, GuardsYieldZeroAndUndefinedKappaNan) {
   const ConfusionMatrix empty(3);
-  EXPECT_EQ(empty.kappa(), 0);
+  EXPECT_TRUE(std::isnan(empty.kappa())) << "no compounds: no agreement to measure";
   EXPECT_EQ(empty.specificity(0), 0);
   EXPECT_EQ(empty.npv(0), 0);
-  // One class only: chance agreement 1, kappa's denominator 0.
-  EXPECT_EQ(ConfusionMatrix(ConfusionCounts{{7}}).kappa(), 0);
+  // One class only: chance agreement 1, kappa's denominator 0; cohen_kappa_score gives nan.
+  EXPECT_TRUE(std::isnan(ConfusionMatrix(ConfusionCounts{{7}}).kappa()));
+  EXPECT_TRUE(std::isnan(ConfusionMatrix(ConfusionCounts{{7, 0}, {0, 0}}).kappa()));
   // Every compound predicted as class 0: kappa 0 (no better than chance), class 1 never
   // predicted: TN of class 0 is 0 so its specificity is 0/(0+4).
   const ConfusionMatrix never({{5, 0}, {4, 0}});
@@ -176,10 +178,12 @@ TEST(StatisticsTable, ValuesAndCountsOfASmallTable) {
   // counts[e][p] over the 8 compounds with a prediction: e0 {2, 2}, e1 {1, 3}; accuracy 5/8.
   // Class 0: TP 2, TN 3, FP 1, FN 2. Class 1: TP 3, TN 2, FP 2, FN 1.
   // Balanced accuracy (2/4 + 3/4) / 2 = 5/8. Kappa: rows 4 4, columns 3 5, pe = 32/64, 1/4.
-  // F0 = 2 (1/2)(2/3) / (7/6) = 4/7; MCC0 = (2*3 - 1*2) / sqrt(3*4*4*5).
-  // Class 0 ranks .9P .8P .55N {-.6 N P} {-.7 P N} -.9N: the negatives earn 2, 2 (the tie
-  // earns nothing), 3 and 4 positives: ROC AUC 11/16. Average precision: R 1/4 P 1, R 1/2 P 1,
-  // R 1/2, R 3/4 P 3/5, R 1 P 4/7: 1/2 + 3/20 + 1/7 = 111/140.
+  // F0 = 2 (1/2)(2/3) / (7/6) = 4/7, F1 = 2 (3/4)(3/5) / (27/20) = 2/3; macro precision
+  // (2/3 + 3/5) / 2 = 19/30, macro recall 5/8, macro and weighted F (supports 4 and 4) 13/21;
+  // MCC0 = (2*3 - 1*2) / sqrt(3*4*4*5), and two classes' multiclass MCC is the same.
+  // Class 0 ranks .9P .8P .55N {-.6 N P} {-.7 P N} -.9N: the negatives earn 2, 2.5 (half the
+  // tie), 3.5 and 4 positives: ROC AUC 12/16. Average precision: R 1/4 P 1, R 1/2 P 1,
+  // R 1/2, R 3/4 P 3/5, R 1 P 4/7: 1/2 + 3/20 + 1/7 = 111/140. Coverage 8 of 9.
   const AnalysisSession s = Open(kSmallTable);
   const std::vector<StatisticsRow> rows = statisticsRows(s.table(), 0, {.resamples = 200});
   struct Expected {
@@ -192,20 +196,27 @@ TEST(StatisticsTable, ValuesAndCountsOfASmallTable) {
       {-1, "accuracy", 5.0 / 8, 8},
       {-1, "balanced_accuracy", 5.0 / 8, 8},
       {-1, "kappa", 0.25, 8},
+      {-1, "macro_precision", 19.0 / 30, 8},
+      {-1, "macro_recall", 5.0 / 8, 8},
+      {-1, "macro_f_measure", 13.0 / 21, 8},
+      {-1, "weighted_f_measure", 13.0 / 21, 8},
+      {-1, "mcc", 4 / std::sqrt(240.0), 8},
+      {-1, "coverage", 8.0 / 9, 9},
       {0, "recall", 0.5, 4},
       {0, "precision", 2.0 / 3, 3},
       {0, "specificity", 0.75, 4},
       {0, "npv", 0.6, 5},
       {0, "f_measure", 4.0 / 7, 8},
       {0, "mcc", 4 / std::sqrt(240.0), 8},
-      {0, "roc_auc", 11.0 / 16, 8},
+      {0, "roc_auc", 12.0 / 16, 8},
       {0, "pr_auc", 111.0 / 140, 8},
+      {0, "support", 4, 8},
       {1, "recall", 0.75, 4},
       {1, "precision", 0.6, 5},
       {1, "specificity", 0.5, 4},
       {1, "npv", 2.0 / 3, 3},
   };
-  ASSERT_EQ(rows.size(), 3u + 2 * 8);
+  ASSERT_EQ(rows.size(), 9u + 2 * 9);
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].measure);
     EXPECT_EQ(rows[i].model, 0);
@@ -216,14 +227,70 @@ TEST(StatisticsTable, ValuesAndCountsOfASmallTable) {
     EXPECT_NEAR(rows[i].value, expected[i].value, 1e-15);
     EXPECT_EQ(rows[i].n, expected[i].n);
   }
-  // Wilson rows: the interval of the count and its n (recall of class 0: 2 of 4).
-  const Interval recall = wilsonInterval(2, 4);
-  EXPECT_EQ(rows[3].low, recall.low);
-  EXPECT_EQ(rows[3].high, recall.high);
+  // Wilson rows: the interval of the count and its n (recall of class 0: 2 of 4; coverage: 8 of 9).
+  const Interval recall = wilsonInterval(2, 4), coverage = wilsonInterval(8, 9);
+  EXPECT_EQ(rows[9].low, recall.low);
+  EXPECT_EQ(rows[9].high, recall.high);
+  EXPECT_EQ(rows[8].low, coverage.low);
+  EXPECT_EQ(rows[8].high, coverage.high);
+  EXPECT_EQ(rows[17].low, 4) << "a count of the table is its own interval";
+  EXPECT_EQ(rows[17].high, 4);
   EXPECT_EQ(statisticsHeader(), "model\tclass\tmeasure\tvalue\tlow\thigh\tn");
   EXPECT_EQ(statisticsLine(rows[0]), "1\tall\taccuracy\t0.625\t" + formatGeneral(rows[0].low) + "\t" +
                                          formatGeneral(rows[0].high) + "\t8");
-  EXPECT_EQ(statisticsLine(rows[5]).substr(0, 24), "1\t0\tspecificity\t0.75\t0.3");
+  EXPECT_EQ(statisticsLine(rows[11]).substr(0, 24), "1\t0\tspecificity\t0.75\t0.3");
+}
+
+TEST(StatisticsTable, UndefinedValuesAreNanAndLeftOutOfTheIntervals) {
+  // Model 1 predicts only class 0, for compounds of class 0 only (compound 4 has none): kappa's
+  // chance agreement is 1, and the areas of both classes rank no class against a rest. Class 2
+  // exists only as model 2's prediction. Model 2: class 1 has one compound, so most resamples
+  // hold none of it and its areas are undefined there: the interval comes from the others.
+  const AnalysisSession s = Open(
+      "#Classes 3\n#Predictions 2\n"
+      "1 0 0 0 0.9 0.9\n2 0 0 2 0.8 0.6\n3 0 0 0 0.7 0.8\n4 1 ? 1 0 0.7\n5 0 0 0 0.6 0.5\n");
+  const std::vector<StatisticsRow> one = statisticsRows(s.table(), 0, {.resamples = 300});
+  auto row = [](const std::vector<StatisticsRow>& rows, int cls, const std::string& measure) {
+    for (const StatisticsRow& r : rows)
+      if (r.cls == cls && r.measure == measure) return r;
+    ADD_FAILURE() << "no row " << cls << " " << measure;
+    return StatisticsRow{};
+  };
+  EXPECT_TRUE(std::isnan(row(one, -1, "kappa").value));
+  EXPECT_TRUE(std::isnan(row(one, -1, "kappa").low)) << "undefined on every resample";
+  for (int c = 0; c < 3; ++c)
+    for (const char* m : {"roc_auc", "pr_auc"}) {
+      SCOPED_TRACE(std::to_string(c) + m);
+      EXPECT_TRUE(std::isnan(row(one, c, m).value));
+      EXPECT_EQ(statisticsLine(row(one, c, m)), "1\t" + std::to_string(c) + "\t" + m + "\tnan\tnan\tnan\t4");
+    }
+  EXPECT_EQ(row(one, -1, "balanced_accuracy").value, 1);
+  EXPECT_EQ(row(one, -1, "macro_precision").value, 1) << "class 1 is no class of model 1's compounds";
+  EXPECT_EQ(row(one, -1, "coverage").value, 0.8);
+  EXPECT_EQ(row(one, 0, "specificity").value, 0) << "zero_division=0";
+
+  const std::vector<StatisticsRow> two = statisticsRows(s.table(), 1, {.resamples = 300});
+  const StatisticsRow auc = row(two, 1, "roc_auc");
+  EXPECT_FALSE(std::isnan(auc.value));
+  EXPECT_FALSE(std::isnan(auc.low)) << "resamples without class 1 are left out, not taken as nan or 0";
+  EXPECT_LE(auc.low, auc.high);
+  EXPECT_GT(auc.low, 0.5) << "every resample that holds class 1 ranks it high";
+}
+
+TEST(StatisticsTable, ResidueNextToZeroAndOneIsZeroAndOne) {
+  // Every compound wrong: recall, precision, specificity and NPV are 0 of n, whose Wilson lower
+  // bound is a difference of two equal terms; every right: n of n.
+  for (const char* table : {"#Classes 2\n1 0 1 0.9\n2 1 0 0.8\n3 0 1 0.7\n4 1 0 0.6\n5 0 1 0.6\n",
+                            "#Classes 2\n1 0 0 0.9\n2 1 1 0.8\n3 0 0 0.7\n4 1 1 0.6\n5 0 0 0.6\n"}) {
+    const AnalysisSession s = Open(table);
+    for (const StatisticsRow& r : statisticsRows(s.table(), 0, {.resamples = 50})) {
+      SCOPED_TRACE(statisticsLine(r));
+      for (const double x : {r.value, r.low, r.high})
+        if (!std::isnan(x)) {
+          EXPECT_TRUE(x == 0 || x == 1 || (std::fabs(x) > 1e-12 && std::fabs(x - 1) > 1e-12));
+        }
+    }
+  }
 }
 
 // A 3-class table of `copies` copies of 60 compounds; the model is right about 70 % of the time.
@@ -249,8 +316,9 @@ std::vector<std::string> Lines(const std::vector<StatisticsRow>& rows) {
 }
 
 bool Bootstrapped(const std::string& m) {
-  return m == "balanced_accuracy" || m == "kappa" || m == "f_measure" || m == "mcc" || m == "roc_auc" ||
-         m == "pr_auc";
+  return m == "balanced_accuracy" || m == "kappa" || m == "macro_precision" || m == "macro_recall" ||
+         m == "macro_f_measure" || m == "weighted_f_measure" || m == "f_measure" || m == "mcc" ||
+         m == "roc_auc" || m == "pr_auc";
 }
 
 TEST(StatisticsTable, BootstrapIntervalsHoldTheValueAndNarrowAsTheTableGrows) {
@@ -260,6 +328,10 @@ TEST(StatisticsTable, BootstrapIntervalsHoldTheValueAndNarrowAsTheTableGrows) {
   int bootstrapped = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     SCOPED_TRACE(statisticsLine(a[i]));
+    if (a[i].measure == "support") {
+      EXPECT_EQ(b[i].value, 10 * a[i].value) << "a count grows with the copies";
+      continue;
+    }
     EXPECT_NEAR(a[i].value, b[i].value, 1e-12) << "copies change no value";
     EXPECT_LE(a[i].low, a[i].value);
     EXPECT_GE(a[i].high, a[i].value);
@@ -268,7 +340,7 @@ TEST(StatisticsTable, BootstrapIntervalsHoldTheValueAndNarrowAsTheTableGrows) {
     EXPECT_LT(b[i].high - b[i].low, 0.6 * (a[i].high - a[i].low)) << "ten times the compounds";
     bootstrapped += Bootstrapped(a[i].measure);
   }
-  EXPECT_EQ(bootstrapped, 2 + 4 * 3);
+  EXPECT_EQ(bootstrapped, 7 + 4 * 3);
 }
 
 TEST(StatisticsTable, SameSeedSameTableWhateverTheThreads) {
