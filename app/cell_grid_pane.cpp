@@ -22,8 +22,8 @@ namespace {
 class CellSource : public molview::StructureGridSource {
 public:
   CellSource(const results::AnalysisSession& session, results::CellRun run, CompoundSmiles* smiles,
-             const molview::StructureFile* sdFile)
-      : session_(session), run_(run), smiles_(smiles), sdFile_(sdFile) {}
+             const molview::StructureFile* sdFile, const qmexport::RecordPairing* pairing)
+      : session_(session), run_(run), smiles_(smiles), sdFile_(sdFile), pairing_(pairing) {}
 
   int count() const override { return run_.count; }
 
@@ -36,7 +36,8 @@ public:
         return {nullptr, QStringLiteral("SMILES cannot be read")};
       }
     }
-    const std::int32_t record = session_.table().compounds[static_cast<std::size_t>(k)].id;
+    const std::int32_t id = session_.table().compounds[static_cast<std::size_t>(k)].id;
+    const std::int32_t record = pairing_ ? pairing_->record(id) : id;
     if (!sdFile_) return {nullptr, QStringLiteral("No structure file")};
     if (record < 1 || record > sdFile_->recordCount())
       return {nullptr, QStringLiteral("No record %1").arg(record)};
@@ -68,6 +69,7 @@ private:
   results::CellRun run_;
   CompoundSmiles* smiles_;
   const molview::StructureFile* sdFile_;
+  const qmexport::RecordPairing* pairing_;
 };
 
 }  // namespace
@@ -149,10 +151,11 @@ CellGridPane::~CellGridPane() = default;
 
 void CellGridPane::showSession(const results::AnalysisSession& session, CompoundSmiles* smiles,
                                const molview::StructureFile* sdFile, const molview::DrawSettings& settings,
-                               bool tableChanged) {
+                               bool tableChanged, const qmexport::RecordPairing* pairing) {
   m_session = &session;
   m_smiles = smiles;
   m_sdFile = sdFile;
+  m_pairing = pairing;
   if (tableChanged) m_ids.reset();
   grid->setDrawSettings(settings);
   if (!session.isOpen()) return clear();
@@ -170,7 +173,7 @@ void CellGridPane::loadCell() {
   m_cell = m_session->currentCell();
   const results::CellRun run = m_session->modelView().cell(m_cell.experimental, m_cell.predicted);
   m_first = run.first;
-  grid->setSource(std::make_shared<CellSource>(*m_session, run, m_smiles, m_sdFile));
+  grid->setSource(std::make_shared<CellSource>(*m_session, run, m_smiles, m_sdFile, m_pairing));
   grid->setCurrent(m_session->modelView().size() > 0 ? m_session->positionInCell() - 1 : -1);
   refreshCount();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "record_pairing.h"
 #include "analysis_session.h"
 #include "id_index.h"
 
@@ -43,10 +44,11 @@ public:
   enum class ExportChoice { Cell, Ticked, WrongPredictions };
 
   // A new table or model: the id index (a new table only), then the cursor's cell from scratch.
-  // Structures come from smiles when not null, else from the SD file's records.
+  // Structures come from smiles when not null, else from the SD file's records as pairing
+  // (by position when null) gives them.
   void showSession(const results::AnalysisSession& session, CompoundSmiles* smiles,
                    const molview::StructureFile* sdFile, const molview::DrawSettings& settings,
-                   bool tableChanged);
+                   bool tableChanged, const qmexport::RecordPairing* pairing = nullptr);
   // The cursor moved: another cell is loaded (its ticks dropped), and the highlight follows.
   void followCursor();
   // The session is closed or restarted: nothing shown.
@@ -76,6 +78,7 @@ private:
   const results::AnalysisSession* m_session = nullptr;
   CompoundSmiles* m_smiles = nullptr;
   const molview::StructureFile* m_sdFile = nullptr;
+  const qmexport::RecordPairing* m_pairing = nullptr;
   mutable std::optional<results::IdIndex> m_ids;  // empty until a find of this table
   results::CellRef m_cell;                        // the cell shown; invalid for none
   int m_first = 0;                                // its first browsing position

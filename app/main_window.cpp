@@ -368,6 +368,7 @@ void MainWindow::startClicked() {
   clearGrid();
   cellGridPane->clear();
   m_sdStructures = false;
+  m_pairing = {};
   {
     const QSignalBlocker block(modelList);
     modelList->clear();
@@ -417,7 +418,11 @@ void MainWindow::startClicked() {
   const QString structures = fromPath(results::expandPath(m_session.structureFile()));
   m_sdStructures = !m_smiles && isFile(structures);
   if (m_smiles || isFile(structures)) {
-    if (!m_smiles) loadStructures(structures);
+    if (!m_smiles) {
+      loadStructures(structures);
+      m_pairing = qmexport::pairRecords(m_session.table(), structureView->file());
+      if (!m_pairing.warning.empty()) MemoSink(memo).add("Warning: " + m_pairing.warning);
+    }
     showStructure(id);
     const std::initializer_list<QWidget*> browse = {firstButton, previousButton, nextButton,
                                                     lastButton,  goToButton,     goToEdit};
@@ -594,7 +599,7 @@ void MainWindow::showStructure(int id) {
     m_smiles->show(*structureView, id);
     return;
   }
-  structureView->showRecord(id);
+  structureView->showRecord(m_pairing.record(id));
   structureView->update();
 }
 

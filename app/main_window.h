@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "record_pairing.h"
 #include "analysis_session.h"
 #include "cell_grid_pane.h"
 #include "grid_shares.h"
@@ -179,6 +180,7 @@ private:
   // The table's structures are the loaded SD file's records. (The viewer keeps an earlier table's
   // file when a table names none; the grid and the exports must not take that one.)
   bool m_sdStructures = false;
+  qmexport::RecordPairing m_pairing;  // the table's rows with the SD file's records
   GridView m_gridView = GridView::Counts;
   // The class whose column header was clicked last; its curves follow the model. -1 = none.
   int m_curveClass = -1;

@@ -38,7 +38,7 @@ void MainWindow::refreshCellGrid(bool tableChanged) {
   // The SD file's records serve only when the table takes its structures from it.
   const molview::StructureFile& file = structureView->file();
   const molview::StructureFile* sdFile = m_sdStructures ? &file : nullptr;
-  cellGridPane->showSession(m_session, m_smiles.get(), sdFile, file.settings(), tableChanged);
+  cellGridPane->showSession(m_session, m_smiles.get(), sdFile, file.settings(), tableChanged, &m_pairing);
 }
 
 void MainWindow::cellPositionChosen(int position) {
@@ -103,6 +103,7 @@ bool MainWindow::exportList(const std::vector<std::int32_t>& compounds, const QS
     source.smiles = &m_smiles->structures();
   else if (m_sdStructures)
     source.sdFile = &structureView->file();
+  source.pairing = &m_pairing;
   try {
     const qmexport::ExportResult result =
         qmexport::exportCompounds(m_session, compounds, source, path.toStdString());

@@ -45,7 +45,7 @@ void drawCharge(const Molecule& m, const DrawSettings& settings, const Structure
   if (afterHydrogen) x += c.textWidth("H");
   // Raised: the sign sits at the upper right of the symbol (or of its "H").
   const std::int32_t y = at.y - halfH - pixRound(0.4 * c.textHeight(atom.symbol));
-  if (const char* label = chargeCodeInfo(atom.chargeCode).label) c.textOut(x, y, label);
+  if (const std::string label = chargeLabel(atom); !label.empty()) c.textOut(x, y, label);
 }
 
 void drawHydrogens(const Molecule& m, const DrawSettings& settings, const StructureLayout& layout, Canvas& c,
@@ -83,7 +83,7 @@ void drawHydrogens(const Molecule& m, const DrawSettings& settings, const Struct
   }
   if (h == 0) {
     chargeAfterH = false;
-    if (atom.chargeCode != 0) drawCharge(m, settings, layout, c, chargeAfterH, number, onMessage);
+    if (isChargedOrRadical(atom)) drawCharge(m, settings, layout, c, chargeAfterH, number, onMessage);
   }
   if (h > 0) {
     labelFont(settings, c);
@@ -92,7 +92,7 @@ void drawHydrogens(const Molecule& m, const DrawSettings& settings, const Struct
       c.textOut(hx - 1, hy, " ");
       c.textOut(hx, hy, "H");
     }
-    if (atom.chargeCode != 0) drawCharge(m, settings, layout, c, chargeAfterH, number, onMessage);
+    if (isChargedOrRadical(atom)) drawCharge(m, settings, layout, c, chargeAfterH, number, onMessage);
   }
   if (h > 1) {
     labelFont(settings, c);
@@ -116,7 +116,7 @@ void drawAtomLabels(const Molecule& m, const DrawSettings& settings, const Struc
       drawHydrogens(m, settings, layout, c, number, onMessage);
     } else if (symbol == "C") {
       // Skeletal carbon: only methyl/methane groups and charged carbons get text.
-      if (atom.chargeCode != 0 || atom.hydrogens == 3 || atom.hydrogens == 4) {
+      if (isChargedOrRadical(atom) || atom.hydrogens == 3 || atom.hydrogens == 4) {
         labelFont(settings, c);
         if (settings.terminalGroupLabels) c.textOut(x, y, "C");
         drawHydrogens(m, settings, layout, c, number, onMessage);

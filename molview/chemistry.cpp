@@ -8,6 +8,7 @@
 #include "bond_codes.h"
 #include "charge_codes.h"
 #include "element_table.h"
+#include "smiles_adapter.h"
 
 namespace molview {
 
@@ -67,8 +68,13 @@ void workOutHydrogens(Molecule& m) {
       if (atom.symbol == "N" && sum == 4 && code == 0) --sum;
       if (atom.symbol == "S" && sum == 3 && code == 0) --sum;
     }
-    // Only elements up to calcium get implicit hydrogens.
-    if (atom.atomicWeight < 41.0) {
+    if (atom.heldHydrogens >= 0) {
+      h = atom.heldHydrogens;
+    } else if (atom.valence != 0) {
+      // The atom block's valence field fixes the hydrogens: all bonds, hydrogens included (15: none).
+      h = atom.valence >= 15 ? 0 : std::max(0, atom.valence - sum);
+    } else if (atom.atomicWeight < 41.0) {
+      // Only elements up to calcium get implicit hydrogens.
       const ValenceRow& v = atom.valences;
       if (code == 0) {
         if (const int k = pickValence(v, sum, false)) h = v[k] - sum;
@@ -114,6 +120,15 @@ void workOutFormula(Molecule& m) {
   m.molecularWeight = 0;
   for (const FormulaEntry& e : f)
     if (const Element* el = findElement(e.symbol)) m.molecularWeight += e.count * el->atomicWeight;
+  // An isotope weighs its own mass instead of the element's average.
+  for (const Atom& atom : m.atoms) {
+    const int massNumber = massNumberOf(atom);
+    if (massNumber <= 0) continue;
+    const Element* el = findElement(atom.symbol);
+    const double mass = el ? isotopeMass(atom.symbol, massNumber) : 0;
+    if (mass > 0) m.molecularWeight += mass - el->atomicWeight;
+  }
+  if (m.heldWeight > 0) m.molecularWeight = m.heldWeight;
 
   // Print order: C first, H second, the rest by character codes. Without carbon the first
   // entry stays where the atom block put it, and H sorts with the rest.

@@ -45,6 +45,14 @@ struct Atom {
   std::uint8_t inversionFlag = 0;
   std::uint8_t exactChangeFlag = 0;
 
+  // What the atom block's codes cannot hold, from "M  CHG", "M  ISO" and "M  RAD" lines or a
+  // SMILES. A charge of 0 leaves the charge code to decide; charge_codes.h reads both.
+  std::int16_t charge = 0;            // formal charge
+  std::uint16_t isotope = 0;          // mass number; 0: none given (see massDifference)
+  std::uint8_t radicalElectrons = 0;  // unpaired electrons; 0: the charge code decides
+  // Hydrogens the source fixed (RDKit's count for a SMILES); -1: the chemistry works them out.
+  std::int16_t heldHydrogens = -1;
+
   // Worked out by the chemistry step. The file's hydrogen-count field is only validated.
   std::uint8_t hydrogens = 0;     // implicit hydrogens
   std::uint8_t bondOrderSum = 0;  // valence used by bonds and charge
@@ -86,6 +94,8 @@ struct Molecule {
   // Worked out by the chemistry step: entries in print order, at most kFormulaCapacity.
   std::vector<FormulaEntry> formula;
   double molecularWeight = 0;
+  // The weight the source gave (RDKit's, for a SMILES), kept by the chemistry step; 0: none.
+  double heldWeight = 0;
 
   std::int32_t atomCount() const { return static_cast<std::int32_t>(atoms.size()); }
   std::int32_t bondCount() const { return static_cast<std::int32_t>(bonds.size()); }

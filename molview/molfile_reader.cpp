@@ -1,8 +1,15 @@
 #include "molfile_reader.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "charge_codes.h"
 #include "chemistry.h"
 #include "field_parse.h"
 #include "read_errors.h"
+#include "smiles_adapter.h"
 
 namespace molview {
 
@@ -74,6 +81,70 @@ bool takeAllFields(const AtomLineFields& f, Atom& a) {
   return true;
 }
 
+// The whitespace-separated numbers of a property line after its tag; stops at the first that
+// is not one.
+std::vector<int> propertyNumbers(std::string_view line) {
+  std::vector<int> numbers;
+  std::size_t i = 6;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size()) break;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
+    if (ec != std::errc()) break;
+    numbers.push_back(v);
+    i = static_cast<std::size_t>(end - line.data());
+  }
+  return numbers;
+}
+
+// The "M  CHG", "M  RAD" and "M  ISO" lines of lines first..end-1, up to "M  END". As in every
+// reader of them, a charge or radical line makes the atom lines' charge fields void.
+void takePropertyLines(const TextLines& lines, std::int32_t first, std::int32_t end, Molecule& m) {
+  bool chargesCleared = false;
+  for (std::int32_t i = first; i < end; ++i) {
+    const std::string_view line = lines[i];
+    if (line.substr(0, 6) == "M  END") break;
+    const std::string_view tag = line.substr(0, 6);
+    if (tag != "M  CHG" && tag != "M  RAD" && tag != "M  ISO") continue;
+    const std::vector<int> v = propertyNumbers(line);
+    if (v.empty()) continue;
+    if (tag != "M  ISO" && !chargesCleared) {
+      for (Atom& a : m.atoms) {
+        a.chargeCode = 0;
+        a.charge = 0;
+        a.radicalElectrons = 0;
+      }
+      chargesCleared = true;
+    }
+    for (std::size_t k = 1; k + 1 < v.size() && k < 1 + 2 * static_cast<std::size_t>(v[0]); k += 2) {
+      if (!m.hasAtom(v[k])) continue;
+      Atom& a = m.atom(v[k]);
+      const int value = v[k + 1];
+      if (tag == "M  CHG") {
+        a.charge = static_cast<std::int16_t>(std::clamp(value, -15, 15));
+      } else if (tag == "M  RAD") {
+        a.radicalElectrons = static_cast<std::uint8_t>(value == 2 ? 1 : value == 1 || value == 3 ? 2 : 0);
+      } else if (value > 0 && value < 10000) {
+        a.isotope = static_cast<std::uint16_t>(value);
+      }
+      a.chargeCode = chargeCodeOf(a.charge, static_cast<unsigned>(a.radicalElectrons));
+    }
+  }
+}
+
+// Lines first..end-1 as one text, each line ending in LF.
+std::string joinedLines(const TextLines& lines, std::int32_t first, std::int32_t end) {
+  std::string text;
+  for (std::int32_t i = first; i < end; ++i) {
+    text += lines[i];
+    text += '\n';
+  }
+  return text;
+}
+
+bool isV3000(std::string_view countsLine) { return countsLine.find("V3000") != std::string_view::npos; }
+
 }  // namespace
 
 bool readSdRecord(const TextLines& lines, std::int32_t first, std::int32_t end, std::int32_t number,
@@ -87,6 +158,16 @@ bool readSdRecord(const TextLines& lines, std::int32_t first, std::int32_t end, 
     return false;
   }
   const std::string_view counts = lines[first + 3];
+  if (isV3000(counts)) {
+    // The extended format's blocks are read by RDKit.
+    try {
+      m = moleculeFromMolblock(joinedLines(lines, first, end));
+    } catch (const SmilesError& e) {
+      plain(onMessage, "Read V3000 record; error: Mol. no. " + no + ": " + e.what());
+      return false;
+    }
+    return true;
+  }
   const auto atoms = readI32Field(counts, 1, 3);
   const auto bonds = atoms ? readI32Field(counts, 4, 6) : std::nullopt;
   if (!atoms || !bonds || *atoms < 0 || *bonds < 0 ||
@@ -135,6 +216,7 @@ bool readSdRecord(const TextLines& lines, std::int32_t first, std::int32_t end, 
     }
     b = {*a1, *a2, *code, *stereo, *topology};
   }
+  takePropertyLines(lines, lineNo, end, m);
   completeChemistry(m);
   return true;
 }
@@ -157,6 +239,15 @@ std::int32_t strToInt(std::string_view text) {
 bool readMolfile(const TextLines& lines, Molecule& m, const MessageFn& onMessage) {
   const std::int32_t count = lines.count();
   if (count < 4) return false;
+  if (isV3000(lines[3])) {
+    try {
+      m = moleculeFromMolblock(joinedLines(lines, 0, count));
+    } catch (const SmilesError& e) {
+      plain(onMessage, std::string("Read V3000 molfile; error: ") + e.what());
+      return false;
+    }
+    return true;
+  }
   const auto atoms = readI32Field(lines[3], 1, 3);
   const auto bonds = atoms ? readI32Field(lines[3], 4, 6) : std::nullopt;
   if (!atoms || !bonds || *atoms < 0 || *bonds < 0) {
@@ -191,6 +282,7 @@ bool readMolfile(const TextLines& lines, Molecule& m, const MessageFn& onMessage
     b.code = static_cast<std::uint8_t>(strToInt(field(line, 7, 9)));
     b.stereo = static_cast<std::uint8_t>(strToInt(field(line, 10, 12)));
   }
+  takePropertyLines(lines, lineNo, count, m);
   completeChemistry(m);
   return true;
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "charge_codes.h"
-#include "element_table.h"
 #include "sd_record_writer.h"
 
 namespace molview {
@@ -103,12 +102,11 @@ void appendMolfile(std::string& out, const Molecule& m, std::string_view title) 
     appendInt(out, a.inversionFlag, 3);
     appendInt(out, a.exactChangeFlag, 3);
     out += '\n';
-    if (const int charge = chargeCodeInfo(a.chargeCode).charge) charges.emplace_back(number, charge);
-    if (a.chargeCode == 4) radicals.emplace_back(number, 2);  // doublet
-    if (a.massDifference != 0) {
-      if (const Element* e = findElement(a.symbol))
-        isotopes.emplace_back(number, static_cast<int>(std::lround(e->atomicWeight)) + a.massDifference);
-    }
+    if (const int charge = formalCharge(a)) charges.emplace_back(number, charge);
+    // One unpaired electron is a doublet, two a triplet; the lines hold no more.
+    if (const int unpaired = radicalElectronsOf(a); unpaired == 1 || unpaired == 2)
+      radicals.emplace_back(number, unpaired + 1);
+    if (const int massNumber = massNumberOf(a)) isotopes.emplace_back(number, massNumber);
   }
   for (const Bond& b : m.bonds) {
     appendInt(out, b.firstAtom, 3);

@@ -12,9 +12,10 @@ namespace molview {
 
 // Appends the molfile of `molecule`, title line first (line breaks in it become blanks), through
 // "M  END" and its LF. Charge codes, mass differences (those that fit the atom line's two
-// columns) and wedges stand in the atom and bond lines as the model holds them; "M  CHG",
-// "M  RAD" and "M  ISO" lines repeat the charges, doublet radicals and isotopes for programs that
-// read only those (they then ignore the atom line's charge field).
+// columns), the valence field and wedges stand in the atom and bond lines as the model holds
+// them; "M  CHG", "M  RAD" and "M  ISO" lines give every charge (also those beyond the charge
+// codes), doublet and triplet radicals and isotopes, as readers that take them (and then ignore
+// the atom line's charge field) expect.
 void appendMolfile(std::string& out, const Molecule& molecule, std::string_view title);
 
 // A molfile with no atoms and no bonds: a valid header, a counts line of zeros and "M  END".

@@ -2,7 +2,9 @@
 
 #include <GraphMol/Depictor/RDDepictor.h>
 #include <GraphMol/FileParsers/MolFileStereochem.h>
+#include <GraphMol/FileParsers/FileParsers.h>
 #include <GraphMol/MolOps.h>
+#include <GraphMol/PeriodicTable.h>
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 #include <RDGeneral/RDLog.h>
@@ -72,13 +74,10 @@ std::string cut(std::string text) {
   return text;
 }
 
-std::uint8_t bondCodeOf(RDKit::Bond::BondType type) {
-  switch (type) {
+// Our bond code of a bond; throws SmilesError for a bond no molfile bond line holds.
+std::uint8_t bondCodeOf(const RDKit::Bond& bond) {
+  switch (bond.getBondType()) {
     case RDKit::Bond::SINGLE:
-    case RDKit::Bond::DATIVE:
-    case RDKit::Bond::DATIVEONE:
-    case RDKit::Bond::DATIVEL:
-    case RDKit::Bond::DATIVER:
       return 1;
     case RDKit::Bond::DOUBLE:
       return 2;
@@ -86,49 +85,108 @@ std::uint8_t bondCodeOf(RDKit::Bond::BondType type) {
       return 3;
     case RDKit::Bond::AROMATIC:  // only when Kekulé forms were not found
       return 4;
+    case RDKit::Bond::QUADRUPLE:
+      throw SmilesError("a quadruple bond cannot be drawn or written to a molfile");
+    case RDKit::Bond::DATIVE:
+    case RDKit::Bond::DATIVEONE:
+    case RDKit::Bond::DATIVEL:
+    case RDKit::Bond::DATIVER:
+      throw SmilesError("a dative bond cannot be drawn or written to a V2000 molfile");
     default:
-      return 9;  // drawn, and uses no valence: a zero-order or otherwise unusual bond
+      throw SmilesError("a bond of a type other than single, double, triple or aromatic cannot be drawn");
   }
 }
 
-std::uint8_t stereoCodeOf(RDKit::Bond::BondDir dir) {
-  if (dir == RDKit::Bond::BEGINWEDGE) return 1;
-  if (dir == RDKit::Bond::BEGINDASH) return 6;
-  return 0;
+// The stereo code of a bond: RDKit's wedges, and "either" (3) on a double bond whose E/Z the
+// source leaves open, so that a reader does not take it from the drawn coordinates. Ring bonds
+// of rings up to seven atoms have no E/Z, and neither has a bond to an end atom.
+std::uint8_t stereoCodeOf(const RDKit::Bond& bond) {
+  if (bond.getBondDir() == RDKit::Bond::BEGINWEDGE) return 1;
+  if (bond.getBondDir() == RDKit::Bond::BEGINDASH) return 6;
+  if (bond.getBondType() != RDKit::Bond::DOUBLE || bond.getStereo() > RDKit::Bond::STEREOANY) return 0;
+  if (bond.getBeginAtom()->getDegree() < 2 || bond.getEndAtom()->getDegree() < 2) return 0;
+  const RDKit::RingInfo* rings = bond.getOwningMol().getRingInfo();
+  for (unsigned size = 3; size < 8; ++size)
+    if (rings->isBondInRingOfSize(bond.getIdx(), size)) return 0;
+  return 3;
 }
 
-std::int8_t massDifferenceOf(const std::string& symbol, unsigned isotope) {
-  if (isotope == 0) return 0;
-  const Element* e = findElement(symbol);
-  if (!e) return 0;
-  const long difference = static_cast<long>(isotope) - std::lround(e->atomicWeight);
-  return static_cast<std::int8_t>(std::clamp<long>(difference, -128, 127));
-}
+constexpr int kMaxCharge = 15;  // what an "M  CHG" entry holds
 
+// Converts a sanitised, Kekulé-form molecule with 2D coordinates. Hydrogens, charges,
+// isotopes, radicals and the weight are RDKit's; the valence field is set where a molfile
+// reader (ours or RDKit's) would otherwise give another hydrogen count.
 Molecule toMolecule(const RDKit::ROMol& mol) {
   const RDKit::Conformer& conf = mol.getConformer();
+  const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
   Molecule m;
   m.atoms.reserve(mol.getNumAtoms());
+  double weight = 0;
   for (const RDKit::Atom* a : mol.atoms()) {
+    const int charge = a->getFormalCharge();
+    if (charge > kMaxCharge || charge < -kMaxCharge)
+      throw SmilesError("atom " + std::to_string(a->getIdx() + 1) + " has a charge of " + std::to_string(charge) +
+                        "; a molfile holds -15 to +15");
     const RDGeom::Point3D& p = conf.getAtomPos(a->getIdx());
     Atom atom;
     atom.x = p.x;
     atom.y = p.y;
     atom.z = 0;
     atom.symbol = a->getSymbol().substr(0, 3);
-    atom.massDifference = massDifferenceOf(atom.symbol, a->getIsotope());
-    atom.chargeCode = chargeCodeOf(a->getFormalCharge(), a->getNumRadicalElectrons());
+    atom.isotope = static_cast<std::uint16_t>(std::min(a->getIsotope(), 9999u));
+    if (atom.isotope != 0) {
+      // The atom line's two columns take a small difference; "M  ISO" always has the isotope.
+      if (const Element* e = findElement(atom.symbol)) {
+        const long difference = static_cast<long>(atom.isotope) - std::lround(e->atomicWeight);
+        if (difference >= -9 && difference <= 99) atom.massDifference = static_cast<std::int8_t>(difference);
+      }
+    }
+    atom.charge = static_cast<std::int16_t>(charge);
+    atom.radicalElectrons = static_cast<std::uint8_t>(std::min(a->getNumRadicalElectrons(), 255u));
+    atom.chargeCode = chargeCodeOf(charge, a->getNumRadicalElectrons());
+    atom.heldHydrogens = static_cast<std::int16_t>(a->getTotalNumHs());
     if (unsigned mapNumber = 0; a->getPropIfPresent(RDKit::common_properties::molAtomMapNumber, mapNumber))
       atom.atomMapNumber = static_cast<std::uint8_t>(mapNumber);
+    weight += a->getMass() + a->getTotalNumHs() * table->getAtomicWeight(1);
     m.atoms.push_back(std::move(atom));
   }
   m.bonds.reserve(mol.getNumBonds());
   for (const RDKit::Bond* b : mol.bonds()) {
     m.bonds.push_back(Bond{.firstAtom = static_cast<std::int32_t>(b->getBeginAtomIdx()) + 1,
                            .secondAtom = static_cast<std::int32_t>(b->getEndAtomIdx()) + 1,
-                           .code = bondCodeOf(b->getBondType()),
-                           .stereo = stereoCodeOf(b->getBondDir())});
+                           .code = bondCodeOf(*b),
+                           .stereo = stereoCodeOf(*b)});
   }
+  m.heldWeight = weight;
+
+  // The counts a molfile reader would give without the valence field: ours, and RDKit's own
+  // (an atom's default valence with its charge).
+  Molecule plain = m;
+  for (Atom& a : plain.atoms) a.heldHydrogens = -1;
+  completeChemistry(plain);
+  RDKit::RWMol probe(mol);
+  for (RDKit::Atom* a : probe.atoms()) {
+    a->setNoImplicit(false);
+    a->setNumExplicitHs(0);
+  }
+  probe.updatePropertyCache(false);
+  for (const RDKit::Atom* a : mol.atoms()) {
+    const unsigned i = a->getIdx();
+    const unsigned held = a->getTotalNumHs();
+    if (static_cast<unsigned>(plain.atoms[i].hydrogens) == held && probe.getAtomWithIdx(i)->getTotalNumHs() == held)
+      continue;
+    const unsigned valence = a->getTotalValence();
+    m.atoms[i].valence = static_cast<std::uint8_t>(valence == 0 ? 15 : std::min(valence, 14u));
+  }
+  return m;
+}
+
+// Kekulé forms, wedges, our molecule and its chemistry; the caller holds the lock.
+Molecule convert(RDKit::RWMol& mol) {
+  RDKit::MolOps::Kekulize(mol);
+  RDKit::WedgeMolBonds(mol, &mol.getConformer());
+  Molecule m = toMolecule(mol);
+  completeChemistry(m);
   return m;
 }
 
@@ -175,9 +233,7 @@ Molecule moleculeFromSmiles(std::string_view smiles) {
       }
       if (mol->getNumAtoms() == 0) throw SmilesError("the SMILES has no atoms");
       RDDepict::compute2DCoords(*mol);
-      RDKit::MolOps::Kekulize(*mol);
-      RDKit::WedgeMolBonds(*mol, &mol->getConformer());
-      m = toMolecule(*mol);
+      m = convert(*mol);
     } catch (const SmilesError&) {
       throw;
     } catch (const std::exception& e) {
@@ -185,8 +241,48 @@ Molecule moleculeFromSmiles(std::string_view smiles) {
       throw SmilesError(cut(e.what()));
     }
   }
-  completeChemistry(m);
   return m;
+}
+
+double isotopeMass(std::string_view symbol, int massNumber) {
+  if (massNumber <= 0) return 0;
+  const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
+  const Element* e = findElement(symbol);
+  if (!e || e == kElements.data()) return 0;
+  const auto number = static_cast<unsigned>(e - kElements.data());
+  // RDKit weighs an isotope it has no data for by its mass number.
+  const double mass = table->getMassForIsotope(number, static_cast<unsigned>(massNumber));
+  return mass > 0 ? mass : massNumber;
+}
+
+Molecule moleculeFromMolblock(std::string_view molblock, std::int32_t maxAtoms) {
+  const std::lock_guard<std::mutex> hold(rdkitLock());
+  captureRdkitLogs();
+  rdkitLogText().str({});
+  try {
+    std::unique_ptr<RDKit::RWMol> mol(RDKit::MolBlockToMol(std::string(molblock), true, false));
+    if (!mol) {
+      const std::string reason = firstLoggedLine();
+      throw SmilesError(reason.empty() ? "RDKit cannot read the record" : reason);
+    }
+    if (mol->getNumAtoms() > static_cast<unsigned>(maxAtoms))
+      throw SmilesError("the record has " + std::to_string(mol->getNumAtoms()) + " atoms; at most " +
+                        std::to_string(maxAtoms) + " are drawn");
+    bool flat = mol->getNumConformers() == 0;
+    if (!flat) {
+      const RDKit::Conformer& conf = mol->getConformer();
+      flat = mol->getNumAtoms() > 1;
+      for (unsigned i = 1; i < mol->getNumAtoms() && flat; ++i)
+        flat = conf.getAtomPos(i).x == conf.getAtomPos(0).x && conf.getAtomPos(i).y == conf.getAtomPos(0).y;
+    }
+    // A flat record too large to lay out stays flat; the viewer says so.
+    if (flat && mol->getNumAtoms() <= static_cast<unsigned>(kMaxSmilesAtoms)) RDDepict::compute2DCoords(*mol);
+    return convert(*mol);
+  } catch (const SmilesError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw SmilesError(cut(e.what()));
+  }
 }
 
 bool isFlat(const Molecule& m) {

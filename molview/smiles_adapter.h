@@ -1,7 +1,7 @@
-// Structures from RDKit: a SMILES read into the molecule model, and 2D coordinates for a record
-// whose atoms all stand on one point. This is the one file that talks to RDKit; what comes out
-// is a Molecule like the SD reader's, and hydrogens, formula and weight are worked out by our
-// own chemistry step (completeChemistry), exactly as for a record.
+// Structures from RDKit: a SMILES or a V3000 record read into the molecule model, 2D coordinates
+// for a record whose atoms all stand on one point, and isotope masses. This is the one file that
+// talks to RDKit. A molecule read by RDKit holds RDKit's hydrogen counts, charges, isotopes,
+// radicals and weight, so our chemistry step draws and counts it as RDKit perceives it.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +20,24 @@ inline constexpr std::int32_t kMaxSmilesAtoms = 300;
 inline constexpr std::size_t kMaxSmilesLength = 20000;
 
 // Reads a SMILES with RDKit, lays it out in 2D and returns it as a Molecule: aromatic bonds as
-// Kekulé single and double bonds, charges -3..+3 as charge codes, a lone radical electron on an
-// uncharged atom as the radical code, isotopes as the mass difference from the element's
-// rounded weight, RDKit's wedging as bond stereo codes (1 wedge, 6 hashed), then
-// completeChemistry. Throws SmilesError with the reason (RDKit's own when it gave one) for an
-// empty text, a NUL byte, more than kMaxSmilesAtoms atoms or a SMILES RDKit refuses. RDKit's
-// log lines never reach standard error.
+// Kekulé single and double bonds, every charge (-3..+3 also as charge codes), radicals and
+// isotopes (small mass differences also in the atom line), RDKit's hydrogen counts held, the
+// valence field set where a molfile reader would count other hydrogens, RDKit's wedging as bond
+// stereo codes (1 wedge, 6 hashed) and double bonds without E/Z as "either" (3), then
+// completeChemistry with RDKit's average weight. Throws SmilesError with the reason (RDKit's own
+// when it gave one) for an empty text, a NUL byte, more than kMaxSmilesAtoms atoms, a SMILES
+// RDKit refuses, and what a molfile cannot hold (quadruple and dative bonds, charges beyond
+// +-15). RDKit's log lines never reach standard error.
 Molecule moleculeFromSmiles(std::string_view smiles);
+
+// Reads a molfile (a V3000 record) with RDKit into a Molecule as moleculeFromSmiles does, keeping
+// its coordinates unless all atoms stand on one point. Throws SmilesError with the reason, also
+// for more than maxAtoms atoms.
+Molecule moleculeFromMolblock(std::string_view molblock, std::int32_t maxAtoms = 1000);
+
+// The mass RDKit gives the isotope `massNumber` of an element (its mass number when RDKit has no
+// data for it); 0 for a symbol that is no element.
+double isotopeMass(std::string_view symbol, int massNumber);
 
 // Atoms a SMILES names (bracket atoms and atoms of the organic subset, aromatic ones included),
 // counted on the text without parsing it.

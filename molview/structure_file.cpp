@@ -15,6 +15,16 @@ bool fileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+// Lays out a record whose atoms all stand on one point; one too large for that is drawn as read,
+// and the user is told why.
+void layOutRecord(Molecule& m, std::int32_t number, const MessageFn& onMessage) {
+  if (!isFlat(m) || layOutFlatMolecule(m) || !onMessage) return;
+  onMessage(MessageKind::Information,
+            "Record " + std::to_string(number) + " has no 2D coordinates and its " + std::to_string(m.atomCount()) +
+                " atoms are too many to lay out (at most " + std::to_string(kMaxSmilesAtoms) +
+                "): drawn on one point");
+}
+
 }  // namespace
 
 StructureFile::StructureFile(MessageFn onMessage)
@@ -57,7 +67,7 @@ ViewAction StructureFile::showRecord(std::int32_t number) {
   hasStructure_ = readSdRecord(lines_, recordStart_[static_cast<std::size_t>(number)], recordEnd(number),
                                number, molecule_, onMessage_);
   // Exports without 2D coordinates put every atom on one point; such a record is laid out.
-  if (hasStructure_) layOutFlatMolecule(molecule_);
+  if (hasStructure_) layOutRecord(molecule_, number, onMessage_);
   return ViewAction::Invalidate;
 }
 
@@ -67,7 +77,7 @@ std::optional<Molecule> StructureFile::readRecord(std::int32_t number, const Mes
   if (!readSdRecord(lines_, recordStart_[static_cast<std::size_t>(number)], recordEnd(number), number,
                     molecule, onMessage))
     return std::nullopt;
-  layOutFlatMolecule(molecule);
+  layOutRecord(molecule, number, onMessage);
   return molecule;
 }
 

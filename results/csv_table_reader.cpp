@@ -674,7 +674,10 @@ private:
     }
 
     reserveLarge(table_.compounds, expectedRows_);
-    if (roles_.id) table_.ids.reserve(expectedRows_);
+    if (roles_.id) {
+      table_.ids.reserve(expectedRows_);
+      table_.idColumn = header_[*roles_.id];
+    }
     if (roles_.smiles) table_.smiles.reserve(expectedRows_);
     predicted_.assign(models, -1);
     confidence_.assign(models, 1.0);

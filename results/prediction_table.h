@@ -46,6 +46,8 @@ struct PredictionTable {
   // Per compound in file order, the compound's id text (CSV/TSV tables with an id column); empty
   // otherwise, when Compound::id (the data row number) is the id.
   std::vector<std::string> ids;
+  // The id column's header name (CSV/TSV tables with an id column); empty otherwise.
+  std::string idColumn;
   // Per compound in file order, its SMILES (CSV/TSV tables with a structure column); empty without one.
   std::vector<std::string> smiles;
 };

@@ -147,10 +147,13 @@ void writeSd(Out& out, const results::PredictionTable& table, int model,
   // Each compound's record number (0: none in the file) and the record's text.
   const molview::StructureFile& file = *source.sdFile;
   const molview::TextLines& lines = file.lines();
+  std::optional<RecordPairing> ownPairing;
+  if (!source.pairing) ownPairing = pairRecords(table, file);
+  const RecordPairing& pairing = source.pairing ? *source.pairing : *ownPairing;
   std::vector<std::int32_t> records(compounds.size(), 0);
   std::vector<std::string_view> texts(compounds.size());
   for (std::size_t i = 0; i < compounds.size(); ++i) {
-    const std::int32_t record = table.compounds.at(static_cast<std::size_t>(compounds[i])).id;
+    const std::int32_t record = pairing.record(table.compounds.at(static_cast<std::size_t>(compounds[i])).id);
     if (record < 1 || record > file.recordCount()) continue;
     records[i] = record;
     const auto [first, end] = file.recordLines(record);

@@ -17,6 +17,7 @@
 #include "analysis_session.h"
 #include "prediction_table.h"
 #include "quillmark_error.h"
+#include "record_pairing.h"
 #include "smiles_structures.h"
 #include "structure_file.h"
 
@@ -46,10 +47,12 @@ struct ExportRow {
 ExportRow exportRow(const results::PredictionTable& table, int model, std::int32_t index);
 
 // Where an SD export's structures come from: the table's SMILES column when given, else the SD
-// file whose record N is the compound with id N. Either is the caller's and must outlive the call.
+// file, each compound's record as `pairing` gives it (pairRecords when none is given). Each is
+// the caller's and must outlive the call.
 struct StructureSource {
   const molview::StructureFile* sdFile = nullptr;
   molview::SmilesStructures* smiles = nullptr;
+  const RecordPairing* pairing = nullptr;
 };
 
 // An export's text and what it could not give a structure.

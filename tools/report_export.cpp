@@ -49,6 +49,7 @@ int runExport(const results::AnalysisSession& session, const ReportOptions& o, r
   try {
     qmexport::StructureSource source;
     std::optional<molview::SmilesStructures> smiles;
+    qmexport::RecordPairing pairing;
     molview::StructureFile sdFile([&](molview::MessageKind, const std::string& text) {
       outStream.flush();
       err << text << '\n';
@@ -69,6 +70,12 @@ int runExport(const results::AnalysisSession& session, const ReportOptions& o, r
                          " (give --sdf PATH, or export to a .csv file)");
         sdFile.loadSdFile(sdPath);
         source.sdFile = &sdFile;
+        pairing = qmexport::pairRecords(session.table(), sdFile);
+        source.pairing = &pairing;
+        if (!pairing.warning.empty()) {
+          outStream.flush();
+          err << "Warning: " << pairing.warning << '\n';
+        }
       }
     }
     const qmexport::ExportResult r = qmexport::exportCompounds(session, compounds, source, path);

@@ -1,11 +1,13 @@
 #include "report_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis_session.h"
+#include "record_pairing.h"
 #include "report_export.h"
 #include "report_plot.h"
 #include "report_statistics.h"
@@ -46,7 +48,8 @@ void checkRanges(ReportOptions& o, const results::AnalysisSession& session) {
 // The table part, as the window's buttons run it; the structure file it settles on.
 // An export and a --plot come last, from the same session; plotStatus takes their exit status.
 std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outStream, std::ostream& err,
-                     int& plotStatus, std::optional<SmilesColumn>& smiles) {
+                     int& plotStatus, std::optional<SmilesColumn>& smiles,
+                     std::optional<results::PredictionTable>& drawTable) {
   results::AnalysisSession session;
   session.setCsvColumns(o.csvColumns);
   session.start(o.table, o.format, o.structureFile, out);
@@ -70,6 +73,8 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outS
   }
   // Only the structure actions read the column: a copy of it for every report would be waste.
   if ((o.formulas || o.drawText) && !session.table().smiles.empty()) smiles.emplace(session.table());
+  // --draw names a compound of the table; its record is known once the SD file is read.
+  if (o.drawText && session.table().smiles.empty()) drawTable = session.table();
   if (o.exportOut) plotStatus = runExport(session, o, out, outStream, err);
   if (o.plot && plotStatus == kExitOk) plotStatus = runPlot(session, o, outStream, err);
   return session.structureFile();
@@ -89,10 +94,11 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
   results::StreamSink out(outStream);
   std::string structureFile = o.structureFile.value_or("");
   std::optional<SmilesColumn> smiles;
+  std::optional<results::PredictionTable> drawTable;
   int plotStatus = kExitOk;
   if (!o.table.empty()) {
     try {
-      structureFile = runTable(o, out, outStream, err, plotStatus, smiles);
+      structureFile = runTable(o, out, outStream, err, plotStatus, smiles, drawTable);
     } catch (const results::Error& e) {
       outStream.flush();
       err << e.what() << '\n';
@@ -108,7 +114,8 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
     if (o.drawText) return runSmilesDraw(*smiles, o, outStream, err);
     return kExitOk;
   }
-  if (o.drawText && !o.drawId)
+  const bool drawById = drawTable && !drawTable->ids.empty();
+  if (o.drawText && !o.drawId && !drawById)
     throw UsageError("--draw: expected a number from 1 on, got \"" + *o.drawText + "\"");
 
   const std::string path = structureFile.empty() ? std::string() : results::expandPath(structureFile);
@@ -121,8 +128,21 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
   outStream.flush();  // the report so far stands before any message of the viewer
   LoadedSdFile sd(path, err);
   if (o.formulas) runFormulas(sd, outStream, err, showProgress);
-  if (o.drawText) return runDraw(sd, o, outStream, err);
-  return kExitOk;
+  if (!o.drawText) return kExitOk;
+  if (!drawTable) return runDraw(sd, o, outStream, err);
+  const qmexport::RecordPairing pairing = qmexport::pairRecords(*drawTable, sd.file);
+  if (!pairing.warning.empty()) err << "Warning: " << pairing.warning << '\n';
+  ReportOptions drawn = o;
+  const auto& ids = drawTable->ids;
+  if (const auto it = std::find(ids.begin(), ids.end(), *o.drawText); it != ids.end()) {
+    const auto k = static_cast<std::size_t>(it - ids.begin());
+    drawn.drawId = pairing.record(drawTable->compounds[k].id);
+    if (*drawn.drawId < 1)
+      throw UsageError("--draw " + *o.drawText + ": the SD file has no record of this compound");
+  } else if (!o.drawId) {
+    throw UsageError("--draw " + *o.drawText + ": the table has no compound with this id");
+  }
+  return runDraw(sd, drawn, outStream, err);
 }
 
 }  // namespace qmreport

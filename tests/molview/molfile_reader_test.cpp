@@ -115,7 +115,7 @@ TEST(SdReader, FieldsStoredAsRead) {
   EXPECT_DOUBLE_EQ(A.z, -0.25);
   EXPECT_EQ(A.symbol, "Cl");
   EXPECT_EQ(A.massDifference, -3);
-  EXPECT_EQ(A.chargeCode, 5);  // the M  CHG line changes nothing
+  EXPECT_EQ(A.chargeCode, 3);  // the M  CHG line (+1) voids the atom line's code (-1)
   EXPECT_EQ(A.parity, 2);
   EXPECT_EQ(A.stereoCareBox, 3);
   EXPECT_EQ(A.valence, 4);
@@ -139,7 +139,9 @@ TEST(SdReader, FieldsStoredAsRead) {
   EXPECT_EQ(B.code, 4);
   EXPECT_EQ(B.stereo, 6);
   EXPECT_EQ(B.topology, 2);
-  EXPECT_EQ(formulaText(M), "CLCl");  // character codes: upper case first
+  // The valence field (4) leaves Cl two hydrogens beside its aromatic bond (2); after the first
+  // entry, character codes order the rest: upper case first.
+  EXPECT_EQ(formulaText(M), "ClCLH2");
 }
 
 TEST(SdReader, EmptyRecordAndOutOfRangeBondAtoms) {

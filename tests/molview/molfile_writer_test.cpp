@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "charge_codes.h"
 #include "chemistry.h"
 #include "molfile_reader.h"
 #include "molfile_writer.h"
@@ -45,6 +46,12 @@ void expectSameMolecule(const Molecule& want, const Molecule& got) {
     EXPECT_EQ(b.valence, a.valence);
     EXPECT_EQ(b.atomMapNumber, a.atomMapNumber);
     EXPECT_EQ(b.hydrogens, a.hydrogens);  // the chemistry sees the same atom
+    EXPECT_EQ(formalCharge(b), formalCharge(a));
+    EXPECT_EQ(massNumberOf(b), massNumberOf(a));
+    // Three or more unpaired electrons have no "M  RAD" value; only the valence field stays.
+    if (radicalElectronsOf(a) <= 2) {
+      EXPECT_EQ(chargeLabel(b), chargeLabel(a));
+    }
   }
   for (std::size_t i = 0; i < want.bonds.size(); ++i) {
     const Bond &a = want.bonds[i], &b = got.bonds[i];
@@ -56,7 +63,11 @@ void expectSameMolecule(const Molecule& want, const Molecule& got) {
     EXPECT_EQ(b.topology, a.topology);
   }
   EXPECT_EQ(got.counts.chiralFlag, want.counts.chiralFlag);
-  EXPECT_NEAR(got.molecularWeight, want.molecularWeight, 1e-9);
+  // A SMILES holds RDKit's weight; read back, the element table's weights count.
+  if (want.heldWeight == 0) {
+    EXPECT_NEAR(got.molecularWeight, want.molecularWeight, 1e-9);
+  }
+  EXPECT_EQ(formulaText(got), formulaText(want));
 }
 
 // Every charge code, the radical, isotopes both ways and beyond one digit, wedges of both kinds,
@@ -130,6 +141,35 @@ TEST(MolfileWriter, SmilesMoleculesRoundTrip) {
     const Molecule m = moleculeFromSmiles(smiles);
     expectSameMolecule(m, readBack(molfileText(m, smiles)));
   }
+}
+
+// What the atom line's codes cannot hold goes to the property lines and the valence field, as
+// RDKit's writer puts it, and our reader takes it back: charges beyond +-3, isotopes beyond the
+// mass-difference columns, radicals, hydrogens that no default valence gives.
+TEST(MolfileWriter, WhatTheAtomLineCannotHoldRoundTrips) {
+  struct Case {
+    const char* smiles;
+    const char* lines;  // in the molfile text
+  };
+  const Case cases[] = {
+      {"[C+4]", "\nM  CHG  1   1   4\n"},
+      {"[Os+8]", "\nM  CHG  1   1   8\n"},
+      {"[999C]", "\nM  ISO  1   1 999\n"},
+      {"[CH2]", "\nM  RAD  1   1   3\n"},
+      {"C[S+]1CC[S+](C)[Zn-2]1", "\nM  CHG  3   2   1   5   1   7  -2\n"},
+      // Unspecified E/Z is "either" (3), a given one is left to the coordinates.
+      {"CC=CC", "\n  2  3  2  3  0  0  0\n"},
+      {"C/C=C/C", "\n  2  3  2  0  0  0  0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.smiles);
+    const Molecule m = moleculeFromSmiles(c.smiles);
+    const std::string text = molfileText(m, c.smiles);
+    EXPECT_NE(text.find(c.lines), std::string::npos) << text;
+    expectSameMolecule(m, readBack(text));
+  }
+  // [C+4] has no hydrogens: the valence field says "none" (15).
+  EXPECT_EQ(moleculeFromSmiles("[C+4]").atoms[0].valence, 15);
 }
 
 TEST(MolfileWriter, TitleStaysOneLineAndEmptyMolfileReadsAsNoAtoms) {

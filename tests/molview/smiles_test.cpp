@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "bond_codes.h"
+#include "charge_codes.h"
 #include "chemistry.h"
 #include "molfixtures.h"
 #include "recording_canvas.h"
@@ -20,7 +21,7 @@ namespace {
 struct SmilesCase {
   const char* What;
   const char* Smiles;
-  const char* Formula;  // worked out by hand from the element table's weights
+  const char* Formula;
   const char* Weight;
   std::vector<int> Hydrogens;    // per atom in SMILES order
   std::vector<int> ChargeCodes;  // per atom in SMILES order
@@ -53,36 +54,35 @@ TEST_P(SmilesFormulas, ModelHydrogensFormulaAndWeight) {
       EXPECT_GT(std::hypot(M.atoms[I].x - M.atoms[J].x, M.atoms[I].y - M.atoms[J].y), 0.5);
 }
 
-// Weights: C 12.011, H 1.0079, N 14.0067, O 15.9994, Na 22.9898.
+// Weights are RDKit's (Descriptors.MolWt): C 12.011, H 1.008, N 14.007, O 15.999, Na 22.990.
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmilesFormulas,
     ::testing::Values(
-        // 2*12.011 + 6*1.0079 + 15.9994 = 46.0688
+        // 2*12.011 + 6*1.008 + 15.999 = 46.069
         SmilesCase{"ethanol", "CCO", "C2H6O", "MW 46.069", {3, 2, 1}, {0, 0, 0}},
-        // 6*12.011 + 6*1.0079 = 78.1134
-        SmilesCase{"benzene", "c1ccccc1", "C6H6", "MW 78.113", {1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0}},
-        // 5*12.011 + 5*1.0079 + 14.0067 = 79.1012
-        SmilesCase{"pyridine", "c1ccncc1", "C5H5N", "MW 79.101", {1, 1, 1, 0, 1, 1}, {0, 0, 0, 0, 0, 0}},
-        // 14.0067 + 4*1.0079 = 18.0383
-        SmilesCase{"ammonium", "[NH4+]", "NH4", "MW 18.038", {4}, {3}},
-        // 2*12.011 + 3*1.0079 + 2*15.9994 = 59.0445, which the double sum holds just below the
-        // half: the weight text rounds the binary value, as for every record.
+        // 6*12.011 + 6*1.008 = 78.114
+        SmilesCase{"benzene", "c1ccccc1", "C6H6", "MW 78.114", {1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0}},
+        // 5*12.011 + 5*1.008 + 14.007 = 79.102
+        SmilesCase{"pyridine", "c1ccncc1", "C5H5N", "MW 79.102", {1, 1, 1, 0, 1, 1}, {0, 0, 0, 0, 0, 0}},
+        // 14.007 + 4*1.008 = 18.039
+        SmilesCase{"ammonium", "[NH4+]", "NH4", "MW 18.039", {4}, {3}},
+        // 2*12.011 + 3*1.008 + 2*15.999 = 59.044
         SmilesCase{"acetate", "CC(=O)[O-]", "C2H3O2", "MW 59.044", {3, 0, 0, 0}, {0, 0, 0, 5}},
-        // 59.0445 + 22.9898 = 82.0343
+        // 59.044 + 22.990 = 82.034
         SmilesCase{"sodium acetate, two ions",
                    "CC(=O)[O-].[Na+]",
                    "C2H3NaO2",
                    "MW 82.034",
                    {3, 0, 0, 0, 0},
                    {0, 0, 0, 5, 3}},
-        // 12.011 + 3*1.0079 + 14.0067 + 2*15.9994 = 61.0402
+        // 12.011 + 3*1.008 + 14.007 + 2*15.999 = 61.040
         SmilesCase{"nitromethane", "C[N+](=O)[O-]", "CH3NO2", "MW 61.040", {3, 0, 0, 0}, {0, 3, 0, 5}},
-        // The isotope changes neither the hydrogens nor the weight, as in an SD record.
-        SmilesCase{"carbon-13 methane", "[13CH4]", "CH4", "MW 16.043", {4}, {0}},
-        // A doublet radical takes one valence: 12.011 + 3*1.0079 = 15.0347
+        // The isotope weighs its own mass: 13.00335484 + 4*1.008 = 17.0354
+        SmilesCase{"carbon-13 methane", "[13CH4]", "CH4", "MW 17.035", {4}, {0}},
+        // A doublet radical takes one valence: 12.011 + 3*1.008 = 15.035
         SmilesCase{"methyl radical", "[CH3]", "CH3", "MW 15.035", {3}, {4}},
-        // 2*12.011 + 7*1.0079 + 14.0067 + 15.9994 = 61.0834
-        SmilesCase{"stereo centre", "C[C@H](N)O", "C2H7NO", "MW 61.083", {3, 1, 2, 1}, {0, 0, 0, 0}}));
+        // 2*12.011 + 7*1.008 + 14.007 + 15.999 = 61.084
+        SmilesCase{"stereo centre", "C[C@H](N)O", "C2H7NO", "MW 61.084", {3, 1, 2, 1}, {0, 0, 0, 0}}));
 
 TEST(Smiles, AromaticRingsBecomeKekuleBonds) {
   const Molecule M = moleculeFromSmiles("c1ccccc1");
@@ -119,6 +119,47 @@ TEST(Smiles, StereoCentreGetsAWedgeFromIt) {
   for (const Bond& B : moleculeFromSmiles("CC(N)O").bonds) EXPECT_EQ(B.stereo, 0);
 }
 
+// A structure is held as RDKit reads it: hydrogens, charges, isotopes and radicals as RDKit
+// perceives them, whatever our own valence rules would say.
+TEST(Smiles, HeldAsRdkitReadsIt) {
+  struct Case {
+    const char* smiles;
+    std::vector<int> hydrogens;
+    std::vector<std::string> labels;  // drawn beside each symbol
+    const char* formula;
+    const char* weight;  // Descriptors.MolWt
+  };
+  const Case cases[] = {
+      {"[C+4]", {0}, {"4+"}, "C", "MW 12.011"},
+      {"[C+15]", {0}, {"15+"}, "C", "MW 12.011"},
+      {"[C]", {0}, {"."}, "C", "MW 12.011"},
+      {"[Os+8]", {0}, {"8+"}, "Os", "MW 190.230"},
+      {"[I+7]", {0}, {"7+"}, "I", "MW 126.904"},
+      {"[999C]", {0}, {"."}, "C", "MW 999.000"},  // RDKit gives it four unpaired electrons
+      {"[CH2]", {2}, {"."}, "CH2", "MW 14.027"},
+      {"[nH]1cccc1", {1, 1, 1, 1, 1}, {"", "", "", "", ""}, "C4H5N", "MW 67.091"},
+      // A sulfonium next to zinc keeps no hydrogen (our own rules gave it two).
+      {"C[S+]1CC[S+](C)[Zn-2]1", {3, 0, 2, 2, 0, 3, 0}, {"", "+", "", "", "+", "", "2-"}, "C4H10S2Zn",
+       "MW 187.648"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.smiles);
+    const Molecule m = moleculeFromSmiles(c.smiles);
+    std::vector<int> h;
+    std::vector<std::string> labels;
+    for (const Atom& a : m.atoms) {
+      h.push_back(a.hydrogens);
+      labels.push_back(chargeLabel(a));
+    }
+    EXPECT_EQ(h, c.hydrogens);
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(formulaText(m), c.formula);
+    EXPECT_EQ(weightText(m.molecularWeight), c.weight);
+  }
+  EXPECT_EQ(moleculeFromSmiles("[999C]").atoms[0].isotope, 999);
+  EXPECT_EQ(moleculeFromSmiles("[C]").atoms[0].radicalElectrons, 4);
+}
+
 TEST(Smiles, IsotopeIsKeptAsMassDifference) {
   EXPECT_EQ(moleculeFromSmiles("[13CH4]").atoms[0].massDifference, 1);
   EXPECT_EQ(moleculeFromSmiles("[2H]C").atoms[0].massDifference, 1);
@@ -148,6 +189,9 @@ TEST(Smiles, UnreadableSmilesGiveTheReason) {
       {"5,000 nested branches", Deep, "has 5001 atoms"},
       {"branches without atoms", Unbalanced, "syntax error"},
       {"too long", std::string(kMaxSmilesLength + 1, '('), "longer than"},
+      // What a molfile cannot hold is refused, not drawn as something else.
+      {"quadruple bond", "C$C", "quadruple bond"},
+      {"dative bond", "N->B", "dative bond"},
   };
   for (const BadCase& C : Cases) {
     ::testing::internal::CaptureStderr();
@@ -263,6 +307,78 @@ TEST(FlatRecord, SdRecordIsLaidOutBeforeDrawing) {
   drawStructure(V.Core.molecule(), V.Core.settings(), Canvas, PixelRect{0, 0, 422, 288},
                 [&](MessageKind, const std::string& T) { ADD_FAILURE() << T; });
   EXPECT_TRUE(V.Messages.empty());
+}
+
+TEST(FlatRecord, TooLargeToLayOutSaysSo) {
+  test::Viewer V;
+  const int N = kMaxSmilesAtoms + 1;
+  std::vector<std::string> Flat{"chain", "  test", "", test::CountsLine(N, N - 1)};
+  for (int I = 0; I < N; ++I) Flat.push_back(test::AtomLine(0, 0, "C"));
+  for (int I = 1; I < N; ++I) Flat.push_back(test::BondLine(I, I + 1, 1));
+  Flat.push_back("M  END");
+  V.Core.loadSdFile(test::WriteTemp("bigflat.sdf", test::SdText({Flat})));
+  ASSERT_EQ(V.Core.showRecord(1), ViewAction::Invalidate);
+  ASSERT_TRUE(V.Core.hasStructure());
+  ASSERT_EQ(V.Messages.size(), 1u);
+  EXPECT_EQ(V.Messages[0], "Record 1 has no 2D coordinates and its 301 atoms are too many to lay out "
+                           "(at most 300): drawn on one point");
+}
+
+// ---- records as RDKit writes them --------------------------------------------------------------
+
+// RDKit writes charges only in "M  CHG" lines (the atom line's field stays 0) and V3000 records
+// for what V2000 cannot hold; both are read as RDKit reads them.
+TEST(SdRecord, PropertyLinesAndV3000AsRdkitReadsThem) {
+  test::Viewer V;
+  std::vector<std::string> Charged{"charged", "  RDKit", "", test::CountsLine(3, 2)};
+  for (const char* S : {"C", "N", "O"}) Charged.push_back(test::AtomLine(0, double(Charged.size()), S));
+  Charged.push_back(test::BondLine(1, 2, 1));
+  Charged.push_back(test::BondLine(2, 3, 1));
+  Charged.push_back("M  CHG  2   2   1   3  -1");
+  Charged.push_back("M  ISO  1   1  13");
+  Charged.push_back("M  END");
+  const std::vector<std::string> V3000{"v3000", "     RDKit          2D", "",
+                                       "  0  0  0  0  0  0  0  0  0  0999 V3000",
+                                       "M  V30 BEGIN CTAB",
+                                       "M  V30 COUNTS 3 2 0 0 0",
+                                       "M  V30 BEGIN ATOM",
+                                       "M  V30 1 C 0 0 0 0",
+                                       "M  V30 2 N 1.3 0.75 0 0 CHG=1",
+                                       "M  V30 3 O 2.6 0 0 0 CHG=-1",
+                                       "M  V30 END ATOM",
+                                       "M  V30 BEGIN BOND",
+                                       "M  V30 1 1 1 2",
+                                       "M  V30 2 1 2 3",
+                                       "M  V30 END BOND",
+                                       "M  V30 END CTAB",
+                                       "M  END"};
+  std::vector<std::string> Broken = V3000;
+  Broken[6] = "M  V30 BEGIN NONSENSE";
+  V.Core.loadSdFile(test::WriteTemp("rdkit.sdf", test::SdText({Charged, V3000, Broken})));
+
+  ASSERT_EQ(V.Core.showRecord(1), ViewAction::Invalidate);
+  ASSERT_TRUE(V.Core.hasStructure());
+  const Molecule& M = V.Core.molecule();
+  EXPECT_EQ(chargeLabel(M.atoms[1]), "+");
+  EXPECT_EQ(M.atoms[1].chargeCode, 3);
+  EXPECT_EQ(chargeLabel(M.atoms[2]), "-");
+  EXPECT_EQ(massNumberOf(M.atoms[0]), 13);
+  // 13.00335484 + 5*1.0079 + 14.0067 + 15.9994 = 48.0490: the isotope's own mass, our
+  // element table's for the rest.
+  EXPECT_EQ(formulaText(M), "CH5NO");
+  EXPECT_EQ(weightText(M.molecularWeight), "MW 48.049");
+
+  ASSERT_EQ(V.Core.showRecord(2), ViewAction::Invalidate);
+  ASSERT_TRUE(V.Core.hasStructure());
+  EXPECT_EQ(V.Core.molecule().atomCount(), 3);
+  EXPECT_EQ(formulaText(V.Core.molecule()), "CH5NO");
+  EXPECT_EQ(chargeLabel(V.Core.molecule().atoms[1]), "+");
+  EXPECT_TRUE(V.Messages.empty());
+
+  V.Core.showRecord(3);
+  EXPECT_FALSE(V.Core.hasStructure());
+  ASSERT_EQ(V.Messages.size(), 1u);
+  EXPECT_TRUE(V.Messages[0].starts_with("Read V3000 record; error: Mol. no. 3: ")) << V.Messages[0];
 }
 
 // ---- the SMILES column ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // expected lists are worked out by hand from examples/demo.txt and examples/demo.csv.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,70 @@ TEST(ReportExport, FileFailuresEndWithStatusOneAndNoFile) {
   const ToolResult R = RunTool({"bare.txt", "--export-errors", "--out", "e.csv"}, Dir.Path());
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_EQ(Dir.Read("e.csv"), "id,experimental,predicted,confidence,model\n1,0,1,0.9,1\n");
+}
+
+// ---- a CSV table beside an SD file: rows paired with records by id ---------------------------
+
+// A record titled Title with a chain of Atoms carbons and, when Item is given, a data item
+// <Name> holding it.
+std::string ChainRecord(const std::string& Title, int Atoms, const std::string& Item = "") {
+  char Counts[64];
+  std::snprintf(Counts, sizeof Counts, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", Atoms, Atoms - 1);
+  std::string T = Title + "\n  test\n\n" + Counts;
+  for (int I = 0; I < Atoms; ++I) {
+    char Line[96];
+    std::snprintf(Line, sizeof Line, "%10.4f%10.4f%10.4f C   0  0  0  0  0  0  0  0  0  0  0  0\n", 1.5 * I,
+                  0.0, 0.0);
+    T += Line;
+  }
+  for (int I = 1; I < Atoms; ++I) {
+    char Line[32];
+    std::snprintf(Line, sizeof Line, "%3d%3d  1  0\n", I, I + 1);
+    T += Line;
+  }
+  T += "M  END\n";
+  if (!Item.empty()) T += ">  <Name>\n" + Item + "\n\n";
+  return T + "$$$$\n";
+}
+
+TEST(ReportExport, TableRowsPairWithRecordsById) {
+  ToolScratchDir Dir;
+  // Records: 1 methane-like "alpha", 2 "beta", 3 "gamma"; their <Name> items say x1, x2, x3.
+  Dir.Write("s.sdf", ChainRecord("alpha", 1, "x1") + ChainRecord("beta", 2, "x2") + ChainRecord("gamma", 3, "x3"));
+  struct Case {
+    const char* What;
+    const char* Table;
+    const char* Warning;       // on standard error
+    const char* FirstTitle;    // of the exported compound's record
+  };
+  const Case Cases[] = {
+      {"titles, in another order", "id,class,pred\ngamma,a,a\nalpha,a,b\n", "", "gamma"},
+      {"a data item named like the id column", "name,class,pred\nx2,a,a\nx1,a,b\n", "", "beta"},
+      {"an id the file lacks: by position", "id,class,pred\ngamma,a,a\ndelta,a,b\n",
+       "Warning: 2 rows, 3 records: rows matched by position\n", "alpha"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Dir.Write("t.csv", C.Table);
+    const ToolResult R = RunTool({"t.csv", "--sdf", "s.sdf", "--export-cell", "a,a", "--out", "e.sdf"}, Dir.Path());
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Err, C.Warning);
+    const Lines Records = SdRecords(Dir.Read("e.sdf"));
+    ASSERT_EQ(Records.size(), 1u);
+    EXPECT_EQ(SplitLines(Records[0])[0], C.FirstTitle);
+#ifdef QM_REPORT_DRAW
+    // --draw takes the compound's id and draws its record.
+    const std::string Id = SplitLines(C.Table)[1].substr(0, SplitLines(C.Table)[1].find(','));
+    const std::string Title = C.FirstTitle;
+    const std::string Record = Title == "alpha" ? "1" : Title == "beta" ? "2" : "3";
+    const ToolResult ById = RunTool({"t.csv", "--sdf", "s.sdf", "--draw", Id, "--ops"}, Dir.Path());
+    const ToolResult ByNumber = RunTool({"--sdf", "s.sdf", "--draw", Record, "--ops"}, Dir.Path());
+    // The drawing follows the report's lines.
+    EXPECT_EQ(ById.Status, 0) << ById.Err;
+    ASSERT_GE(ById.Out.size(), ByNumber.Out.size());
+    EXPECT_EQ(ById.Out.substr(ById.Out.size() - ByNumber.Out.size()), ByNumber.Out);
+#endif
+  }
 }
 
 }  // namespace

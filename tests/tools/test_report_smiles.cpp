@@ -24,11 +24,12 @@ results::PredictionTable Table(std::vector<std::string> Ids) {
 TEST(ReportSmiles, FormulasNameEachCompoundByItsIdText) {
   std::ostringstream Out, Err;
   runSmilesFormulas(SmilesColumn(Table({"eth", "benz", "bad", "amm"})), Out, Err, false);
+  // The weights are RDKit's (Descriptors.MolWt).
   EXPECT_EQ(Out.str(),
             "eth\tC2H6O\t46.069\n"
-            "benz\tC6H6\t78.113\n"
+            "benz\tC6H6\t78.114\n"
             "bad\terror\tSMILES Parse Error: unclosed ring for input: 'C1CC'\n"
-            "amm\tNH4\t18.038\n");
+            "amm\tNH4\t18.039\n");
   EXPECT_EQ(Err.str(), "");
   // Without id texts the row number names the compound.
   std::ostringstream Numbered;
@@ -52,13 +53,13 @@ TEST(ReportSmiles, DrawByIdTextOrRowNumber) {
   ASSERT_EQ(runSmilesDraw(Column, DrawOps("benz"), ByText, Err), kExitOk) << Err.str();
   // "1" is no id text: row 1, ethanol.
   ASSERT_EQ(runSmilesDraw(Column, DrawOps("1"), ByNumber, Err), kExitOk) << Err.str();
-  EXPECT_NE(ByText.str().find("\"MW 78.113\""), std::string::npos) << ByText.str();
+  EXPECT_NE(ByText.str().find("\"MW 78.114\""), std::string::npos) << ByText.str();
   EXPECT_NE(ByNumber.str().find("\"MW 46.069\""), std::string::npos) << ByNumber.str();
   EXPECT_NE(ByText.str().find("line"), std::string::npos) << ByText.str();
   // An id text wins over a row number: "2" is the ammonium's id, not row 2.
   std::ostringstream ById;
   ASSERT_EQ(runSmilesDraw(Column, DrawOps("2"), ById, Err), kExitOk);
-  EXPECT_NE(ById.str().find("\"MW 18.038\""), std::string::npos) << ById.str();
+  EXPECT_NE(ById.str().find("\"MW 18.039\""), std::string::npos) << ById.str();
   EXPECT_EQ(Err.str(), "");
 
   std::ostringstream Out, BadErr;
