@@ -35,13 +35,13 @@ bool ColumnChoice::start(results::AnalysisSession& session, const std::string& p
                          const std::optional<std::string>& structureChoice, results::LineSink& out) {
   session.setCsvColumns(choiceFor(path).value_or(results::CsvColumns{}));
   try {
-    return session.start(path, format, structureChoice, out);
+    return session.start(path, format, structureChoice, out, &out);
   } catch (const results::CsvHeaderError& e) {
     if (!choose(path, e.header(), results::detectCsvRoles(e.header()), QString::fromUtf8(e.what()))) throw;
   }
   session.setCsvColumns(*choiceFor(path));
   // A second failure (the file changed meanwhile) is shown as any reader error.
-  return session.start(path, format, structureChoice, out);
+  return session.start(path, format, structureChoice, out, &out);
 }
 
 bool ColumnChoice::choose(const std::string& path, const std::vector<std::string>& header,

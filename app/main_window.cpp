@@ -384,7 +384,6 @@ void MainWindow::startClicked() {
     showMessage(notTableMessage(name));
     return;
   }
-  for (const std::string& line : m_session.notices()) sink.add(line);
   if (!structureChoice && !m_session.structureFile().empty())
     structureEdit->setText(fromPath(m_session.structureFile()));
 

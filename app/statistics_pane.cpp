@@ -1,5 +1,7 @@
 #include "statistics_pane.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +19,9 @@ class NumberItem : public QTableWidgetItem {
 public:
   NumberItem(const QString& text, double key) : QTableWidgetItem(text), m_key(key) {}
   bool operator<(const QTableWidgetItem& other) const override {
-    if (const auto* n = dynamic_cast<const NumberItem*>(&other)) return m_key < n->m_key;
+    // An undefined value ("nan") sorts before every number, so the order stays a strict one.
+    if (const auto* n = dynamic_cast<const NumberItem*>(&other))
+      return std::isnan(m_key) ? !std::isnan(n->m_key) : !std::isnan(n->m_key) && m_key < n->m_key;
     return QTableWidgetItem::operator<(other);
   }
 

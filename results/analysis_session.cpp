@@ -39,7 +39,8 @@ void AnalysisSession::openText(const std::string& path, std::string_view text, T
 }
 
 bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> format,
-                            const std::optional<std::string>& structureChoice, LineSink& out) {
+                            const std::optional<std::string>& structureChoice, LineSink& out,
+                            LineSink* notices) {
   reportedClass_ = -1;
   out.add(std::string(47, '_'));
   out.add("File: " + path);
@@ -48,6 +49,7 @@ bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> 
     if (table_.rowsLeftOut > 0)
       out.add("Rows left out (no experimental class): " + std::to_string(table_.rowsLeftOut) +
               ", the first on line " + std::to_string(table_.firstLeftOutLine));
+    if (notices) notices->addLines(this->notices());
   } else {
     if (!isOpen()) return false;
     // The view and the matrix depend only on the table and the model: only the cursor starts over.

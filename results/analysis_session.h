@@ -61,9 +61,10 @@ public:
   // (a user's choice wins over the table's), then the matrix report. Throws after the two
   // first lines when the read fails. Without a format (no reader takes the file) the table
   // already open is shown again from its first compound; false, after the two lines, when
-  // there is none.
+  // there is none. With a notices sink, the new table's notices() go there before the matrix
+  // report (the window gives its memo; the tool prints them on standard error itself).
   bool start(const std::string& path, std::optional<TableFormat> format,
-             const std::optional<std::string>& structureChoice, LineSink& out);
+             const std::optional<std::string>& structureChoice, LineSink& out, LineSink* notices = nullptr);
 
   // Column choices for the CSV/TSV tables opened from now on; empty = detected from the header.
   void setCsvColumns(const CsvColumns& columns) { csvColumns_ = columns; }

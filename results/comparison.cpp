@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "measures.h"
 #include "number_text.h"
+#include "statistics.h"
 
 namespace results {
 
@@ -128,7 +129,8 @@ ModelComparison compareModels(const PredictionTable& table, int first, int secon
 std::vector<std::string> comparisonLines(const ModelComparison& c) {
   auto count = [&](Agreement a) { return std::to_string(c.count(a)); };
   auto withInterval = [](double d, const Interval& i) {
-    return formatGeneral(d) + " [" + formatGeneral(i.low) + ", " + formatGeneral(i.high) + "]";
+    return formatGeneral(withoutResidue(d)) + " [" + formatGeneral(withoutResidue(i.low)) + ", " +
+           formatGeneral(withoutResidue(i.high)) + "]";
   };
   const std::string a = std::to_string(c.first + 1), b = std::to_string(c.second + 1);
   return {"Compared: model " + a + " vs model " + b,

@@ -13,6 +13,12 @@
 
 namespace results {
 
+double withoutResidue(double x) {
+  if (std::fabs(x) < 1e-12) return 0;
+  if (std::fabs(x - 1) < 1e-12) return 1;
+  return x;
+}
+
 Interval wilsonInterval(double k, double n) {
   if (n <= 0) return {0, 1};
   const double z2 = kWilsonZ * kWilsonZ;
@@ -96,13 +102,6 @@ void overallValues(const ConfusionMatrix& m, double* out) {
   out[4] = m.macroFMeasure();
   out[5] = m.weightedFMeasure();
   out[6] = m.multiclassMcc();
-}
-
-// Floating residue of a proportion: within 1e-12 of 0 or 1 it is 0 or 1.
-double snapped(double x) {
-  if (std::fabs(x) < 1e-12) return 0;
-  if (std::fabs(x - 1) < 1e-12) return 1;
-  return x;
 }
 
 }  // namespace
@@ -196,7 +195,8 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
   std::vector<StatisticsRow> rows;
   auto label = [&](int cls) { return cls < 0 ? std::string("all") : classLabel(table, cls); };
   auto add = [&](int cls, const char* measure, double value, Interval i, std::int64_t n) {
-    rows.push_back({model, cls, label(cls), measure, snapped(value), snapped(i.low), snapped(i.high), n});
+    rows.push_back({model, cls, label(cls), measure, withoutResidue(value), withoutResidue(i.low),
+                    withoutResidue(i.high), n});
   };
   auto wilsonRow = [&](int cls, const char* measure, double value, double k, double n) {
     add(cls, measure, value, wilsonInterval(k, n), static_cast<std::int64_t>(n));

@@ -15,6 +15,9 @@ namespace results {
 // The value of a measure that is not defined for the compounds it would rest on; prints "nan".
 inline constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
 
+// Floating residue of a proportion or an interval bound: within 1e-12 of 0 or 1 it is 0 or 1.
+double withoutResidue(double x);
+
 // The normal quantile of a two-sided 95 % interval.
 constexpr double kWilsonZ = 1.959963984540054;
 

@@ -1,6 +1,8 @@
-// The readers of the two table formats. Each builds a whole table or throws: FileOpenError,
-// IndexError, ConvertError or TableFormatError, with the message the user sees. A table
-// without compounds is refused ("List index (0) out of bounds": it has no first cell).
+// The readers of the table formats. Each builds a whole table or throws: FileOpenError,
+// IndexError, ConvertError, TableFormatError or TableRefusedError, with the message the user
+// sees. A table without compounds is refused (a tagged or Weka table with "List index (0) out of
+// bounds": it has no first cell). A file that fails to read as its format and holds an SD record,
+// or under a tagged table's name a tab-separated table, is named so instead.
 #pragma once
 
 #include <optional>

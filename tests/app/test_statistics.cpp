@@ -1,4 +1,6 @@
 // The statistics pane and the model comparison view, driven as a user would, offscreen.
+#include <limits>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -95,11 +97,15 @@ void TestStatistics::paneShowsTheToolsLinesAndSortsByNumber() {
     QCOMPARE(fields.join(QLatin1Char('\t')), QString::fromStdString(results::statisticsLine(rows[r])));
   }
   // By value, ascending: numbers, not text ("0.25" before "0.125" as text would not hold).
-  pane.setRows({Row("a", 0.25, 0, 1), Row("b", 10, 0, 20), Row("c", 0.125, 0, 1), Row("d", 2, 0, 3)});
+  // An undefined value ("nan") sorts before every number.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  pane.setRows({Row("a", 0.25, 0, 1), Row("b", 10, 0, 20), Row("n", nan, nan, nan), Row("c", 0.125, 0, 1),
+                Row("d", 2, 0, 3)});
   pane.table->sortItems(StatisticsPane::ValueColumn, Qt::AscendingOrder);
-  QCOMPARE(ColumnTexts(pane.table, StatisticsPane::MeasureColumn), (QStringList{"c", "a", "d", "b"}));
+  QCOMPARE(ColumnTexts(pane.table, StatisticsPane::MeasureColumn), (QStringList{"n", "c", "a", "d", "b"}));
+  QCOMPARE(pane.table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("nan"));
   pane.table->sortItems(StatisticsPane::ValueColumn, Qt::DescendingOrder);
-  QCOMPARE(ColumnTexts(pane.table, StatisticsPane::MeasureColumn), (QStringList{"b", "d", "a", "c"}));
+  QCOMPARE(ColumnTexts(pane.table, StatisticsPane::MeasureColumn), (QStringList{"b", "d", "a", "c", "n"}));
 }
 
 void TestStatistics::paneMarksOnlyIntervalsWiderThanTheLimit() {
@@ -231,7 +237,7 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   StatisticsWindow* stats = w.statisticsWindow();
   QVERIFY(stats && stats->isVisible());
   QTableWidget* table = stats->statisticsPane->table;
-  QCOMPARE(table->rowCount(), 3 + 2 * 8);
+  QCOMPARE(table->rowCount(), 9 + 2 * 9);  // 9 overall rows, 9 per class
   QCOMPARE(table->item(0, StatisticsPane::ModelColumn)->text(), QStringLiteral("1"));
   QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.666666666666667"));  // 4/6
 

@@ -1151,7 +1151,7 @@ private slots:
     const QString error =
         "Line 1: no experimental class column (expected one named y_true, experimental, exp, "
         "actual, observed, true, label, class or target, or one chosen) in the header "
-        "\"cmpd,truth,m1,m1_p\"";
+        "\"cmpd,truth,m1,m1_p\": choose it with --exp COL, or in the window's column dialog";
     QCOMPARE(Messages, QStringList{error});
     QCOMPARE(Memo().mid(Memo().size() - 2), (QStringList{QString(47, '_'), "File: " + Path("v.csv")}));
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|||", "|||", "|||", "|||"}));

@@ -206,6 +206,21 @@ TEST_F(CsvSession, StructureFileNamedByATableIsAlsoLookedForInTheTablesFolder) {
 
 namespace {
 
+TEST_F(CsvSession, StartWritesTheNoticesBeforeTheMatrixOnlyToANoticesSink) {
+  std::vector<std::string> Memo, Plain;
+  StringsSink M(Memo), P(Plain);
+  AnalysisSession S;
+  S.start("examples/demo.txt", TableFormat::Tagged, std::nullopt, M, &M);
+  ASSERT_GT(Memo.size(), 3u);
+  EXPECT_EQ(Memo[1], "File: examples/demo.txt");
+  EXPECT_EQ(Memo[2], "Compounds without a prediction (model 3): 3 of 18");
+  EXPECT_EQ(Memo[3], "------");
+  S.start("examples/demo.txt", TableFormat::Tagged, std::nullopt, P);
+  std::vector<std::string> Without = Memo;
+  Without.erase(Without.begin() + 2);
+  EXPECT_EQ(Plain, Without) << "the report itself is unchanged";
+}
+
 TEST(SessionNotices, ReaderWarningsThenCompoundsWithoutAPredictionPerModel) {
   AnalysisSession S;
   S.openText("t.csv", "y_true,a_pred,b_pred\nActive,active,Active\nactive,,active\nx,x,\nx,,x\n",

@@ -128,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{
             "garbage.csv", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s,
             "Line 1: no experimental class column (expected one named y_true, experimental, exp, actual, "
-            "observed, true, label, class or target, or one chosen) in the header \"\x89PNG\"",
+            "observed, true, label, class or target, or one chosen) in the header \"\x89PNG\": choose it "
+            "with "
+            "--exp COL, or in the window's column dialog",
             0},
         TableCase{"mixed.out", "Relation: x\r\n" + H + "1,1:a,1:a,,0.5\r2,2:b,1:a,+,\r\n\r\n3,x", "", 2}),
     CaseName<TableCase>);

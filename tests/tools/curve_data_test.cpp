@@ -55,10 +55,10 @@ TEST(CurveData, RocKeepsTheRocFilesPointsWithTheDiagonalAndArea) {
   const results::RocCurve Roc = results::rocCurve(T, 0, 1);
   const molview::CurvePlotData D = qmplot::curvePlotData(T, 0, 1, qmplot::CurveKind::Roc);
   EXPECT_TRUE(D.diagonal);
-  // Pairs won strictly: 0.9 beats both negatives, 0.8 beats -0.7 only (tie with 0.8), -0.6
-  // beats -0.7: 4 of 6.
-  EXPECT_EQ(D.title, "ROC class 1, model 1 (area 0.6667)");
-  EXPECT_EQ(D.shortTitle, "ROC class 1 (area 0.6667)");
+  // Pairs: 0.9 beats both negatives, 0.8 beats -0.7 and ties with 0.8 (half), -0.6 beats -0.7:
+  // 4.5 of 6, the area under the drawn points (roc_auc_score gives 0.75).
+  EXPECT_EQ(D.title, "ROC class 1, model 1 (area 0.75)");
+  EXPECT_EQ(D.shortTitle, "ROC class 1 (area 0.75)");
   ASSERT_EQ(D.points.size(), Roc.points.size());
   for (std::size_t K = 0; K < D.points.size(); ++K) {
     SCOPED_TRACE(K);

@@ -101,7 +101,9 @@ TEST_F(ReportTool, StartPrintsRuleFileMatrixAndAccuraciesOfTheFirstModel) {
     SCOPED_TRACE(Table);
     const ToolResult R = Run({Table});
     EXPECT_EQ(R.Status, 0);
-    EXPECT_EQ(R.Err, "");
+    // Model 3 of the tagged table leaves 3 compounds without a prediction; the listing has no model 3.
+    EXPECT_EQ(R.Err,
+              Table == "examples/demo.txt" ? "Compounds without a prediction (model 3): 3 of 18\n" : "");
     // The Weka listing holds model 1 of the tagged table.
     EXPECT_EQ(R.OutLines(), Concat({Rule47, "File: " + Table}, DemoModel1));
   }
@@ -325,6 +327,48 @@ TEST_F(ReportTool, ReaderErrorsEndWithStatus1AndTheMessageOnStandardError) {
   EXPECT_FALSE(Dir.Exists("Vote.txt"));
 }
 
+TEST_F(ReportTool, TablesThatGiveNoMeasuresOrAreMisnamedAreRefusedWithStatus1) {
+  Dir.Write("proba.csv", "y_true,y_pred\n0,0.9\n1,0.2\n1,0.4\n");
+  Dir.Write("codes.csv", "y_true,y_pred\n0,active\n1,inactive\n");
+  Dir.Write("empty.csv", "id,y_true,y_pred\n");
+  Dir.Write("truth.csv", "id,truth,y_pred\n1,a,a\n");
+  Dir.Write("tabs.txt", "id\ty_true\ty_pred\n1\ta\ta\n");
+  Dir.Write("record.txt",
+            "x\n  RDKit          2D\n\n  0  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n");
+  const struct {
+    const char* Table;
+    const char* Says;
+  } Cases[] = {
+      {"proba.csv", "\"proba.csv\": the prediction column \"y_pred\" holds probabilities"},
+      {"codes.csv", "\"codes.csv\": no label of the prediction column \"y_pred\""},
+      {"empty.csv", "\"empty.csv\": no data rows below the header"},
+      {"truth.csv", "choose it with --exp COL, or in the window's column dialog"},
+      {"tabs.txt", "\"tabs.txt\": looks like a tab-separated table: name it .tsv"},
+      {"record.txt", "\"record.txt\": this is a structure file: choose it in the structure box"},
+  };
+  for (const auto& C : Cases)
+    for (const Lines& Args : {Lines{C.Table, "--class", "0"}, Lines{C.Table, "--stats"}}) {
+      const ToolResult R = Run(Args);
+      EXPECT_EQ(R.Status, 1) << C.Table;
+      EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
+      EXPECT_EQ(SplitLines(R.Err).size(), 1u) << R.Err;
+    }
+  Dir.Write("s.sdf", "");
+  ExpectUsageError(Run({"s.sdf"}), {"s.sdf"},
+                   "\"s.sdf\": this is a structure file: choose it in the structure box");
+}
+
+TEST_F(ReportTool, CompoundsWithoutAPredictionAreCountedOnStandardErrorOnly) {
+  Dir.Write("t.csv", "id,y_true,a_pred,b_pred\n1,0,0,\n2,1,,\n3,1,1,1\n4,0,1,NA\n");
+  const ToolResult R = Run({"t.csv"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(
+      R.Err,
+      "Compounds without a prediction (model 1): 1 of 4\nCompounds without a prediction (model 2): 3 of 4\n");
+  EXPECT_EQ(R.Out.find("without a prediction"), std::string::npos);
+  EXPECT_EQ(Run({"t.csv", "--stats"}).Err, R.Err);
+}
+
 TEST_F(ReportTool, UsageErrorsEndWithStatus2AndAShortUsage) {
   Dir.Write("t.txt", RocTable);
   struct Case {
@@ -433,7 +477,9 @@ TEST_F(ReportTool, FormulasOfTheExampleStructures) {
        {Lines{"examples/demo.txt", "--formulas"}, Lines{"--formulas", "--sdf", "examples/demo.sdf"}}) {
     const ToolResult R = Run(Args);
     EXPECT_EQ(R.Status, 0) << R.Err;
-    EXPECT_EQ(R.Err, "");  // no progress when standard error is not a terminal
+    // No progress when standard error is not a terminal; the table's notice only.
+    EXPECT_EQ(R.Err,
+              Args[0] == "examples/demo.txt" ? "Compounds without a prediction (model 3): 3 of 18\n" : "");
     Lines Out = R.OutLines();
     if (Args[0] == "examples/demo.txt") {
       ASSERT_GT(Out.size(), 12u);

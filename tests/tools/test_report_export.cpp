@@ -40,7 +40,7 @@ TEST(ReportExport, WrongPredictionsOfTheExampleAsSdRecordsWithTheirItems) {
   const ToolResult R =
       RunTool({"examples/demo.txt", "--model", "1", "--export-errors", "--out", "wrong.sdf"}, Dir.Path());
   ASSERT_EQ(R.Status, 0) << R.Err;
-  EXPECT_EQ(R.Err, "");
+  EXPECT_EQ(R.Err, "Compounds without a prediction (model 3): 3 of 18\n");
   // The report as without the export, then one line naming the file.
   EXPECT_EQ(R.Out, Plain.Out + "4 compounds exported to file: wrong.sdf\n");
 
@@ -140,7 +140,9 @@ TEST(ReportExport, RecordsMissingFromTheSdFileAreNamedInOneWarning) {
   const ToolResult R = RunTool(
       {"examples/demo.txt", "--sdf", "two.sdf", "--export-cell", "0,0", "--out", "c.sdf"}, Dir.Path());
   EXPECT_EQ(R.Status, 0);
-  EXPECT_EQ(R.Err, "Warning: 5 compounds exported without a readable structure (the first: 4)\n");
+  EXPECT_EQ(R.Err,
+            "Compounds without a prediction (model 3): 3 of 18\n"
+            "Warning: 5 compounds exported without a readable structure (the first: 4)\n");
   const Lines Records = SdRecords(Dir.Read("c.sdf"));
   ASSERT_EQ(Records.size(), 6u);
   EXPECT_EQ(Item(Records[1], "ID"), "1");

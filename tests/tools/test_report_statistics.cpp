@@ -32,30 +32,39 @@ Lines Fields(const std::string& Line) {
   }
 }
 
-const char* const kMeasures[] = {"recall",    "precision", "specificity", "npv",
-                                 "f_measure", "mcc",       "roc_auc",     "pr_auc"};
+const char* const kMeasures[] = {"recall", "precision", "specificity", "npv",    "f_measure",
+                                 "mcc",    "roc_auc",   "pr_auc",      "support"};
+constexpr std::size_t kOverall = 9, kPerClass = std::size(kMeasures);
 
 TEST_F(StatisticsTool, StatsPrintsOneRowPerMeasureInsteadOfTheReport) {
   const ToolResult R = Run({"--model", "1", "--stats"});
   EXPECT_EQ(R.Status, 0);
-  EXPECT_EQ(R.Err, "");
+  EXPECT_EQ(R.Err, "Compounds without a prediction (model 3): 3 of 18\n") << "the table's, on standard error";
   const Lines L = R.OutLines();
-  ASSERT_EQ(L.size(), 1u + 3 + 3 * 8);
+  ASSERT_EQ(L.size(), 1 + kOverall + 3 * kPerClass);
   EXPECT_EQ(L[0], "model\tclass\tmeasure\tvalue\tlow\thigh\tn");
   // The memo's numbers of model 1: accuracy 14/18, balanced accuracy (6/7 + 5/6 + 3/5) / 3,
   // kappa: rows 7 6 5, columns 7 7 4, pe = (49 + 42 + 20) / 324, (252 - 111) / (324 - 111) = 47/71;
+  // the macro and weighted means and the multiclass MCC as precision_recall_fscore_support and
+  // matthews_corrcoef give them; every compound predicted: coverage 1 of all 18;
   // recall of class 0 6/7 over its 7 compounds, precision 6/7 over the 7 predicted as class 0.
   const Lines Expected[] = {{"1", "all", "accuracy", "0.777777777777778", "18"},
                             {"1", "all", "balanced_accuracy", "0.763492063492063", "18"},
                             {"1", "all", "kappa", "0.661971830985915", "18"},
+                            {"1", "all", "macro_precision", "0.773809523809524", "18"},
+                            {"1", "all", "macro_recall", "0.763492063492063", "18"},
+                            {"1", "all", "macro_f_measure", "0.764346764346764", "18"},
+                            {"1", "all", "weighted_f_measure", "0.774928774928775", "18"},
+                            {"1", "all", "mcc", "0.665123938178079", "18"},
+                            {"1", "all", "coverage", "1", "18"},
                             {"1", "0", "recall", "0.857142857142857", "7"},
                             {"1", "0", "precision", "0.857142857142857", "7"}};
   for (std::size_t I = 0; I < L.size() - 1; ++I) {
     const Lines F = Fields(L[I + 1]);
     ASSERT_EQ(F.size(), 7u) << L[I + 1];
-    if (I >= 3) {
-      EXPECT_EQ(F[1], std::to_string((I - 3) / 8)) << L[I + 1];
-      EXPECT_EQ(F[2], kMeasures[(I - 3) % 8]) << L[I + 1];
+    if (I >= kOverall) {
+      EXPECT_EQ(F[1], std::to_string((I - kOverall) / kPerClass)) << L[I + 1];
+      EXPECT_EQ(F[2], kMeasures[(I - kOverall) % kPerClass]) << L[I + 1];
     }
     const double Value = std::stod(F[3]), Low = std::stod(F[4]), High = std::stod(F[5]);
     EXPECT_LE(Low, Value) << L[I + 1];
@@ -75,15 +84,20 @@ TEST_F(StatisticsTool, WithoutModelEveryModelOneBasedAndCompoundsWithoutPredicti
   const ToolResult R = Run({"--stats"});
   EXPECT_EQ(R.Status, 0);
   const Lines L = R.OutLines();
-  ASSERT_EQ(L.size(), 1u + 3 * 27);
-  for (int Model = 0; Model < 3; ++Model) {
-    const Lines F = Fields(L[1 + 27 * Model]);
+  const std::size_t PerModel = kOverall + 3 * kPerClass;
+  ASSERT_EQ(L.size(), 1 + 3 * PerModel);
+  for (std::size_t Model = 0; Model < 3; ++Model) {
+    const Lines F = Fields(L[1 + PerModel * Model]);
     EXPECT_EQ(F[0], std::to_string(Model + 1));
     EXPECT_EQ(F[2], "accuracy");
     // Model 3 has no prediction for 3 of the 18 compounds: accuracy 12/15.
     EXPECT_EQ(F[6], Model == 2 ? "15" : "18");
     const char* Accuracy[] = {"0.777777777777778", "0.722222222222222", "0.8"};  // 14/18, 13/18, 12/15
     EXPECT_EQ(F[3], Accuracy[Model]);
+    const Lines Coverage = Fields(L[PerModel * Model + kOverall]);
+    EXPECT_EQ(Coverage[2], "coverage");
+    EXPECT_EQ(Coverage[3], Model == 2 ? "0.833333333333333" : "1") << "15 of 18";
+    EXPECT_EQ(Coverage[6], "18");
   }
 }
 
@@ -93,10 +107,11 @@ TEST_F(StatisticsTool, ClassColumnShowsTheTablesLabels) {
   const ToolResult R = RunTool({"examples/demo.csv", "--model", "1", "--stats"}, Dir.Path());
   EXPECT_EQ(R.Status, 0) << R.Err;
   const Lines L = R.OutLines();
-  ASSERT_EQ(L.size(), 1u + 3 + 3 * 8);
+  ASSERT_EQ(L.size(), 1 + kOverall + 3 * kPerClass);
   const char* Labels[] = {"high", "low", "medium"};
-  for (std::size_t I = 4; I < L.size(); ++I) EXPECT_EQ(Fields(L[I])[1], Labels[(I - 4) / 8]) << L[I];
-  const Lines Recall = Fields(L[4]), Precision = Fields(L[5]);
+  for (std::size_t I = 1 + kOverall; I < L.size(); ++I)
+    EXPECT_EQ(Fields(L[I])[1], Labels[(I - 1 - kOverall) / kPerClass]) << L[I];
+  const Lines Recall = Fields(L[1 + kOverall]), Precision = Fields(L[2 + kOverall]);
   EXPECT_EQ(Recall[3], "0.6");
   EXPECT_EQ(Recall[6], "5");
   EXPECT_EQ(Precision[3], "0.75");
@@ -117,7 +132,7 @@ TEST_F(StatisticsTool, CompareCountsTheCompoundsBothModelsPredict) {
   // neither. McNemar: 2 * (1 + 5 + 10) / 2^5 = 1. Accuracy difference (2 - 3) / 15.
   const ToolResult R = Run({"--compare", "1,3"});
   EXPECT_EQ(R.Status, 0);
-  EXPECT_EQ(R.Err, "");
+  EXPECT_EQ(R.Err, "Compounds without a prediction (model 3): 3 of 18\n");
   const Lines L = R.OutLines();
   ASSERT_EQ(L.size(), 9u);
   EXPECT_EQ(Lines(L.begin(), L.begin() + 7),
