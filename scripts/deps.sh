@@ -6,7 +6,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       librdkit-dev libboost-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-liberation locales)
-[ "${1:-}" = "--tests" ] && pkgs+=(clang libclang-rt-14-dev xvfb xauth python3-rdkit)
+[ "${1:-}" = "--tests" ] && pkgs+=(clang libclang-rt-14-dev xvfb xauth python3-rdkit python3-pandas python3-sklearn)
 # bench/compare_pandas.py times the same work in pandas and scikit-learn.
 [ "${1:-}" = "--bench" ] && pkgs+=(python3-pandas python3-sklearn)
 missing=()
