@@ -1,5 +1,6 @@
 // The window's files: choosing a table or an SD file by path (the command line, a drop), the
 // recent tables, the exports and the window's remembered place.
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSvgGenerator>
 #include <QUrl>
@@ -24,6 +24,7 @@
 #include "matrix_grid.h"
 #include "quillmark_app.h"
 #include "table_readers.h"
+#include "text_file.h"
 
 namespace {
 constexpr int kRecentCount = 10;
@@ -38,13 +39,22 @@ QSettings* openSettings(QObject* parent) {
 
 bool isSvgName(const QString& path) { return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive); }
 
-// Writes through write into a temporary file that replaces path only when complete.
+// Made in memory through write, then put in place by the one atomic writer: complete, or the
+// previous file untouched.
 bool saveAtomically(const QString& path, const std::function<bool(QIODevice*)>& write) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && write(&file) && file.commit()) return true;
-  showMessage(QStringLiteral("Unable to create file \"") + path + QStringLiteral("\": ") + file.errorString(),
-              MessageKind::Warning);
-  return false;
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const std::string target = path.toStdString();
+  try {
+    if (!write(&buffer)) throw results::FileCreateError(target, "the file could not be made");
+    const QByteArray& bytes = buffer.data();
+    results::saveTextAtomic(target,
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return true;
+  } catch (const results::FileCreateError& e) {
+    showMessage(QString::fromStdString(e.what()), MessageKind::Warning);
+    return false;
+  }
 }
 
 bool writeWidgetImage(QWidget* w, const QString& path) {
@@ -154,7 +164,7 @@ bool MainWindow::exportGridCsv(const QString& path) {
   for (int r = 0; r < matrixGrid->rowCount(); ++r) {
     QStringList fields;
     for (int c = 0; c < matrixGrid->columnCount(); ++c)
-      fields << QString::fromStdString(results::csvField(matrixGrid->cellText(c, r).toStdString()));
+      fields << QString::fromStdString(results::csvTextField(matrixGrid->cellText(c, r).toStdString()));
     text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
   }
   return saveAtomically(path, [&text](QIODevice* d) { return d->write(text.toUtf8()) >= 0; });

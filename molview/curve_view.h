@@ -14,7 +14,8 @@ class QIODevice;
 namespace molview {
 
 QImage renderCurvePlotImage(const CurvePlotData& data, QSize size);
-// Writes the SVG to an open device (a QSaveFile makes it atomic); false when painting fails.
+// Writes the SVG to an open device (a buffer the caller writes through the atomic writer);
+// false when painting fails.
 bool writeCurvePlotSvg(const CurvePlotData& data, QIODevice* device, QSize size);
 
 // "threshold 0.8 sensitivity 0.75 specificity 0.9 precision 0.8571"

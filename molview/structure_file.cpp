@@ -27,12 +27,15 @@ void layOutRecord(Molecule& m, std::int32_t number, const MessageFn& onMessage) 
 
 }  // namespace
 
-StructureFile::StructureFile(MessageFn onMessage)
-    : onMessage_(std::move(onMessage)), recordStart_(kMaxRecords + 2, 0) {}
-
-void StructureFile::message(MessageKind kind, const std::string& text) const {
-  if (onMessage_) onMessage_(kind, text);
+MessageFn StructureFile::placedMessages(const MessageFn& onMessage, std::int32_t number) const {
+  if (!onMessage) return onMessage;
+  // The record's first line, 1-based, as an editor shows it.
+  const std::string where = "File \"" + fileName_ + "\", line " +
+                            std::to_string(static_cast<std::int64_t>(recordStartLine(number)) + 1) + ": ";
+  return [onMessage, where](MessageKind kind, const std::string& text) { onMessage(kind, where + text); };
 }
+
+StructureFile::StructureFile(MessageFn onMessage) : onMessage_(std::move(onMessage)), recordStart_(2, 0) {}
 
 ViewAction StructureFile::loadSdFile(const std::string& path) {
   if (!fileExists(path)) {
@@ -48,24 +51,19 @@ ViewAction StructureFile::loadSdFile(const std::string& path) {
 }
 
 void StructureFile::indexRecords() {
-  recordCount_ = 0;
-  recordStart_[1] = 0;
-  for (const std::int32_t separator : lines_.separatorLines()) {
-    ++recordCount_;
-    if (recordCount_ > kMaxRecords) {
-      message(MessageKind::Information, "User can load up to " + std::to_string(kMaxRecords) + " mols.");
-      recordCount_ = kMaxRecords;
-      break;
-    }
-    recordStart_[static_cast<std::size_t>(recordCount_) + 1] = separator + 1;
-  }
+  const std::vector<std::int32_t>& separators = lines_.separatorLines();
+  recordStart_.assign(2, 0);
+  recordStart_.reserve(separators.size() + 2);
+  // The separators are lines of the file, so their count fits the line numbers' type.
+  for (const std::int32_t separator : separators) recordStart_.push_back(separator + 1);
+  recordCount_ = indexedRecords();
 }
 
 ViewAction StructureFile::showRecord(std::int32_t number) {
   hasStructure_ = false;
   if (number < 1 || number > recordCount_) return ViewAction::ClearArea;
   hasStructure_ = readSdRecord(lines_, recordStart_[static_cast<std::size_t>(number)], recordEnd(number),
-                               number, molecule_, onMessage_);
+                               number, molecule_, placedMessages(onMessage_, number));
   // Exports without 2D coordinates put every atom on one point; such a record is laid out.
   if (hasStructure_) layOutRecord(molecule_, number, onMessage_);
   return ViewAction::Invalidate;
@@ -75,7 +73,7 @@ std::optional<Molecule> StructureFile::readRecord(std::int32_t number, const Mes
   if (number < 1 || number > recordCount_) return std::nullopt;
   Molecule molecule;
   if (!readSdRecord(lines_, recordStart_[static_cast<std::size_t>(number)], recordEnd(number), number,
-                    molecule, onMessage))
+                    molecule, placedMessages(onMessage, number)))
     return std::nullopt;
   layOutRecord(molecule, number, onMessage);
   return molecule;
@@ -120,7 +118,7 @@ ViewAction StructureFile::readLoadedMolfile() {
 }
 
 void StructureFile::setRecordCount(std::int32_t count) {
-  recordCount_ = std::clamp<std::int32_t>(count, 0, kMaxRecords);
+  recordCount_ = std::clamp<std::int32_t>(count, 0, indexedRecords());
 }
 
 std::int32_t StructureFile::recordEnd(std::int32_t number) const {

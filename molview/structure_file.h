@@ -3,8 +3,9 @@
 // its owner's calls to it and does what the returned ViewAction asks.
 //
 // Typical use: loadSdFile(path), then showRecord(n) for 1 <= n <= recordCount(); draw molecule()
-// while hasStructure() is true. Messages meant for the user (unreadable records, the record
-// limit) go to the message callback with their kind; nothing here shows a dialog.
+// while hasStructure() is true. Messages meant for the user (unreadable records) go to the
+// message callback with their kind; nothing here shows a dialog. The record index grows with the
+// file: every record of it is reachable.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,6 @@
 #include "text_lines.h"
 
 namespace molview {
-
-inline constexpr std::int32_t kMaxRecords = 100000;  // most SD records the index holds
 
 // What the widget has to do after an operation.
 enum class ViewAction {
@@ -60,11 +59,13 @@ public:
   const std::string& fileName() const { return fileName_; }
   const TextLines& lines() const { return lines_; }
   std::int32_t recordCount() const { return recordCount_; }
-  // Held within 0..kMaxRecords; the owner must not raise it above the number of indexed records.
+  // Held within 0..the number of indexed records.
   void setRecordCount(std::int32_t count);
+  // The number of records the index holds (recordCount() unless an owner lowered it).
+  std::int32_t indexedRecords() const { return static_cast<std::int32_t>(recordStart_.size()) - 2; }
   std::int32_t currentRecord() const { return currentRecord_; }
   void setCurrentRecord(std::int32_t number) { currentRecord_ = number; }
-  // First line (0-based) of record `number`, 1 <= number <= kMaxRecords + 1.
+  // First line (0-based) of record `number`, 1 <= number <= indexedRecords() + 1.
   std::int32_t recordStartLine(std::int32_t number) const {
     return recordStart_.at(static_cast<std::size_t>(number));
   }
@@ -81,7 +82,9 @@ public:
   const DrawSettings& settings() const { return settings_; }
 
 private:
-  void message(MessageKind kind, const std::string& text) const;
+  // onMessage with the file and the first line of record `number` before each message of the
+  // record's reader: "File \"set.sdf\", line 15: Read atom; error: Mol. no. 3".
+  MessageFn placedMessages(const MessageFn& onMessage, std::int32_t number) const;
   // Index of the first line after record `number` (its separator line, or the end of a molfile).
   std::int32_t recordEnd(std::int32_t number) const;
   ViewAction readLoadedMolfile();
@@ -95,7 +98,7 @@ private:
   std::int32_t recordCount_ = 0;
   std::int32_t currentRecord_ = 0;
   bool singleMolfile_ = false;  // the lines are one molfile, not an indexed SD file
-  // Entries 1..kMaxRecords + 1; entry 1 is always 0.
+  // Entries 1..indexedRecords() + 1 (entry 0 unused); entry 1 is always 0.
   std::vector<std::int32_t> recordStart_;
 };
 

@@ -1,11 +1,13 @@
 #include "structure_view.h"
 
+#include <QBuffer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
 #include <QSvgGenerator>
 #include <algorithm>
 
+#include "atomic_file.h"
 #include "qpainter_canvas.h"
 
 namespace molview {
@@ -55,10 +57,26 @@ bool writeSvg(QSvgGenerator& generator, const Molecule* molecule, const DrawSett
   return painter.end();
 }
 
+// Bytes made in memory, written whole or not at all.
+bool saveBytes(const QString& path, const QByteArray& bytes) {
+  std::string reason;
+  return quillmark::writeFileAtomic(
+      path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+      reason);
+}
+
+bool savePngImage(const QImage& image, const QString& path) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  return image.save(&buffer, "PNG") && saveBytes(path, buffer.data());
+}
+
 bool writeSvg(const Molecule* molecule, const DrawSettings& settings, const QString& path, QSize size) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
-  generator.setFileName(path);
-  return writeSvg(generator, molecule, settings, size);
+  generator.setOutputDevice(&buffer);
+  return writeSvg(generator, molecule, settings, size) && saveBytes(path, buffer.data());
 }
 
 }  // namespace
@@ -176,7 +194,7 @@ QImage StructureView::renderImage(QSize size) {
                        [this](MessageKind kind, const std::string& text) { onDrawMessage(kind, text); });
 }
 
-bool StructureView::savePng(const QString& path, QSize size) { return renderImage(size).save(path, "PNG"); }
+bool StructureView::savePng(const QString& path, QSize size) { return savePngImage(renderImage(size), path); }
 
 bool StructureView::saveSvg(const QString& path, QSize size) {
   return writeSvg(file_.hasStructure() ? &file_.molecule() : nullptr, file_.settings(), path, size);
@@ -197,7 +215,7 @@ QImage renderStructureImage(const Molecule& molecule, const DrawSettings& settin
 
 bool saveStructurePng(const Molecule& molecule, const DrawSettings& settings, const QString& path,
                       QSize size) {
-  return renderStructureImage(molecule, settings, size).save(path, "PNG");
+  return savePngImage(renderStructureImage(molecule, settings, size), path);
 }
 
 bool saveStructureSvg(const Molecule& molecule, const DrawSettings& settings, const QString& path,

@@ -110,7 +110,7 @@ bool saveStructurePng(const Molecule& molecule, const DrawSettings& settings, co
                       QSize size);
 bool saveStructureSvg(const Molecule& molecule, const DrawSettings& settings, const QString& path,
                       QSize size);
-// The SVG onto a device the caller opened (a QSaveFile, for a file written whole or not at all).
+// The SVG onto a device the caller opened (a buffer, then written whole by the atomic writer).
 bool writeStructureSvg(const Molecule& molecule, const DrawSettings& settings, QIODevice* device, QSize size,
                        const MessageFn& onMessage = {});
 

@@ -157,7 +157,8 @@ TextLines::TextLines() = default;
 TextLines::~TextLines() = default;
 
 void TextLines::loadFromFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe without a writer is refused rather than waited for.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throwReadError(path, errno);
   struct FdCloser {
     int fd;
@@ -165,7 +166,8 @@ void TextLines::loadFromFile(const std::string& path) {
   } closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) throwReadError(path, errno);
-  if (!S_ISREG(st.st_mode)) throwReadError(path, EISDIR);
+  if (S_ISDIR(st.st_mode)) throwReadError(path, EISDIR);
+  if (!S_ISREG(st.st_mode)) throw FileReadError("Unable to read file \"" + path + "\": not a regular file");
   const auto size = static_cast<std::size_t>(st.st_size);
 
   // Read in chunks and index each chunk while it is still in the cache.

@@ -1,5 +1,7 @@
 #include "analysis_session.h"
 
+#include <filesystem>
+
 #include "class_labels.h"
 #include "reports.h"
 
@@ -11,7 +13,8 @@ void AnalysisSession::close() {
   matrix_ = ConfusionMatrix{};
   cursor_ = Cursor{};
   structureFile_.clear();
-  csvTablePath_.reset();
+  tablePath_.clear();
+  csvTable_ = false;
   reportedClass_ = -1;
 }
 
@@ -25,7 +28,8 @@ void AnalysisSession::showModel(int model) {
 void AnalysisSession::open(const std::string& path, TableFormat format) {
   close();
   table_ = readTable(path, format, csvColumns_);
-  if (format == TableFormat::Csv) csvTablePath_ = path;
+  tablePath_ = path;
+  csvTable_ = format == TableFormat::Csv;
   showModel(0);
   structureFile_ = table_.structureFile;
 }
@@ -33,7 +37,8 @@ void AnalysisSession::open(const std::string& path, TableFormat format) {
 void AnalysisSession::openText(const std::string& path, std::string_view text, TableFormat format) {
   close();
   table_ = readTableText(path, text, format, csvColumns_);
-  if (format == TableFormat::Csv) csvTablePath_ = path;
+  tablePath_ = path;
+  csvTable_ = format == TableFormat::Csv;
   showModel(0);
   structureFile_ = table_.structureFile;
 }
@@ -98,7 +103,8 @@ void AnalysisSession::reportMatrix(LineSink& out) const {
 void AnalysisSession::reportClass(int cls, LineSink& out) {
   if (cls == reportedClass_) return;
   if (!isOpen() || cls < 0 || cls >= classCount()) return;
-  results::reportClass(out, matrix_, rocCurve(cls), rocFilePath(cls), table_.classLabels);
+  results::reportClass(out, matrix_, rocCurve(cls), rocFilePath(cls), table_.classLabels,
+                       csvTable_ ? RocFileFormat::Csv : RocFileFormat::Semicolons);
   reportedClass_ = cls;
 }
 
@@ -106,7 +112,18 @@ void AnalysisSession::forgetReportedClass() { reportedClass_ = -1; }
 
 RocCurve AnalysisSession::rocCurve(int cls) const { return results::rocCurve(table_, view_.model(), cls); }
 std::string AnalysisSession::rocFilePath(int cls) const {
-  return results::rocFilePath(csvTablePath_ ? *csvTablePath_ : structureFile_, cls);
+  return sideFileFolder() + "ROC" + std::to_string(cls) + ".csv";
+}
+
+std::string AnalysisSession::sideFileFolder() const {
+  if (!outputFolder_.empty()) return outputFolder_.back() == '/' ? outputFolder_ : outputFolder_ + "/";
+  if (!csvTable_ && !structureFile_.empty()) {
+    std::error_code ec;
+    const std::string folder = folderOf(structureFile_);
+    if (std::filesystem::is_regular_file(expandPath(structureFile_), ec) && !isSystemFolder(folder))
+      return folder;
+  }
+  return folderOf(tablePath_);
 }
 
 std::string AnalysisSession::classLabel(int cls) const { return results::classLabel(table_, cls); }
@@ -199,14 +216,14 @@ int AnalysisSession::positionInCell() const {
 
 void AnalysisSession::vote(const std::vector<bool>& ticked, LineSink& out) {
   if (!isOpen()) return;
-  if (csvTablePath_)
+  if (csvTable_)
     writeCsvVote(out, table_, view_, ticked, voteFilePath());
   else
     writeVote(out, table_, view_, ticked, structureFile_, voteFilePath());
 }
 
 std::string AnalysisSession::voteFilePath() const {
-  return csvTablePath_ ? folderOf(*csvTablePath_) + "Vote.csv" : results::voteFilePath(structureFile_);
+  return sideFileFolder() + (csvTable_ ? "Vote.csv" : "Vote.txt");
 }
 
 }  // namespace results

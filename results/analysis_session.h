@@ -116,9 +116,16 @@ public:
   void forgetReportedClass();
   // The curve of class cls under the current model; results::Error outside 0..classCount()-1.
   RocCurve rocCurve(int cls) const;
-  // Where reportClass writes the curve of cls: beside the structure file (a CSV/TSV table: in
-  // the table's folder).
+  // Where reportClass writes the curve of cls: "ROC<cls>.csv" in sideFileFolder().
   std::string rocFilePath(int cls) const;
+  // The folder of the ROC and vote files (with its trailing separator; empty = the working
+  // folder): the output folder when one is set; else, for a tagged or Weka table, the structure
+  // file's folder when that file exists as a regular file outside the system's folders (a table
+  // must not send files anywhere by naming a structure file), and otherwise the table's folder.
+  std::string sideFileFolder() const;
+  // The folder the ROC and vote files go to, whatever the table; empty = sideFileFolder()'s rule.
+  // The folder must exist.
+  void setOutputFolder(const std::string& folder) { outputFolder_ = folder; }
 
   // Confusion counts of the current model: [experimental][predicted], classCount() square;
   // compounds without prediction are in no entry.
@@ -157,8 +164,8 @@ public:
 
   // --- vote ----------------------------------------------------------------------------------
   // Majority vote of the models ticked (one entry per model, missing entries unticked), written
-  // as a one-model table beside the structure file (a CSV/TSV table: Vote.csv in the table's
-  // folder); appends its two lines, then writes.
+  // as a one-model table "Vote.txt" (a CSV/TSV table: "Vote.csv") in sideFileFolder(); appends
+  // its two lines, then writes.
   void vote(const std::vector<bool>& ticked, LineSink& out);
   std::string voteFilePath() const;
 
@@ -171,8 +178,10 @@ private:
   ConfusionMatrix matrix_;
   Cursor cursor_;
   std::string structureFile_;
-  // Set for a CSV/TSV table: its ROC and vote files go in the table's folder.
-  std::optional<std::string> csvTablePath_;
+  std::string tablePath_;
+  // A CSV/TSV table: its ROC and vote files go in the table's folder.
+  bool csvTable_ = false;
+  std::string outputFolder_;
   CsvColumns csvColumns_;
   // The class whose report stands in the memo; -1 = none. Reported again only after a model
   // switch, a new table or forgetReportedClass().

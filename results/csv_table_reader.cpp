@@ -58,6 +58,16 @@ bool isMissing(std::string_view s) {
 // Most of a field a message shows: a hostile header may be megabytes long.
 constexpr std::size_t kShownField = 200;
 
+// No real label, id or column name comes near this; a longer one would be copied into every
+// report line and file that shows it.
+constexpr std::size_t kMaxFieldBytes = 4096;
+
+void checkFieldLength(std::string_view f, const char* what, long long line) {
+  if (f.size() > kMaxFieldBytes) [[unlikely]]
+    throw TableFormatError(line, std::string(what) + " of " + std::to_string(f.size()) + " bytes (at most " +
+                                     std::to_string(kMaxFieldBytes) + "): \"" + shownText(f, 40) + "\"");
+}
+
 // Walks the records of the buffer. Fields come to a callback as views that stay valid until
 // the next field.
 class RecordScanner {
@@ -383,6 +393,7 @@ std::vector<std::string_view> readHeader(RecordScanner& scanner, std::deque<std:
     // is refused before it costs many times the file.
     if (index >= kMaxColumns)
       throw TableFormatError(line, "more than " + std::to_string(kMaxColumns) + " columns in the header");
+    checkFieldLength(f, "a column name", line);
     header.push_back(storage.emplace_back(f));
   });
   return header;
@@ -531,6 +542,9 @@ public:
     RecordScanner scanner(piece, delimiter_, line_);
     readRows(scanner);
   }
+
+  // The line after the last one read.
+  long long endLine() const { return line_; }
 
   PredictionTable finish() {
     if (header_.empty() || row_ == 0) refuse("no data rows below the header");
@@ -688,13 +702,16 @@ private:
   void take(std::int32_t r, std::string_view f, long long line) {
     if (r == kNone) return;
     if (r == kId) {
+      checkFieldLength(f, "an id", line);
       idText_.assign(f);
     } else if (r == kExperimental) {
+      checkFieldLength(f, "a class label", line);
       experimentalMissing_ = isMissing(f);
       if (!experimentalMissing_) experimental_ = labels_.intern(f, line);
     } else if (r == kSmiles) {
       smilesText_.assign(f);
     } else if (r % 2 == 0) {
+      checkFieldLength(f, "a class label", line);
       predicted_[static_cast<std::size_t>(r / 2)] = isMissing(f) ? -1 : labels_.intern(f, line);
     } else {
       const std::size_t m = static_cast<std::size_t>(r / 2);
@@ -812,6 +829,11 @@ PredictionTable readCsvTable(const std::string& path, const CsvColumns& columns)
 }
 
 PredictionTable readCsvFile(const std::string& path, const CsvColumns& columns, std::size_t blockBytes) {
+  return readCsvFile(path, columns, blockBytes, nullptr);
+}
+
+PredictionTable readCsvFile(const std::string& path, const CsvColumns& columns, std::size_t blockBytes,
+                            long long* endLine) {
   FileBlocks file(path);
   CsvTableBuilder builder(path, columns);
   blockBytes = std::max<std::size_t>(blockBytes, 1);
@@ -852,13 +874,20 @@ PredictionTable readCsvFile(const std::string& path, const CsvColumns& columns, 
     buffer.erase(0, cut);
     consumed += static_cast<std::int64_t>(cut);
   }
+  if (endLine) *endLine = builder.endLine();
   return builder.finish();
 }
 
 PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns) {
+  return readCsvText(path, text, columns, nullptr);
+}
+
+PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns,
+                            long long* endLine) {
   CsvTableBuilder builder(path, columns);
   builder.expectRows(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   builder.read(text, true);
+  if (endLine) *endLine = builder.endLine();
   return builder.finish();
 }
 
@@ -876,6 +905,16 @@ std::string csvField(std::string_view text, char delimiter) {
     if (c == '"') q += '"';
   }
   return q + "\"";
+}
+
+std::string csvTextField(std::string_view text, char delimiter) {
+  if (text.empty()) return {};
+  const char c = text.front();
+  double number = 0;
+  if ((c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r') &&
+      !tryParseFloat(text, number))
+    return csvField("'" + std::string(text), delimiter);
+  return csvField(text, delimiter);
 }
 
 }  // namespace results

@@ -32,6 +32,9 @@ class CsvHeaderError : public TableFormatError {
 public:
   CsvHeaderError(long long line, const std::string& what, std::vector<std::string> header)
       : TableFormatError(line, what), header_(std::move(header)) {}
+  // The same failure placed in its file.
+  CsvHeaderError(const std::string& path, const CsvHeaderError& e)
+      : TableFormatError(path, e.line(), e.detail()), header_(e.header()) {}
   const std::vector<std::string>& header() const noexcept { return header_; }
 
 private:
@@ -71,6 +74,12 @@ inline constexpr std::size_t kCsvBlockBytes = std::size_t{1} << 20;
 PredictionTable readCsvFile(const std::string& path, const CsvColumns& columns, std::size_t blockBytes);
 // The same from text in memory; path only decides the delimiter and the default structure file.
 PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns = {});
+// Each of the three sets *endLine, when given, to the line after the last one read: where a
+// failure without a line of its own (no row at all) is placed.
+PredictionTable readCsvFile(const std::string& path, const CsvColumns& columns, std::size_t blockBytes,
+                            long long* endLine);
+PredictionTable readCsvText(const std::string& path, std::string_view text, const CsvColumns& columns,
+                            long long* endLine);
 
 // The header names as read (for a column dialog); empty when the text has no header line. From
 // a file, only as much is read as the header takes.
@@ -80,5 +89,9 @@ std::vector<std::string> readCsvHeader(const std::string& path, std::string_view
 // A field as RFC 4180 writes it: quoted when it holds the delimiter, a quote, CR or LF, or has
 // blanks at either end.
 std::string csvField(std::string_view text, char delimiter = ',');
+// A text field (an id, a label, a model name) as csvField writes it, but one that a spreadsheet
+// would run as a formula (it starts with "=", "+", "-", "@", tab or CR and is no number) first
+// gets a leading apostrophe.
+std::string csvTextField(std::string_view text, char delimiter = ',');
 
 }  // namespace results

@@ -19,6 +19,12 @@ inline std::string shownText(std::string_view text, std::size_t max) {
   return std::string(text.substr(0, n)) + "...";
 }
 
+// A reader's failure as the user is shown it, whatever its kind: the file, the line, then what
+// is wrong there: "File \"data/set.txt\", line 7: \"abc\" is an invalid integer".
+inline std::string placedMessage(const std::string& path, long long line, const std::string& what) {
+  return "File \"" + path + "\", line " + std::to_string(line) + ": " + what;
+}
+
 // Root of every error this library raises.
 class Error : public quillmark::Error {
 public:
@@ -46,6 +52,8 @@ class IndexError : public Error {
 public:
   explicit IndexError(long long index)
       : Error("List index (" + std::to_string(index) + ") out of bounds"), index_(index) {}
+  // The same failure with its message placed in a file (see placedMessage).
+  IndexError(long long index, const std::string& message) : Error(message), index_(index) {}
   long long index() const noexcept { return index_; }
 
 private:
@@ -81,11 +89,20 @@ public:
 class TableFormatError : public Error {
 public:
   TableFormatError(long long line, const std::string& what)
-      : Error("Line " + std::to_string(line) + ": " + what), line_(line) {}
+      : Error("Line " + std::to_string(line) + ": " + what), line_(line), detail_(what) {}
+  // The same failure placed in its file: "File \"<path>\", line <n>: <what>".
+  TableFormatError(const std::string& path, long long line, const std::string& what)
+      : Error(placedMessage(path, line, what)), line_(line), detail_(what), path_(path) {}
   long long line() const noexcept { return line_; }
+  // The message without its place.
+  const std::string& detail() const noexcept { return detail_; }
+  // The file it is placed in; empty when it is not.
+  const std::string& path() const noexcept { return path_; }
 
 private:
   long long line_;
+  std::string detail_;
+  std::string path_;
 };
 
 }  // namespace results

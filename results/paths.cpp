@@ -40,4 +40,19 @@ std::string expandPath(const std::string& path) {
   return out;
 }
 
+bool isSystemFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(expandPath(folder.empty() ? "." : folder), ec);
+  if (ec) p = expandPath(folder.empty() ? "." : folder);
+  const std::string s = p.string() == "/" ? "/" : p.string() + "/";
+  if (s == "/") return true;
+  // Places for anyone's temporary files under the system's folders.
+  if (s.starts_with("/var/tmp/") || s.starts_with("/run/user/") || s.starts_with("/dev/shm/")) return false;
+  for (const char* top : {"/bin/", "/boot/", "/dev/", "/etc/", "/lib/", "/lib32/", "/lib64/", "/libx32/",
+                          "/proc/", "/run/", "/sbin/", "/sys/", "/usr/", "/var/"})
+    if (s.starts_with(top)) return true;
+  return false;
+}
+
 }  // namespace results

@@ -18,4 +18,9 @@ std::string lowerExtensionOf(const std::string& path);
 // file need not exist and links are not followed.
 std::string expandPath(const std::string& path);
 
+// A folder of the system (/dev, /proc, /etc, /usr, ...), after "..", "~" and links are resolved:
+// no place for the files Quillmark writes beside a table. /var/tmp, /dev/shm and /run/user are
+// the user's.
+bool isSystemFolder(const std::string& folder);
+
 }  // namespace results

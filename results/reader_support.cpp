@@ -98,23 +98,43 @@ std::string fileStart(const std::string& path) {
   }
 }
 
-PredictionTable readByFormat(const std::string& path, TableFormat format, const CsvColumns& columns) {
-  switch (format) {
-    case TableFormat::Tagged:
-      return readTaggedTable(path);
-    case TableFormat::WekaListing:
-      return readWekaListing(path);
-    case TableFormat::Csv:
-      break;
+// Runs a read; its failure comes back with the same type and the file and line in its message.
+// A file that cannot be opened names its path already and has no line.
+template <class Read>
+PredictionTable placedRead(const std::string& path, Read&& read) {
+  long long line = 0;
+  try {
+    return read(&line);
+  } catch (const FileError&) {
+    throw;
+  } catch (const CsvHeaderError& e) {
+    if (!e.path().empty()) throw;
+    throw CsvHeaderError(path, e);
+  } catch (const TableFormatError& e) {
+    if (!e.path().empty()) throw;
+    throw TableFormatError(path, e.line(), e.detail());
+  } catch (const IndexError& e) {
+    throw IndexError(e.index(), placedMessage(path, line, e.what()));
+  } catch (const ConvertError& e) {
+    throw ConvertError(placedMessage(path, line, e.what()));
   }
-  return readCsvTable(path, columns);
 }
 
 }  // namespace
 
 PredictionTable readTable(const std::string& path, TableFormat format, const CsvColumns& columns) {
   try {
-    return readByFormat(path, format, columns);
+    return placedRead(path, [&](long long* line) {
+      switch (format) {
+        case TableFormat::Tagged:
+          return readTaggedText(path, TextFile(path).text(), line);
+        case TableFormat::WekaListing:
+          return readWekaText(path, TextFile(path).text(), line);
+        case TableFormat::Csv:
+          break;
+      }
+      return readCsvFile(path, columns, kCsvBlockBytes, line);
+    });
   } catch (const FileError&) {
     throw;
   } catch (const Error&) {
@@ -125,15 +145,19 @@ PredictionTable readTable(const std::string& path, TableFormat format, const Csv
 PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format,
                               const CsvColumns& columns) {
   try {
-    switch (format) {
-      case TableFormat::Tagged:
-        return readTaggedText(path, text);
-      case TableFormat::WekaListing:
-        return readWekaText(path, text);
-      case TableFormat::Csv:
-        break;
-    }
-    return readCsvText(path, text, columns);
+    return placedRead(path, [&](long long* line) {
+      switch (format) {
+        case TableFormat::Tagged:
+          return readTaggedText(path, text, line);
+        case TableFormat::WekaListing:
+          return readWekaText(path, text, line);
+        case TableFormat::Csv:
+          break;
+      }
+      return readCsvText(path, text, columns, line);
+    });
+  } catch (const FileError&) {
+    throw;
   } catch (const Error&) {
     rethrowNamingMisnamed(path, text.substr(0, 4096), format);
   }

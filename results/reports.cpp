@@ -57,6 +57,16 @@ VoteResult voteOf(const Compound& c, const std::vector<bool>& votes, int classCo
   return {winner, share};
 }
 
+// A table decides where these files go; whatever it names, a system folder is refused, and so
+// is a link there (a received folder may hold one named like the file).
+void saveSideFile(const std::string& path, const std::vector<std::string>& lines) {
+  std::string loop;
+  const std::string target = quillmark::followLinks(path, loop);
+  if (isSystemFolder(folderOf(path)) || (!target.empty() && isSystemFolder(folderOf(target))))
+    throw FileCreateError(path, "a system folder");
+  saveLinesAtomic(path, lines);
+}
+
 std::vector<bool> tickedModels(const std::vector<bool>& ticked, int modelCount) {
   std::vector<bool> votes(static_cast<std::size_t>(modelCount), false);
   std::copy_n(ticked.begin(), std::min(ticked.size(), votes.size()), votes.begin());
@@ -82,7 +92,7 @@ void reportMatrix(LineSink& out, const ConfusionMatrix& matrix, const std::vecto
 }
 
 void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& curve,
-                 const std::string& rocPath, const std::vector<std::string>& labels) {
+                 const std::string& rocPath, const std::vector<std::string>& labels, RocFileFormat format) {
   const int cls = curve.cls;
   const std::string name = classLabel(labels, cls);
   out.add(kRule26);
@@ -92,7 +102,7 @@ void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& c
   out.add("MCC(" + name + ")=" + formatGeneral(matrix.mcc(cls)));
   out.add("ROC AUC(" + name + ")=" + formatGeneral(curve.area));
   out.add("ROC Curve saved in file: " + rocPath);
-  saveLinesAtomic(rocPath, rocCsvLines(curve));
+  saveSideFile(rocPath, format == RocFileFormat::Csv ? rocTableLines(curve) : rocCsvLines(curve));
 }
 
 void writeVote(LineSink& out, const PredictionTable& table, const ModelView& view,
@@ -116,7 +126,7 @@ void writeVote(LineSink& out, const PredictionTable& table, const ModelView& vie
   }
   out.add("*********Vote!*********");
   out.add("Please check the results, opening the file: " + votePath);
-  saveLinesAtomic(votePath, lines);
+  saveSideFile(votePath, lines);
 }
 
 void writeCsvVote(LineSink& out, const PredictionTable& table, const ModelView& view,
@@ -131,20 +141,20 @@ void writeCsvVote(LineSink& out, const PredictionTable& table, const ModelView& 
   std::vector<double> voting(static_cast<std::size_t>(classCount));
   // Each class's field once, not twice per compound.
   std::vector<std::string> labelField;
-  for (int k = 0; k < classCount; ++k) labelField.push_back(csvField(classLabel(table, k)));
+  for (int k = 0; k < classCount; ++k) labelField.push_back(csvTextField(classLabel(table, k)));
   for (int position = 0; position < view.size(); ++position) {
     const std::size_t index = static_cast<std::size_t>(view.compoundAt(position));
     const Compound& c = table.compounds[index];
     const VoteResult v = voteOf(c, votes, classCount, voting);
-    std::string line = csvField(idText(table, index)) + "," +
+    std::string line = csvTextField(idText(table, index)) + "," +
                        labelField[static_cast<std::size_t>(c.experimental)] + "," +
                        labelField[static_cast<std::size_t>(v.winner)] + "," + formatGeneral(v.share, 5);
-    if (withSmiles) line += "," + csvField(table.smiles[index]);
+    if (withSmiles) line += "," + csvTextField(table.smiles[index]);
     lines.push_back(std::move(line));
   }
   out.add("*********Vote!*********");
   out.add("Please check the results, opening the file: " + votePath);
-  saveLinesAtomic(votePath, lines);
+  saveSideFile(votePath, lines);
 }
 
 }  // namespace results

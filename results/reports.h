@@ -24,7 +24,11 @@ void reportAccuracies(LineSink& out, const ConfusionMatrix& matrix);
 // the seven lines.
 // With class labels the lines name the class by its label.
 void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& curve,
-                 const std::string& rocPath, const std::vector<std::string>& labels = {});
+                 const std::string& rocPath, const std::vector<std::string>& labels = {},
+                 RocFileFormat format = RocFileFormat::Semicolons);
+
+// The ROC and vote files are never written into a system folder (isSystemFolder): FileCreateError
+// naming the path instead.
 
 // Majority vote of the ticked models (missing entries unticked) over every compound in the
 // view's order, written to votePath as a one-model tagged table naming structureFile; appends

@@ -16,6 +16,16 @@ std::vector<std::string> rocCsvLines(const RocCurve& curve) {
   return lines;
 }
 
+std::vector<std::string> rocTableLines(const RocCurve& curve) {
+  std::vector<std::string> lines;
+  lines.reserve(curve.points.size() + 1);
+  lines.emplace_back("threshold,sensitivity,one_minus_specificity");
+  for (const RocPoint& p : curve.points)
+    lines.push_back(formatGeneral(p.threshold) + "," + formatGeneral(p.truePositiveRate) + "," +
+                    formatGeneral(p.falsePositiveRate));
+  return lines;
+}
+
 RocCurve rocCurve(const PredictionTable& table, int model, int cls) {
   return rocCurveOfRanked(rankedScores(table, model, cls), cls);
 }

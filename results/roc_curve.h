@@ -35,5 +35,11 @@ RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls);
 
 // The ROC file's text: a header line, then "fpr;tpr;threshold" per point.
 std::vector<std::string> rocCsvLines(const RocCurve& curve);
+// The ROC file of a CSV/TSV table, as pandas reads it: the header
+// "threshold,sensitivity,one_minus_specificity", then one comma-separated line per point.
+std::vector<std::string> rocTableLines(const RocCurve& curve);
+
+// Which of the two the ROC file is: the tagged and Weka tables keep the semicolon file.
+enum class RocFileFormat { Semicolons, Csv };
 
 }  // namespace results

@@ -28,13 +28,17 @@ std::optional<TableFormat> tableFormatOf(const std::string& path);
 // The tagged table: "#SDF", "#Classes", "#Predictions", "#Weights", then one line per compound.
 PredictionTable readTaggedTable(const std::string& path);
 // The same from text in memory; path only names the default structure file.
-PredictionTable readTaggedText(const std::string& path, std::string_view text);
+// *line, when given, follows the line being read (after the last line once the text is read):
+// where a failure is placed.
+PredictionTable readTaggedText(const std::string& path, std::string_view text, long long* line = nullptr);
 
 // The CSV prediction listing Weka prints ("inst#,actual,predicted,error,prediction").
 PredictionTable readWekaListing(const std::string& path);
-PredictionTable readWekaText(const std::string& path, std::string_view text);
+PredictionTable readWekaText(const std::string& path, std::string_view text, long long* line = nullptr);
 
 // A table of any format; a CSV/TSV table takes the column choices (the others are detected).
+// A failure of the read names the file and the line (placedMessage), whatever its kind; its type
+// stays that of the reader's failure.
 PredictionTable readTable(const std::string& path, TableFormat format, const CsvColumns& columns = {});
 PredictionTable readTableText(const std::string& path, std::string_view text, TableFormat format,
                               const CsvColumns& columns = {});

@@ -14,7 +14,9 @@ PredictionTable readTaggedTable(const std::string& path) {
   return readTaggedText(path, file.text());
 }
 
-PredictionTable readTaggedText(const std::string& path, std::string_view text) {
+PredictionTable readTaggedText(const std::string& path, std::string_view text, long long* line) {
+  long long unused = 0;
+  long long& at = line ? *line : unused;
   PredictionTable table;
   table.structureFile = defaultStructureFile(path);
   // Sized from the line count, but a file of blank lines must not reserve gigabytes: beyond
@@ -24,11 +26,12 @@ PredictionTable readTaggedText(const std::string& path, std::string_view text) {
   bool haveClasses = false, haveData = false;
   LineReader lines(text);
   FieldSplitter fields;
-  std::string_view line;
-  while (lines.next(line)) {
+  std::string_view lineText;
+  while (lines.next(lineText)) {
+    at = lines.lineNumber();
     // Nothing beyond the confidences or the weights is ever read.
     fields.split(
-        line, 0,
+        lineText, 0,
         std::max<std::size_t>(2 * static_cast<std::size_t>(table.modelCount) + 2, table.weights.size() + 1));
     if (fields.count() == 0) continue;
     const long long lineNumber = lines.lineNumber();
@@ -78,6 +81,7 @@ PredictionTable readTaggedText(const std::string& path, std::string_view text) {
       haveData = true;
     }
   }
+  at = lines.lineNumber() + 1;
   if (table.compounds.empty()) throw IndexError(0);
   return table;
 }

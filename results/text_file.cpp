@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -39,12 +38,15 @@ bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 }  // namespace
 
 FileBlocks::FileBlocks(const std::string& path) : path_(path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a pipe without a writer is refused rather than waited for.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) throw FileOpenError(path, errnoText(errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throw FileOpenError(path, errnoText(errno));
   if (S_ISDIR(st.st_mode)) throw FileOpenError(path, errnoText(EISDIR));
-  if (S_ISREG(st.st_mode)) size_ = static_cast<std::int64_t>(st.st_size);
+  // A device or a pipe may never end (/dev/zero): only files are tables.
+  if (!S_ISREG(st.st_mode)) throw FileOpenError(path, "not a regular file");
+  size_ = static_cast<std::int64_t>(st.st_size);
   fd_ = fd.release();
 }
 
@@ -98,43 +100,18 @@ void saveTextAtomic(const std::string& path, std::string_view text) {
   file.commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temporary_ = path_ + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    // 0666 so that the umask decides the mode, as for any new file.
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) break;
-  }
-  if (fd_ < 0) throw FileCreateError(path_, errnoText(errno));
+AtomicFileWriter::AtomicFileWriter(std::string path) : file_(std::move(path)) {
+  if (!file_.ok()) fail();
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temporary_.c_str());
-}
-
-void AtomicFileWriter::fail(int err) {
-  ::close(fd_);
-  fd_ = -1;
-  ::unlink(temporary_.c_str());
-  throw FileCreateError(path_, errnoText(err));
-}
+void AtomicFileWriter::fail() { throw FileCreateError(file_.path(), file_.reason()); }
 
 void AtomicFileWriter::writeOut(std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (!file_.write(text)) fail();
 }
 
 void AtomicFileWriter::write(std::string_view text) {
-  if (fd_ < 0) throw FileCreateError(path_, errnoText(EBADF));
+  if (!file_.ok()) fail();
   if (buffer_.size() + text.size() <= kBufferSize) {
     buffer_.append(text);
     return;
@@ -148,25 +125,9 @@ void AtomicFileWriter::write(std::string_view text) {
 }
 
 void AtomicFileWriter::commit() {
-  if (fd_ < 0) throw FileCreateError(path_, errnoText(EBADF));
   writeOut(buffer_);
   buffer_.clear();
-  // Some file systems report a full disk only when the data is flushed; it must be known before
-  // the rename puts the new file in place of the old one.
-  if (::fsync(fd_) != 0 && errno != EINVAL) fail(errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temporary_.c_str());
-    throw FileCreateError(path_, errnoText(err));
-  }
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temporary_.c_str());
-    throw FileCreateError(path_, errnoText(err));
-  }
-  committed_ = true;
+  if (!file_.commit()) fail();
 }
 
 LineReader::LineReader(std::string_view text) : text_(text) {

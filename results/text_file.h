@@ -7,11 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "atomic_file.h"
+
 namespace results {
 
 // A file read a block at a time, for readers that need not hold all of it. Read, not mapped: a
 // file rewritten or truncated by another program while it is read must not bring the process
-// down with SIGBUS. FileOpenError naming the path when it cannot be read.
+// down with SIGBUS. FileOpenError naming the path when it cannot be read or is no regular file
+// (a device or a pipe, which may never end).
 class FileBlocks {
 public:
   explicit FileBlocks(const std::string& path);
@@ -20,7 +23,7 @@ public:
   FileBlocks& operator=(const FileBlocks&) = delete;
   // Appends up to `bytes` more of the file to buffer; false at the end of the file.
   bool appendTo(std::string& buffer, std::size_t bytes);
-  // The size of a regular file when opened; 0 for other files.
+  // The size of the file when opened.
   std::int64_t size() const { return size_; }
 
 private:
@@ -41,21 +44,19 @@ private:
   std::string text_;
 };
 
-// Writes every line followed by LF. The file appears complete or not at all: the text goes to
-// a temporary file in the same folder, which is then renamed over path. FileCreateError naming
-// path on failure.
+// Writes every line followed by LF, through AtomicFileWriter.
 void saveLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
-// The same for text written as it stands.
+// The same for text (or any bytes) written as it stands.
 void saveTextAtomic(const std::string& path, std::string_view text);
 
-// The atomic writer for text made in pieces (a large export need not be held whole): pieces go
-// through a buffer to the temporary file; commit() flushes it to disk and renames it over path.
-// Without a commit (an exception on the way) the temporary file is removed and path is
+// The atomic writer (quillmark::AtomicFile: complete or the old file untouched, links written
+// through) for text made in pieces (a large export need not be held whole): pieces go through a
+// buffer to the temporary file; commit() flushes it to disk and renames it over the target.
+// Without a commit (an exception on the way) the temporary file is removed and the target is
 // untouched. FileCreateError naming path on any failure.
 class AtomicFileWriter {
 public:
   explicit AtomicFileWriter(std::string path);
-  ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
@@ -65,12 +66,9 @@ public:
 private:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
   void writeOut(std::string_view text);
-  [[noreturn]] void fail(int err);
+  [[noreturn]] void fail();
 
-  std::string path_;
-  std::string temporary_;
-  int fd_ = -1;
-  bool committed_ = false;
+  quillmark::AtomicFile file_;
   std::string buffer_;
 };
 

@@ -22,17 +22,20 @@ PredictionTable readWekaListing(const std::string& path) {
   return readWekaText(path, file.text());
 }
 
-PredictionTable readWekaText(const std::string& path, std::string_view text) {
+PredictionTable readWekaText(const std::string& path, std::string_view text, long long* line) {
+  long long unused = 0;
+  long long& at = line ? *line : unused;
   PredictionTable table;
   table.modelCount = 1;
   table.weights.assign(1, -1.0);
   table.structureFile = defaultStructureFile(path);
   FieldSplitter fields, scratch;
-  std::string_view line;
+  std::string_view lineText;
 
   LineReader lines(text);
-  while (lines.next(line)) {
-    fields.split(line, 0, 2);
+  while (lines.next(lineText)) {
+    at = lines.lineNumber();
+    fields.split(lineText, 0, 2);
     if (fields.count() > 0 && fields[0] == "Relation:") {
       table.structureFile = namedStructureFile(path, std::string(fields[1]));
       break;
@@ -41,15 +44,16 @@ PredictionTable readWekaText(const std::string& path, std::string_view text) {
 
   lines = LineReader(text);
   bool found = false;
-  while (!found && lines.next(line)) {
-    fields.split(line, 0, 1);
+  while (!found && lines.next(lineText)) {
+    fields.split(lineText, 0, 1);
     found = fields.count() > 0 && fields[0] == kHeader;
   }
   if (found) {
     const long long firstLine = lines.lineNumber() + 1;
-    while (lines.next(line) && !line.empty()) {
+    while (lines.next(lineText) && !lineText.empty()) {
       const long long lineNumber = lines.lineNumber();
-      fields.split(line, ',', 5);
+      at = lineNumber;
+      fields.split(lineText, ',', 5);
       Compound c;
       c.id = parseInt(fields[0]);
       c.experimental = labelNumber(fields[1], scratch, "actual class label", lineNumber) - 1;
@@ -68,7 +72,10 @@ PredictionTable readWekaText(const std::string& path, std::string_view text) {
                                    std::to_string(table.compounds[k].predicted[0] + 1) +
                                    "\" is beyond the actual classes 1.." + std::to_string(table.classCount));
   }
-  if (table.compounds.empty()) throw IndexError(0);
+  if (table.compounds.empty()) {
+    at = lines.lineNumber() + 1;
+    throw IndexError(0);
+  }
   return table;
 }
 

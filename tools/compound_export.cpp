@@ -226,16 +226,14 @@ ExportText csvExportText(const results::PredictionTable& table, int model,
                       : "id,experimental,predicted,confidence,model\n";
   for (const std::int32_t index : compounds) {
     const ExportRow row = exportRow(table, model, index);
-    for (const std::string* field :
-         {&row.id, &row.experimental, &row.predicted, &row.confidence, &row.model}) {
-      t.text += results::csvField(*field);
-      t.text += ',';
-    }
-    t.text.pop_back();
+    // Text fields are kept from running as formulas in a spreadsheet; the confidence is a number.
+    t.text += results::csvTextField(row.id) + ',' + results::csvTextField(row.experimental) + ',' +
+              results::csvTextField(row.predicted) + ',' + results::csvField(row.confidence) + ',' +
+              results::csvTextField(row.model);
     if (withSmiles) {
       t.text += ',';
       const auto k = static_cast<std::size_t>(index);
-      if (k < table.smiles.size()) t.text += results::csvField(table.smiles[k]);
+      if (k < table.smiles.size()) t.text += results::csvTextField(table.smiles[k]);
     }
     t.text += '\n';
     ++t.records;

@@ -1,18 +1,20 @@
 // --draw: one record through the viewer's paint pipeline, onto an image or as a list of
 // drawing operations. Text is measured with the same fonts either way, so the listed
 // positions are those of the image.
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 
 #include <cstdio>
 
+#include "errors.h"
 #include "qpainter_canvas.h"
 #include "recording_canvas.h"
 #include "report_plot.h"
 #include "report_run.h"
 #include "report_structures.h"
 #include "structure_view.h"
+#include "text_file.h"
 
 namespace qmreport {
 
@@ -32,14 +34,18 @@ void ensureGuiApp() {
   static QGuiApplication app(argc, argv);
 }
 
-namespace {
-
-int fileCreateError(const std::string& path, const QString& why, std::ostream& err) {
-  err << "Unable to create file \"" << path << "\": " << why.toStdString() << '\n';
-  return kExitFileError;
+int saveImageFile(const std::string& path, bool painted, std::string_view bytes, std::ostream& out,
+                  std::ostream& err) {
+  try {
+    if (!painted) throw results::FileCreateError(path, "the image could not be drawn");
+    results::saveTextAtomic(path, bytes);
+  } catch (const results::FileCreateError& e) {
+    out.flush();
+    err << e.what() << '\n';
+    return kExitFileError;
+  }
+  return kExitOk;
 }
-
-}  // namespace
 
 int runDraw(LoadedSdFile& sd, const ReportOptions& o, std::ostream& out, std::ostream& err) {
   const std::int32_t id = *o.drawId;
@@ -75,15 +81,16 @@ int drawMolecule(const molview::Molecule& molecule, const molview::DrawSettings&
   // Without --ops the options hold an image path.
   const std::string& path = o.image.value();
 
-  // Written completely or not at all, PNG and SVG alike: a failed export leaves an older file of
-  // that name intact.
-  QSaveFile file(QString::fromStdString(path));
-  bool ok = file.open(QIODevice::WriteOnly);
-  if (ok)
-    ok = o.imageSvg ? molview::writeStructureSvg(molecule, settings, &file, size, toErr)
-                    : molview::renderStructureImage(molecule, settings, size, toErr).save(&file, "PNG");
-  if (!ok || !file.commit()) return fileCreateError(path, file.errorString(), err);
-  return kExitOk;
+  // Drawn in memory, then written completely or not at all, PNG and SVG alike: a failed
+  // export leaves an older file of that name intact.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const bool painted =
+      o.imageSvg ? molview::writeStructureSvg(molecule, settings, &buffer, size, toErr)
+                 : molview::renderStructureImage(molecule, settings, size, toErr).save(&buffer, "PNG");
+  const QByteArray& bytes = buffer.data();
+  return saveImageFile(path, painted,
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), out, err);
 }
 
 }  // namespace qmreport

@@ -241,6 +241,10 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
     } else if (a == "--out") {
       once(o.exportOut.has_value());
       o.exportOut = value();
+    } else if (a == "--out-dir") {
+      once(o.outDir.has_value());
+      o.outDir = value();
+      if (o.outDir->empty()) fail("--out-dir: expected a folder, got \"\"");
     } else {
       fail("unknown option " + a);
     }
@@ -274,6 +278,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
     if (c.pending && !csv) c.cls = needCount("--class", c.text, 0);
   checkStatistics(o, haveTable, resamplesGiven);
   checkExport(o, haveTable);
+  if (o.outDir && o.classes.empty() && !o.vote) fail("--out-dir goes with --class or --vote");
   if (o.plot) {
     if (o.drawText) fail("--plot and --draw each make a picture: give one of them");
     if (o.classes.size() != 1 || o.classes.front().all) fail("--plot needs exactly one --class C");
@@ -318,10 +323,13 @@ const char* usageText() {
          "  --model N         switch to model N (1 = the first) and print its matrix and accuracies\n"
          "  --class C         per-class report of class C (0 = the first; a CSV/TSV table's\n"
          "                    label, or else its number) and its ROC<number>.csv beside the SD\n"
-         "                    file (CSV/TSV: in the table's folder); repeatable; 'all' for every class\n"
+         "                    file when that file exists, else in the table's folder (CSV/TSV:\n"
+         "                    always there, with the header threshold,sensitivity,\n"
+         "                    one_minus_specificity); repeatable; 'all' for every class\n"
          "  --vote LIST       majority vote of the models in LIST (1-based, comma-separated),\n"
-         "                    'all' or 'none'; writes Vote.txt beside the SD file (CSV/TSV:\n"
-         "                    Vote.csv in the table's folder)\n"
+         "                    'all' or 'none'; writes Vote.txt where the ROC files go (CSV/TSV:\n"
+         "                    Vote.csv)\n"
+         "  --out-dir DIR     the ROC and vote files go to DIR instead (created when missing)\n"
          "  --formulas        one line per SD record: ID, formula and molecular weight,\n"
          "                    separated by tabs; TABLE may be omitted when --sdf is given\n"
          "  --draw ID         draw SD record ID (with a CSV/TSV table: also the compound whose\n"

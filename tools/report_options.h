@@ -66,6 +66,8 @@ struct ReportOptions {
   std::optional<std::string> exportCell;
   bool exportErrors = false;
   std::optional<std::string> exportOut;
+  // --out-dir: the folder of the ROC and vote files, created when missing.
+  std::optional<std::string> outDir;
 };
 
 // The accepted --resamples range.

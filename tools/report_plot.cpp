@@ -4,7 +4,7 @@
 #include "report_run.h"
 
 #ifdef QM_REPORT_DRAW
-#include <QSaveFile>
+#include <QBuffer>
 
 #include "curve_view.h"
 #include "qpainter_canvas.h"
@@ -29,18 +29,14 @@ int runPlot(const results::AnalysisSession& session, const ReportOptions& o, std
   }
   const std::string& path = o.image.value();
   const QSize size(o.width, o.height);
-  // Written completely or not at all, PNG and SVG alike.
-  QSaveFile file(QString::fromStdString(path));
-  bool ok = file.open(QIODevice::WriteOnly);
-  if (ok)
-    ok = o.imageSvg ? molview::writeCurvePlotSvg(data, &file, size)
-                    : molview::renderCurvePlotImage(data, size).save(&file, "PNG");
-  if (!ok || !file.commit()) {
-    out.flush();
-    err << "Unable to create file \"" << path << "\": " << file.errorString().toStdString() << '\n';
-    return kExitFileError;
-  }
-  return kExitOk;
+  // Drawn in memory, then written completely or not at all, PNG and SVG alike.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const bool painted = o.imageSvg ? molview::writeCurvePlotSvg(data, &buffer, size)
+                                  : molview::renderCurvePlotImage(data, size).save(&buffer, "PNG");
+  const QByteArray& bytes = buffer.data();
+  return saveImageFile(path, painted,
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), out, err);
 }
 #else
 int runPlot(const results::AnalysisSession&, const ReportOptions&, std::ostream&, std::ostream&) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "analysis_session.h"
 #include "report_options.h"
@@ -15,5 +17,11 @@ int runPlot(const results::AnalysisSession& session, const ReportOptions& o, std
 
 // A GUI application for fonts and images; the tool never shows a window (report_draw.cpp).
 void ensureGuiApp();
+
+// An image's bytes written whole through the atomic writer, or the old file left as it was:
+// kExitOk, else kExitFileError with "Unable to create file ..." on err. painted is false when
+// drawing the image failed.
+int saveImageFile(const std::string& path, bool painted, std::string_view bytes, std::ostream& out,
+                  std::ostream& err);
 
 }  // namespace qmreport

@@ -1,6 +1,8 @@
 #include "report_run.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,6 +47,15 @@ void checkRanges(ReportOptions& o, const results::AnalysisSession& session) {
                          models());
 }
 
+// --out-dir's folder, made when it is missing; FileCreateError when that cannot be done.
+std::string outputFolder(const std::string& folder) {
+  std::error_code made, found;
+  std::filesystem::create_directories(folder, made);
+  if (!std::filesystem::is_directory(folder, found))
+    throw results::FileCreateError(folder, made ? made.message() : std::string(std::strerror(ENOTDIR)));
+  return folder;
+}
+
 // The table part, as the window's buttons run it; the structure file it settles on.
 // An export and a --plot come last, from the same session; plotStatus takes their exit status.
 std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outStream, std::ostream& err,
@@ -52,6 +63,7 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outS
                      std::optional<results::PredictionTable>& drawTable) {
   results::AnalysisSession session;
   session.setCsvColumns(o.csvColumns);
+  if (o.outDir) session.setOutputFolder(outputFolder(*o.outDir));
   session.start(o.table, o.format, o.structureFile, out);
   printNotices(session, outStream, err);
   checkRanges(o, session);

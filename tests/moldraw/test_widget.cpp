@@ -178,7 +178,8 @@ private slots:
     QVERIFY(!V.hasStructure());
     QCOMPARE(msgs_.size(), std::size_t(1));
     QCOMPARE(msgs_[0].Kind, MessageKind::Plain);
-    QCOMPARE(msgs_[0].Text, QString("Read quantity; error: Mol. no. 1"));
+    QCOMPARE(msgs_[0].Text,
+             QString("File \"") + Path + QString("\", line 1: Read quantity; error: Mol. no. 1"));
   }
 
   void coincidenceWarnedOncePerRecord() {
@@ -263,24 +264,24 @@ private slots:
     QVERIFY(FromView.dump() != Defaults.dump());
   }
 
-  // The record limit arrives as an information box, reader failures as plain boxes: the kind
-  // comes from where the message arises.
-  void messageKindsComeWithTheMessage() {
+  // A file of more records than the index once held (100,000) loads without a box; a reader
+  // failure is a plain box naming the file and the record's first line.
+  void largeFileLoadsAndReaderFailuresArePlainBoxes() {
     const QString Path = dir_.filePath("limit.sdf");
     {
       std::ofstream F(Path.toStdString(), std::ios::binary);
-      for (int K = 0; K <= kMaxRecords; ++K) F << "\n\n\n  x\n$$$$\n";
+      for (int K = 0; K <= 100000; ++K) F << "\n\n\n  x\n$$$$\n";
     }
     StructureView V;
     Collect(V);
     V.loadSdFile(Path);
-    QCOMPARE(V.recordCount(), kMaxRecords);
-    V.showRecord(7);
-    QCOMPARE(msgs_.size(), std::size_t(2));
-    QCOMPARE(msgs_[0].Kind, MessageKind::Information);
-    QCOMPARE(msgs_[0].Text, QString("User can load up to 100000 mols."));
-    QCOMPARE(msgs_[1].Kind, MessageKind::Plain);
-    QCOMPARE(msgs_[1].Text, QString("Read quantity; error: Mol. no. 7"));
+    QCOMPARE(V.recordCount(), 100001);
+    QVERIFY(msgs_.empty());
+    V.showRecord(100001);
+    QCOMPARE(msgs_.size(), std::size_t(1));
+    QCOMPARE(msgs_[0].Kind, MessageKind::Plain);
+    QCOMPARE(msgs_[0].Text,
+             QString("File \"") + Path + QString("\", line 500001: Read quantity; error: Mol. no. 100001"));
   }
 
   // The batch tool lists a drawing without painting one: its recording canvas must measure text

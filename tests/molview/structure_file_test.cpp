@@ -63,22 +63,25 @@ TEST(SdIndex, WhatCountsAsASeparator) {
   }
 }
 
-TEST(SdIndex, RecordLimit) {
-  // 100,001 records of one atom: one message, the first 100,000 stay reachable.
+TEST(SdIndex, EveryRecordOfALargeFileIsReachable) {
+  // More records than the index once held (100,000): it grows with the file, without a message.
+  constexpr int kRecords = 150001;
   std::string Rec = test::Join(Methane) + "$$$$\n";
   std::string Text;
-  Text.reserve(Rec.size() * (kMaxRecords + 1));
-  for (int I = 0; I <= kMaxRecords; ++I) Text += Rec;
+  Text.reserve(Rec.size() * kRecords);
+  for (int I = 0; I < kRecords; ++I) Text += Rec;
   Viewer V;
   V.Core.loadSdFile(test::WriteTemp("limit.sdf", Text));
-  EXPECT_EQ(V.Messages, std::vector<std::string>{"User can load up to 100000 mols."});
-  EXPECT_EQ(V.Kinds, std::vector<MessageKind>{MessageKind::Information});
-  EXPECT_EQ(V.Core.recordCount(), kMaxRecords);
-  EXPECT_EQ(V.Core.showRecord(kMaxRecords), ViewAction::Invalidate);
-  EXPECT_TRUE(V.Core.hasStructure());
-  EXPECT_EQ(V.Core.showRecord(kMaxRecords + 1), ViewAction::ClearArea);
+  EXPECT_EQ(V.Messages, std::vector<std::string>{});
+  EXPECT_EQ(V.Core.recordCount(), kRecords);
+  for (const int N : {100000, 100001, kRecords}) {
+    EXPECT_EQ(V.Core.showRecord(N), ViewAction::Invalidate) << N;
+    EXPECT_TRUE(V.Core.hasStructure()) << N;
+    EXPECT_EQ(formulaText(V.Core.molecule()), "CH4") << N;
+  }
+  EXPECT_EQ(V.Core.showRecord(kRecords + 1), ViewAction::ClearArea);
   EXPECT_FALSE(V.Core.hasStructure());
-  EXPECT_EQ(V.Messages.size(), 1u);
+  EXPECT_EQ(V.Messages, std::vector<std::string>{});
 }
 
 TEST(SdIndex, MissingPathKeepsThePreviousFile) {
@@ -102,13 +105,17 @@ TEST(SdIndex, NewFileReplacesIndexAndStaleTotalIsHarmless) {
   V.Core.loadSdFile(test::WriteTemp("small.sdf", test::SdText({Ammonia})));
   EXPECT_EQ(V.Core.recordCount(), 1);
   EXPECT_EQ(V.Core.showRecord(2), ViewAction::ClearArea);
-  // An owner that raises the total beyond the index reaches no line outside the file.
+  // An owner cannot raise the total beyond the index, so no line outside the file is reached.
   V.Core.setRecordCount(3);
-  V.Core.showRecord(3);
+  EXPECT_EQ(V.Core.recordCount(), 1);
+  EXPECT_EQ(V.Core.showRecord(3), ViewAction::ClearArea);
   EXPECT_FALSE(V.Core.hasStructure());
-  EXPECT_EQ(V.Messages, std::vector<std::string>{"Read quantity; error: Mol. no. 3"});
-  V.Core.setRecordCount(kMaxRecords + 5);
-  EXPECT_EQ(V.Core.recordCount(), kMaxRecords);
+  V.Core.setRecordCount(0);
+  EXPECT_EQ(V.Core.recordCount(), 0);
+  V.Core.setRecordCount(1);
+  EXPECT_EQ(V.Core.showRecord(1), ViewAction::Invalidate);
+  EXPECT_TRUE(V.Core.hasStructure());
+  EXPECT_EQ(V.Messages, std::vector<std::string>{});
 }
 
 TEST(Settings, Defaults) {

@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
@@ -77,6 +79,68 @@ TEST(AtomicFileWriter, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(message, "Unable to create file \"" + (d / "out.txt") + "\": File too large");
   EXPECT_EQ(ReadFile(d / "out.txt"), "previous\n");
   EXPECT_EQ(d.Names(), std::vector<std::string>{"out.txt"});
+}
+
+// One rule for links, whatever is written: the link stays and the file it names is replaced,
+// atomically; a chain is followed to its end, a relative link from the link's own folder.
+TEST(AtomicFileWriter, WritesThroughLinks) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it names
+    const char* target;                                      // the file that gets the text
+  } cases[] = {
+      {"relative link", {{"out.txt", "data/real.txt"}}, "data/real.txt"},
+      {"chain of links", {{"out.txt", "hop"}, {"hop", "data/real.txt"}}, "data/real.txt"},
+      {"link to a file yet to be made", {{"out.txt", "data/new.txt"}}, "data/new.txt"},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    std::filesystem::create_directory(d / "data");
+    WriteFile(d / "data/real.txt", "previous\n");
+    for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, d / link);
+    saveTextAtomic(d / "out.txt", "new\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(d / "out.txt")) << c.what;
+    EXPECT_EQ(ReadFile(d / c.target), "new\n") << c.what;
+    EXPECT_EQ(ReadFile(d / "out.txt"), "new\n") << c.what;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(d.Path()))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << c.what << ": " << e.path();
+  }
+}
+
+// A replaced file keeps its permission bits; a new one gets the umask's.
+TEST(AtomicFileWriter, KeepsTheModeOfTheReplacedFile) {
+  TempDir d;
+  WriteFile(d / "out.txt", "previous\n");
+  std::filesystem::permissions(d / "out.txt",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  saveTextAtomic(d / "out.txt", "new\n");
+  EXPECT_EQ(std::filesystem::status(d / "out.txt").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A device or a link to one is never replaced by a plain file, and a loop of links is refused.
+TEST(AtomicFileWriter, RefusesWhatIsNoRegularFile) {
+  TempDir d;
+  std::filesystem::create_symlink("/dev/null", d / "null.txt");
+  std::filesystem::create_symlink("b", d / "a");
+  std::filesystem::create_symlink("a", d / "b");
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/null", "not a regular file"},
+      {d / "null.txt", "not a regular file"},
+      {d / "a", "Too many levels of symbolic links"},
+  };
+  for (const auto& [path, reason] : cases) {
+    std::string message;
+    try {
+      saveTextAtomic(path, "new\n");
+    } catch (const FileCreateError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "Unable to create file \"" + path + "\": " + reason);
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink(d / "null.txt"));
+  EXPECT_EQ(d.Names().size(), 3u);
 }
 
 }  // namespace

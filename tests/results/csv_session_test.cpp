@@ -58,7 +58,16 @@ TEST_F(CsvSession, LabelsZeroToNMinusOneReportExactlyAsTheTaggedTable) {
   Csv[1] = Tagged[1];
   Csv.back() = Tagged.back();
   EXPECT_EQ(Csv, Tagged);
-  EXPECT_EQ(ReadFile("examples/ROC2.csv"), TaggedRoc);
+  // The same points, as a CSV file with a header: "fpr;tpr;threshold" becomes
+  // "threshold,tpr,fpr".
+  std::istringstream TaggedLines(TaggedRoc);
+  std::string Line, Want = "threshold,sensitivity,one_minus_specificity\n";
+  std::getline(TaggedLines, Line);
+  while (std::getline(TaggedLines, Line)) {
+    const auto A = Line.find(';'), B = Line.rfind(';');
+    Want += Line.substr(B + 1) + "," + Line.substr(A + 1, B - A - 1) + "," + Line.substr(0, A) + "\n";
+  }
+  EXPECT_EQ(ReadFile("examples/ROC2.csv"), Want);
 
   // The vote rows carry the same values as the tagged vote file's.
   std::istringstream Txt(ReadFile("examples/Vote.txt")), VoteCsv(ReadFile("examples/Vote.csv"));

@@ -351,6 +351,32 @@ TEST(ReadCsv, WrittenFieldsReadBack) {
     EXPECT_EQ(readCsvText("t.csv", "id,y_true,y_pred\n" + csvField(S) + ",a,a\n").ids.at(0), S);
 }
 
+// A text field that a spreadsheet would run as a formula gets a leading apostrophe; a number
+// never does, whatever its sign.
+TEST(ReadCsv, TextFieldsAreKeptFromRunningAsFormulas) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {"+1+2abc", "'+1+2abc"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tlead", "'\tlead"},
+      {"\rlead", "\"'\rlead\""},
+      {"-1", "-1"},
+      {"+0.5", "+0.5"},
+      {"-1e3", "-1e3"},
+      {"active", "active"},
+      {"a=b", "a=b"},
+      {"", ""},
+  };
+  for (const auto& [text, field] : cases) {
+    EXPECT_EQ(csvTextField(text), field) << text;
+    // A table reader (pandas as well) reads the field back as the apostrophe and the text.
+    const std::string want = field == text ? text : "'" + text;
+    EXPECT_EQ(readCsvText("t.csv", "id,y_true,y_pred\n" + field + ",a,a\n").ids.at(0), want) << text;
+  }
+}
+
 // A file is read a block at a time; wherever the blocks end, the table and the first error are
 // those of the whole text.
 TEST(ReadCsv, FileReadInBlocksGivesWhatTheWholeTextGives) {
@@ -431,14 +457,20 @@ TEST(ReadCsv, FieldsOfEveryLength) {
 // line ends and reach past the first block.
 TEST(ReadCsv, HeaderOfAFile) {
   TempDir D;
-  const std::string LongName = "a\n" + std::string(std::size_t{3} << 19, 'x');  // 1.5 MB, a line end inside
+  // 1.6 MB of names of 4,000 bytes, each with a line end inside: more than one block.
+  std::vector<std::string> LongNames{"id"};
+  std::string LongHeader = "id";
+  for (int I = 0; I < 400; ++I) {
+    LongNames.push_back("a" + std::to_string(I) + "\n" + std::string(4000, 'x'));
+    LongHeader += ",\"" + LongNames.back() + "\"";
+  }
   const struct {
     std::string Text;
     std::vector<std::string> Header;
   } Cases[] = {
       {"id;y_true;y_pred\n1;a;a\n", {"id", "y_true", "y_pred"}},
       {"\n\r\nid,\"y,true\",y_pred\r\n1,a,a\n", {"id", "y,true", "y_pred"}},
-      {"id,\"" + LongName + "\",y_pred\n1,a,a\n", {"id", LongName, "y_pred"}},
+      {LongHeader + "\n1,a,a\n", LongNames},
       {"id,y_true,y_pred", {"id", "y_true", "y_pred"}},
       {"\n\n", {}},
   };
@@ -446,6 +478,10 @@ TEST(ReadCsv, HeaderOfAFile) {
     WriteFile(D / "t.csv", C.Text);
     EXPECT_EQ(readCsvHeader(D / "t.csv"), C.Header) << C.Text.substr(0, 40);
   }
+  // A name longer than 4,096 bytes is refused with its line, as in the table itself.
+  WriteFile(D / "t.csv", "\nid,y_true,\"" + std::string(4097, 'x') + "\"\n1,a,a\n");
+  EXPECT_EQ(MessageOf<TableFormatError>([&] { readCsvHeader(D / "t.csv"); }),
+            "Line 2: a column name of 4097 bytes (at most 4096): \"" + std::string(40, 'x') + "...\"");
 }
 
 }  // namespace

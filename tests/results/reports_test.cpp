@@ -15,9 +15,11 @@ const char* const kSeven =
     "#Classes 2\n"
     "1 1 1 0.9\n2 1 1 0.8\n3 0 1 0.7\n4 1 1 0.6\n5 0 0 0.55\n6 1 0 0.7\n7 0 0 0.9\n";
 
+// The table as if read from the structure file's folder: its ROC and vote files go there whether
+// that file exists or not.
 AnalysisSession Opened(const std::string& Text, const std::string& StructureFile = "") {
   AnalysisSession S;
-  S.openText("x.txt", Text, TableFormat::Tagged);
+  S.openText(folderOf(StructureFile) + "x.txt", Text, TableFormat::Tagged);
   S.setStructureFile(StructureFile);
   return S;
 }
@@ -84,9 +86,10 @@ TEST(Reports, RocFileThatCannotBeCreated) {
 
   // A target that cannot be replaced leaves no temporary file behind.
   std::filesystem::create_directory(D / "ROC0.csv");
+  WriteFile(D / "set1.sdf", "");
   T.setStructureFile(D / "set1.sdf");
   EXPECT_NE(MessageOf<FileCreateError>([&] { T.reportClass(0, M); }), "");
-  EXPECT_EQ(D.Names(), (std::vector<std::string>{"ROC0.csv"}));
+  EXPECT_EQ(D.Names(), (std::vector<std::string>{"ROC0.csv", "set1.sdf"}));
 }
 
 // One compound, three models; each case ticks models and expects the vote line.

@@ -185,8 +185,9 @@ TEST_F(DemoSession, StartWithoutReaderAndWithAStructureChoice) {
   Memo.clear();
   ASSERT_TRUE(S.start("examples/demo.txt", TableFormat::Tagged, std::string("elsewhere/set.sdf"), Sink));
   EXPECT_EQ(S.structureFile(), "elsewhere/set.sdf") << "the user's choice wins over the table's";
-  EXPECT_EQ(S.rocFilePath(0), "elsewhere/ROC0.csv");
-  EXPECT_EQ(S.voteFilePath(), "elsewhere/Vote.txt");
+  // That file is not there: the ROC and vote files go beside the table, not to its folder.
+  EXPECT_EQ(S.rocFilePath(0), "examples/ROC0.csv");
+  EXPECT_EQ(S.voteFilePath(), "examples/Vote.txt");
 
   // No reader takes the file: the table already open is shown again from its first compound.
   S.selectModel(1);

@@ -127,43 +127,53 @@ TEST(ReadTagged, DefaultStructureFileBesideTheTable) {
   EXPECT_EQ(S.structureFile(), D / "set.sdf") << "the session starts with the table's structure file";
 }
 
-// Every way a table can fail, each after a good table was loaded: the error and its message,
-// and a session left empty and consistent.
+// Every way a table can fail, each after a good table was loaded: the error and its message
+// (naming the file and the line), and a session left empty and consistent.
 TEST(ReadTagged, FailuresLeaveTheSessionEmpty) {
   const struct {
     const char* Text;
     Fail Kind;
     const char* Message;
   } Cases[] = {
-      {"#SDF\n#Classes 2\n1 0 0\n", Fail::List, "List index (1) out of bounds"},
-      {"#Classes\n1 0 0\n", Fail::List, "List index (1) out of bounds"},
-      {"#Classes 2\n#Predictions\n1 0 0\n", Fail::List, "List index (1) out of bounds"},
-      {"#Classes 2\n#Predictions 2\n1 0 1\n", Fail::List, "List index (3) out of bounds"},
-      {"#Classes 2\n1\n", Fail::List, "List index (1) out of bounds"},
-      {"#Classes 2\n", Fail::List, "List index (0) out of bounds"},
-      {"", Fail::List, "List index (0) out of bounds"},
-      {"#Classes 2\n1 0 x\n", Fail::Convert, "\"x\" is an invalid integer"},
-      {"#Classes 2\n1.5 0 1\n", Fail::Convert, "\"1.5\" is an invalid integer"},
-      {"#Classes 2\n#Comment 0 1\n", Fail::Convert, "\"#Comment\" is an invalid integer"},
-      {"#classes 2\n1 0 1\n", Fail::Convert, "\"#classes\" is an invalid integer"},
-      {"#Classes two\n", Fail::Convert, "\"two\" is an invalid integer"},
-      {"#Classes 2\n1 0 1 abc\n", Fail::Convert, "\"abc\" is an invalid float"},
-      {"#Classes 2\n1 0 1 0,5\n", Fail::Convert, "\"0,5\" is an invalid float"},
-      {"#Classes 2\n1 0 1 nan\n", Fail::Convert, "\"nan\" is an invalid float"},
-      {"#Classes 2\n#Predictions 2\n#Weights 1 x\n", Fail::Convert, "\"x\" is an invalid float"},
-      {"1 0 1\n#Classes 2\n", Fail::Format, "Line 1: data line before \"#Classes\""},
-      {"#Predictions 1\n\n1 0 1\n", Fail::Format, "Line 3: data line before \"#Classes\""},
-      {"#Classes 2\n1 2 1\n", Fail::Format, "Line 2: experimental class \"2\" is not in 0..1"},
-      {"#Classes 2\n1 -1 1\n", Fail::Format, "Line 2: experimental class \"-1\" is not in 0..1"},
-      {"#Classes 2\n1 0 3\n", Fail::Format, "Line 2: prediction \"3\" of model 1 is not in 0..2 or \"?\""},
+      {"#SDF\n#Classes 2\n1 0 0\n", Fail::List, "File \"x.txt\", line 1: List index (1) out of bounds"},
+      {"#Classes\n1 0 0\n", Fail::List, "File \"x.txt\", line 1: List index (1) out of bounds"},
+      {"#Classes 2\n#Predictions\n1 0 0\n", Fail::List,
+       "File \"x.txt\", line 2: List index (1) out of bounds"},
+      {"#Classes 2\n#Predictions 2\n1 0 1\n", Fail::List,
+       "File \"x.txt\", line 3: List index (3) out of bounds"},
+      {"#Classes 2\n1\n", Fail::List, "File \"x.txt\", line 2: List index (1) out of bounds"},
+      {"#Classes 2\n", Fail::List, "File \"x.txt\", line 2: List index (0) out of bounds"},
+      {"", Fail::List, "File \"x.txt\", line 1: List index (0) out of bounds"},
+      {"#Classes 2\n1 0 x\n", Fail::Convert, "File \"x.txt\", line 2: \"x\" is an invalid integer"},
+      {"#Classes 2\n1.5 0 1\n", Fail::Convert, "File \"x.txt\", line 2: \"1.5\" is an invalid integer"},
+      {"#Classes 2\n#Comment 0 1\n", Fail::Convert,
+       "File \"x.txt\", line 2: \"#Comment\" is an invalid integer"},
+      {"#classes 2\n1 0 1\n", Fail::Convert, "File \"x.txt\", line 1: \"#classes\" is an invalid integer"},
+      {"#Classes two\n", Fail::Convert, "File \"x.txt\", line 1: \"two\" is an invalid integer"},
+      {"#Classes 2\n1 0 1 abc\n", Fail::Convert, "File \"x.txt\", line 2: \"abc\" is an invalid float"},
+      {"#Classes 2\n1 0 1 0,5\n", Fail::Convert, "File \"x.txt\", line 2: \"0,5\" is an invalid float"},
+      {"#Classes 2\n1 0 1 nan\n", Fail::Convert, "File \"x.txt\", line 2: \"nan\" is an invalid float"},
+      {"#Classes 2\n#Predictions 2\n#Weights 1 x\n", Fail::Convert,
+       "File \"x.txt\", line 3: \"x\" is an invalid float"},
+      {"1 0 1\n#Classes 2\n", Fail::Format, "File \"x.txt\", line 1: data line before \"#Classes\""},
+      {"#Predictions 1\n\n1 0 1\n", Fail::Format, "File \"x.txt\", line 3: data line before \"#Classes\""},
+      {"#Classes 2\n1 2 1\n", Fail::Format,
+       "File \"x.txt\", line 2: experimental class \"2\" is not in 0..1"},
+      {"#Classes 2\n1 -1 1\n", Fail::Format,
+       "File \"x.txt\", line 2: experimental class \"-1\" is not in 0..1"},
+      {"#Classes 2\n1 0 3\n", Fail::Format,
+       "File \"x.txt\", line 2: prediction \"3\" of model 1 is not in 0..2 or \"?\""},
       {"#Classes 2\n#Predictions 2\n1 0 1 -1\n", Fail::Format,
-       "Line 3: prediction \"-1\" of model 2 is not in 0..2 or \"?\""},
-      {"#Classes 0\n", Fail::Format, "Line 1: number of classes \"0\" is not in 1..1000"},
-      {"#Classes 1000000\n", Fail::Format, "Line 1: number of classes \"1000000\" is not in 1..1000"},
-      {"#Classes 2\n#Predictions -1\n", Fail::Format, "Line 2: number of models \"-1\" is not in 1..1000000"},
-      {"#Classes 2\n1 0 1\n#Classes 3\n", Fail::Format, "Line 3: \"#Classes\" after the first data line"},
+       "File \"x.txt\", line 3: prediction \"-1\" of model 2 is not in 0..2 or \"?\""},
+      {"#Classes 0\n", Fail::Format, "File \"x.txt\", line 1: number of classes \"0\" is not in 1..1000"},
+      {"#Classes 1000000\n", Fail::Format,
+       "File \"x.txt\", line 1: number of classes \"1000000\" is not in 1..1000"},
+      {"#Classes 2\n#Predictions -1\n", Fail::Format,
+       "File \"x.txt\", line 2: number of models \"-1\" is not in 1..1000000"},
+      {"#Classes 2\n1 0 1\n#Classes 3\n", Fail::Format,
+       "File \"x.txt\", line 3: \"#Classes\" after the first data line"},
       {"#Classes 2\n1 0 1\n#Predictions 2\n", Fail::Format,
-       "Line 3: \"#Predictions\" after the first data line"},
+       "File \"x.txt\", line 3: \"#Predictions\" after the first data line"},
   };
   for (const auto& C : Cases) {
     AnalysisSession T;
@@ -187,8 +197,9 @@ TEST(ReadTagged, MissingFileNamesThePath) {
       << "a folder is no table";
   WriteFile(D / "empty.txt", "");
   EXPECT_EQ(MessageOf<IndexError>([&] { readTaggedTable(D / "empty.txt"); }), "List index (0) out of bounds");
-  EXPECT_EQ(MessageOf<IndexError>([&] { readTaggedTable("/dev/null"); }), "List index (0) out of bounds")
-      << "a file that is not a regular file is read, not mapped";
+  // A device may never end (/dev/zero): what is no regular file is refused at once.
+  EXPECT_EQ(MessageOf<FileOpenError>([&] { readTaggedTable("/dev/null"); }),
+            "Unable to open file \"/dev/null\": not a regular file");
 }
 
 }  // namespace

@@ -64,25 +64,31 @@ TEST(ReadWeka, FailuresLeaveTheSessionEmpty) {
     Fail Kind;
     const char* Message;
   } Cases[] = {
-      {"Relation:\n" + H + "1,1:a,1:a,,0.5\n", Fail::List, "List index (1) out of bounds"},
-      {"no header here\n1,1:a,1:a,,0.5\n", Fail::List, "List index (0) out of bounds"},
-      {H + "\n1,1:a,1:a,,0.5\n", Fail::List, "List index (0) out of bounds"},
-      {H, Fail::List, "List index (0) out of bounds"},
-      {H + "1,1:a,1:a\n", Fail::List, "List index (4) out of bounds"},
+      {"Relation:\n" + H + "1,1:a,1:a,,0.5\n", Fail::List,
+       "File \"none.out\", line 1: List index (1) out of bounds"},
+      {"no header here\n1,1:a,1:a,,0.5\n", Fail::List,
+       "File \"none.out\", line 3: List index (0) out of bounds"},
+      {H + "\n1,1:a,1:a,,0.5\n", Fail::List, "File \"none.out\", line 3: List index (0) out of bounds"},
+      {H, Fail::List, "File \"none.out\", line 2: List index (0) out of bounds"},
+      {H + "1,1:a,1:a\n", Fail::List, "File \"none.out\", line 2: List index (4) out of bounds"},
       {"inst#     actual  predicted error prediction\n1 1:a 1:a  0.5\n", Fail::List,
-       "List index (0) out of bounds"},  // the plain-text listing is not recognised
-      {H + "1,?,1:a,,0.5\n", Fail::Convert, "\"?\" is an invalid integer"},
-      {H + "x,1:a,1:a,,0.5\n", Fail::Convert, "\"x\" is an invalid integer"},
-      {H + "1,1:very active,1:very active,,0.9\n", Fail::Convert, "\"active\" is an invalid integer"},
-      {H + "1,1:a,2:b,+,*0.9\n", Fail::Convert, "\"*0.9\" is an invalid float"},
+       "File \"none.out\", line 3: List index (0) out of bounds"},  // the plain-text listing is not
+                                                                    // recognised
+      {H + "1,?,1:a,,0.5\n", Fail::Convert, "File \"none.out\", line 2: \"?\" is an invalid integer"},
+      {H + "x,1:a,1:a,,0.5\n", Fail::Convert, "File \"none.out\", line 2: \"x\" is an invalid integer"},
+      {H + "1,1:very active,1:very active,,0.9\n", Fail::Convert,
+       "File \"none.out\", line 2: \"active\" is an invalid integer"},
+      {H + "1,1:a,2:b,+,*0.9\n", Fail::Convert, "File \"none.out\", line 2: \"*0.9\" is an invalid float"},
       {H + "1,1:a,3:c,+,0.9\n2,2:b,2:b,,0.8\n", Fail::Format,
-       "Line 2: predicted class label \"3\" is beyond the actual classes 1..2"},
+       "File \"none.out\", line 2: predicted class label \"3\" is beyond the actual classes 1..2"},
       {H + "1,1:a,2:b,+,0.9\n", Fail::Format,
-       "Line 2: predicted class label \"2\" is beyond the actual classes 1..1"},
-      {H + "1,0:a,1:a,,0.9\n", Fail::Format, "Line 2: actual class label \"0\" is not in 1..1000"},
-      {H + "1,1:a,-2:a,,0.9\n", Fail::Format, "Line 2: predicted class label \"-2\" is not in 1..1000"},
+       "File \"none.out\", line 2: predicted class label \"2\" is beyond the actual classes 1..1"},
+      {H + "1,0:a,1:a,,0.9\n", Fail::Format,
+       "File \"none.out\", line 2: actual class label \"0\" is not in 1..1000"},
+      {H + "1,1:a,-2:a,,0.9\n", Fail::Format,
+       "File \"none.out\", line 2: predicted class label \"-2\" is not in 1..1000"},
       {H + "1,-2147483648:a,1:a,,0.9\n", Fail::Format,
-       "Line 2: actual class label \"-2147483648\" is not in 1..1000"},
+       "File \"none.out\", line 2: actual class label \"-2147483648\" is not in 1..1000"},
   };
   for (const auto& C : Cases) {
     AnalysisSession T;

@@ -44,7 +44,9 @@ std::string ReadTable(results::AnalysisSession& T, const std::string& Path) {
                                           : results::TableFormat::Tagged);
   } catch (const results::Error& E) {
     EXPECT_FALSE(T.isOpen()) << "a failed read must leave an empty session";
-    return E.what();
+    // Every message names the file first; the cases hold the rest ("line 3: ...").
+    const std::string Place = "File \"" + Path + "\", ", Msg = E.what();
+    return Msg.starts_with(Place) ? Msg.substr(Place.size()) : "(the file is not named) " + Msg;
   }
   return "";
 }
@@ -79,43 +81,45 @@ using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Readers, TableDamage,
     testing::Values(
-        TableCase{"empty.txt", "", "List index (0) out of bounds", 0},
-        TableCase{"empty.out", "", "List index (0) out of bounds", 0},
-        TableCase{"blank_and_nul.txt", "\n\r\n \t\n\0\0\0\n"s, "List index (0) out of bounds", 0},
+        TableCase{"empty.txt", "", "line 1: List index (0) out of bounds", 0},
+        TableCase{"empty.out", "", "line 1: List index (0) out of bounds", 0},
+        TableCase{"blank_and_nul.txt", "\n\r\n \t\n\0\0\0\n"s, "line 5: List index (0) out of bounds", 0},
         // Binary garbage: the first field is read as a compound number.
         TableCase{"garbage.txt",
                   "\x7f"
                   "ELF\x02\x01\x01\0\0\0\0\n\xff\xfe"s,
-                  "\"\x7f"
+                  "line 1: \"\x7f"
                   "ELF\" is an invalid integer",
                   0},
-        TableCase{"garbage.out", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s, "List index (0) out of bounds",
-                  0},
+        TableCase{"garbage.out", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s,
+                  "line 5: List index (0) out of bounds", 0},
         // NUL is a blank like any control character.
         TableCase{"nul_separates.txt", "#Classes\0 2\n1\t0\0001\n"s, "", 1},
         TableCase{"nul_separates.out", H + "1,1:a\0,1:a,,0.5\n"s, "", 1},
         // Numbers beyond 32 bits.
-        TableCase{"id_overflow.txt", "#Classes 2\n4294967297 0 1\n", "\"4294967297\" is an invalid integer",
-                  0},
-        TableCase{"classes_overflow.txt", "#Classes 2147483648\n", "\"2147483648\" is an invalid integer", 0},
+        TableCase{"id_overflow.txt", "#Classes 2\n4294967297 0 1\n",
+                  "line 2: \"4294967297\" is an invalid integer", 0},
+        TableCase{"classes_overflow.txt", "#Classes 2147483648\n",
+                  "line 1: \"2147483648\" is an invalid integer", 0},
         TableCase{"negative_overflow.txt", "#Predictions -2147483649\n",
-                  "\"-2147483649\" is an invalid integer", 0},
+                  "line 1: \"-2147483649\" is an invalid integer", 0},
         TableCase{"label_overflow.out", H + "1,4294967296:a,1:a,,0.5\n",
-                  "\"4294967296\" is an invalid integer", 0},
-        TableCase{"float_overflow.txt", "#Classes 2\n1 0 1 1e400\n", "\"1e400\" is an invalid float", 0},
-        TableCase{"nan.txt", "#Classes 2\n1 0 1 nan\n", "\"nan\" is an invalid float", 0},
+                  "line 2: \"4294967296\" is an invalid integer", 0},
+        TableCase{"float_overflow.txt", "#Classes 2\n1 0 1 1e400\n", "line 2: \"1e400\" is an invalid float",
+                  0},
+        TableCase{"nan.txt", "#Classes 2\n1 0 1 nan\n", "line 2: \"nan\" is an invalid float", 0},
         // Counts: refused beyond the documented limits before anything is sized by them.
         TableCase{"huge_classes.txt", "#Classes 2147483647\n1 0 1\n",
-                  "Line 1: number of classes \"2147483647\" is not in 1..1000", 0},
+                  "line 1: number of classes \"2147483647\" is not in 1..1000", 0},
         TableCase{"zero_classes.txt", "#Classes 0\n1 0 1\n",
-                  "Line 1: number of classes \"0\" is not in 1..1000", 0},
+                  "line 1: number of classes \"0\" is not in 1..1000", 0},
         TableCase{"huge_predictions.txt", "#Classes 2\n#Predictions 2000000000\n1 0 1\n",
-                  "Line 2: number of models \"2000000000\" is not in 1..1000000", 0},
+                  "line 2: number of models \"2000000000\" is not in 1..1000000", 0},
         // At the limit the weight table is a few MB, and the short data line ends the read.
         TableCase{"limit_predictions.txt", "#Classes 2\n#Predictions 1000000\n1 0 1\n",
-                  "List index (3) out of bounds", 0},
+                  "line 3: List index (3) out of bounds", 0},
         TableCase{"huge_label.out", H + "1,1001:a,1:a,,\n",
-                  "Line 2: actual class label \"1001\" is not in 1..1000", 0},
+                  "line 2: actual class label \"1001\" is not in 1..1000", 0},
         // Line ends.
         TableCase{"cr_only.txt", "#Classes 2\r#Predictions 1\r1 0 1\r2 1 0\r", "", 2},
         TableCase{"mixed.txt", "#Classes 2\r\n1 0 1\n2 1 0\r3 1 1\r\n\n", "", 3},
@@ -124,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         // CSV: NUL is an ordinary byte of a field; a quote that never closes names its line.
         TableCase{"nul.csv", "y_true,y_pred\na\0b,a\0b\n\0,\0\n"s, "", 2},
         TableCase{"never_closed.csv", "y_true,y_pred\na,b\n\"a,b\nc,d\n",
-                  "Line 3: a quoted field that is never closed (expected a closing \")", 0},
+                  "line 3: a quoted field that is never closed (expected a closing \")", 0},
         TableCase{
             "garbage.csv", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0"s,
-            "Line 1: no experimental class column (expected one named y_true, experimental, exp, actual, "
+            "line 1: no experimental class column (expected one named y_true, experimental, exp, actual, "
             "observed, true, label, class or target, or one chosen) in the header \"\x89PNG\": choose it "
             "with "
             "--exp COL, or in the window's column dialog",
@@ -209,23 +213,25 @@ INSTANTIATE_TEST_SUITE_P(
     Readers, HugeLine,
     testing::Values(
         // A number of 64 Mi digits.
-        HugeLineCase{"digits.txt", "#Classes 2\n", "1", "\n", "\"" + kOnes64 + "...\" is an invalid integer"},
+        HugeLineCase{"digits.txt", "#Classes 2\n", "1", "\n",
+                     "line 2: \"" + kOnes64 + "...\" is an invalid integer"},
         // A valid data line followed by 32 Mi ignored fields.
         HugeLineCase{"fields.txt", "#Classes 2\n#Predictions 1\n1 0 1 0.5", " 7", "\n", ""},
         // 16 Mi blank lines: no data line. (Fewer than 64 Mi: each line costs a loop turn, which
         // is slow in a sanitized debug build, and 16 Mi records would already reserve 1 GiB.)
-        HugeLineCase{"blank_lines.txt", "", "\n", "", "List index (0) out of bounds", 16u << 20},
+        HugeLineCase{"blank_lines.txt", "", "\n", "", "line 16777217: List index (0) out of bounds",
+                     16u << 20},
         // 64 Mi empty prediction columns.
-        HugeLineCase{"commas.out", H, ",", "\n", "\"\" is an invalid integer"},
+        HugeLineCase{"commas.out", H, ",", "\n", "line 2: \"\" is an invalid integer"},
         // A run-information line of 32 Mi fields before the listing.
         // CSV: a header of 32 Mi columns, refused at the limit; a row of 32 Mi fields; one field
         // of 64 MiB in quotes that never close.
         HugeLineCase{"columns.csv", "y_true,y_pred", ",c", "\n",
-                     "Line 1: more than 1048576 columns in the header"},
+                     "line 1: more than 1048576 columns in the header"},
         HugeLineCase{"fields.csv", "y_true,y_pred\na,a", ",x", "\n",
-                     "Line 2: 33554434 fields, expected 2 as in the header"},
+                     "line 2: 33554434 fields, expected 2 as in the header"},
         HugeLineCase{"open_quote.csv", "y_true,y_pred\na,\"", "x", "\n",
-                     "Line 2: a quoted field that is never closed (expected a closing \")"},
+                     "line 2: a quoted field that is never closed (expected a closing \")"},
         HugeLineCase{"relation.out", "Relation: a.sdf", " b", "\n" + H + "1,1:a,1:a,,\n", ""}),
     CaseName<HugeLineCase>);
 
@@ -234,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VoteOfHugeConfidences, FileReadsBack) {
   Scratch D;
   results::AnalysisSession T;
-  T.openText("t.txt", "#Classes 2\n#Predictions 2\n1 0 0 0 1e308 1e308\n2 1 1 1 -1e308 -1e308\n",
+  T.openText(D / "t.txt", "#Classes 2\n#Predictions 2\n1 0 0 0 1e308 1e308\n2 1 1 1 -1e308 -1e308\n",
              results::TableFormat::Tagged);
   T.setStructureFile(D / "set.sdf");
   std::vector<std::string> Memo;
@@ -303,7 +309,11 @@ TEST_P(SdDamage, GivesItsMessage) {
       }
     }
   }
-  EXPECT_EQ(Msgs, C.Messages);
+  // A reader's message names the file and the record's first line.
+  std::string Want = C.Messages;
+  if (const auto At = Want.find("{record 1}"); At != std::string::npos)
+    Want.replace(At, 10, "File \"" + Path + "\", line 1: ");
+  EXPECT_EQ(Msgs, Want);
   if (C.Lines >= 0) {
     EXPECT_EQ(Lines, C.Lines);
   }
@@ -316,16 +326,16 @@ INSTANTIATE_TEST_SUITE_P(
         SdCase{"garbage.sdf",
                "\x7f"
                "ELF\x02\x01\0\0\xff\xfe$$$$\n\x01\x02"s,
-               "Read quantity; error: Mol. no. 1", false, 0},
+               "{record 1}Read quantity; error: Mol. no. 1", false, 0},
         // NULs are padding: a counts line of NULs reads as no atoms and no bonds.
         SdCase{"nul_counts.sdf", "a\nb\nc\n\0\0\0\0\0\0\nM  END\n$$$$\n"s, "", true, 0},
         // The atom count has three columns: "1000000" promises 100 atoms, which are not there.
         SdCase{"million_atoms.sdf", Record(Counts("1000000", ""), {Atom(kXYZ0, "C")}),
-               "Read quantity; error: Mol. no. 1", false, 0},
+               "{record 1}Read quantity; error: Mol. no. 1", false, 0},
         SdCase{"max_counts.sdf", Record(Counts("999", "999"), {Atom(kXYZ0, "C")}),
-               "Read quantity; error: Mol. no. 1", false, 0},
-        SdCase{"negative_count.sdf", Record(Counts(" -1", "  0"), {}), "Read quantity; error: Mol. no. 1",
-               false, 0},
+               "{record 1}Read quantity; error: Mol. no. 1", false, 0},
+        SdCase{"negative_count.sdf", Record(Counts(" -1", "  0"), {}),
+               "{record 1}Read quantity; error: Mol. no. 1", false, 0},
         // Bonds to atoms that do not exist are skipped by the drawing; the good bond is drawn.
         SdCase{"bond_to_0.sdf",
                Record(Counts("  2", "  2"),
@@ -367,15 +377,23 @@ INSTANTIATE_TEST_SUITE_P(
             "", true, 2}),
     CaseName<SdCase>);
 
-TEST(SdDamage, MoreRecordsThanTheIndexHolds) {
+TEST(SdDamage, EveryEmptyRecordOfALargeFileIsIndexed) {
   Scratch D;
   const std::string Path = D / "many.sdf";
-  robust::WriteRepeated(Path, "", "$$$$\n", 5 * (molview::kMaxRecords + 1), "");
+  // Over 200,000 separator lines, more than the index once held.
+  const auto Records =
+      static_cast<std::int32_t>(robust::WriteRepeated(Path, "", "$$$$\n", 5 * 200000, "") / 5);
+  ASSERT_GT(Records, 200000);
   std::vector<std::string> Msgs;
   molview::StructureFile Core([&](molview::MessageKind, const std::string& M) { Msgs.push_back(M); });
   Core.loadSdFile(Path);
-  EXPECT_EQ(Core.recordCount(), molview::kMaxRecords);
-  EXPECT_EQ(Msgs, std::vector<std::string>{"User can load up to 100000 mols."});
+  EXPECT_EQ(Core.recordCount(), Records);
+  EXPECT_EQ(Msgs, std::vector<std::string>{});
+  // An empty record is refused by its reader, by number and place, wherever it is.
+  Core.showRecord(150000);
+  EXPECT_FALSE(Core.hasStructure());
+  EXPECT_EQ(Msgs, std::vector<std::string>{"File \"" + Path +
+                                           "\", line 150000: Read quantity; error: Mol. no. 150000"});
 }
 
 TEST(SdDamage, HugeHeaderLineStaysInProportion) {

@@ -229,6 +229,21 @@ TEST(CompoundExport, CsvQuotesFieldsAndReadsBackAsATable) {
             "id,experimental,predicted,confidence,model,smiles\n\"b\"\"q\",inactive,,0,rf_pred,\"C,C\"\n");
 }
 
+// Ids, labels and model names that would run as formulas in a spreadsheet get an apostrophe;
+// the confidence is a number and never does.
+TEST(CompoundExport, CsvTextFieldsDoNotRunAsFormulas) {
+  TempDir dir;
+  results::PredictionTable t = table();
+  t.ids[0] = "=HYPERLINK(\"http://evil\")";
+  t.classLabels = {"-active", "@inactive"};
+  t.modelNames = {"+model"};
+  t.compounds[0].confidence[0] = -0.5;
+  exportCompounds(t, 0, {0}, {}, dir / "c.csv");
+  const std::vector<std::string> lines = linesOf(ReadFile(dir / "c.csv"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "\"'=HYPERLINK(\"\"http://evil\"\")\",'-active,'@inactive,-0.5,'+model");
+}
+
 TEST(CompoundExport, FailuresLeaveNoFile) {
   TempDir dir;
   const results::PredictionTable t = table();

@@ -189,8 +189,10 @@ TEST_F(ReportTool, ClassReportsRunInTheOrderGivenAndRepeatOnlyAfterAnotherClass)
 TEST_F(ReportTool, CurveGoesBesideTheStructureFileTheOptionOrTableNames) {
   Dir.Write("roc.txt", RocTable);
   Dir.Write("tagged.txt", "#SDF sets/own.sdf\n" + RocTable);
-  Dir.Write("sets/.keep", "");
-  Dir.Write("other/.keep", "");
+  Dir.Write("gone.txt", "#SDF ../elsewhere/x.sdf\n" + RocTable);
+  Dir.Write("sets/own.sdf", "\n");
+  Dir.Write("other/x.sdf", "\n");
+  Dir.Write("tables/roc.txt", RocTable);
   struct Case {
     Lines Args;
     std::string File;
@@ -198,6 +200,9 @@ TEST_F(ReportTool, CurveGoesBesideTheStructureFileTheOptionOrTableNames) {
       {{"tagged.txt", "--class", "1"}, "sets/ROC1.csv"},                           // the table's "#SDF"
       {{"tagged.txt", "--sdf", "other/x.sdf", "--class", "1"}, "other/ROC1.csv"},  // --sdf wins
       {{"roc.txt", "--sdf", "other/x.sdf", "--class", "1"}, "other/ROC1.csv"},
+      // A structure file that is not there sends nothing elsewhere: the table's folder.
+      {{"gone.txt", "--class", "1"}, "ROC1.csv"},
+      {{"tables/roc.txt", "--sdf", "other/missing.sdf", "--class", "1"}, "tables/ROC1.csv"},
   };
   for (const Case& C : Cases) {
     const ToolResult R = Run(C.Args);
@@ -234,11 +239,11 @@ TEST_F(ReportTool, ClassAllOverTheExamplesWritesOneCurvePerClassAndTheVote) {
 
 TEST_F(ReportTool, UnwritableCurveIsAFileErrorAfterTheReportLines) {
   Dir.Write("roc.txt", RocTable);
-  const ToolResult R = Run({"roc.txt", "--sdf", "no-such-folder/x.sdf", "--class", "1"});
+  Dir.Write("ROC1.csv/inside", "a folder stands where the file would go");
+  const ToolResult R = Run({"roc.txt", "--class", "1"});
   EXPECT_EQ(R.Status, 1);
-  EXPECT_EQ(R.OutLines(), Concat(RocStart, Class1Report("no-such-folder/ROC1.csv")));
-  EXPECT_NE(R.Err.find("no-such-folder/ROC1.csv"), std::string::npos) << R.Err;
-  EXPECT_EQ(SplitLines(R.Err).size(), 1u) << R.Err;
+  EXPECT_EQ(R.OutLines(), Concat(RocStart, Class1Report("ROC1.csv")));
+  EXPECT_EQ(R.Err, "Unable to create file \"ROC1.csv\": Is a directory\n");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,8 +318,8 @@ TEST_F(ReportTool, ReaderErrorsEndWithStatus1AndTheMessageOnStandardError) {
     std::string ErrStart;
   } Cases[] = {
       {"missing.txt", "Unable to open file \"missing.txt\""},
-      {"bad-id.txt", "\"x\" is an invalid integer"},
-      {"no-header.out", "List index (0) out of bounds"},
+      {"bad-id.txt", "File \"bad-id.txt\", line 3: \"x\" is an invalid integer"},
+      {"no-header.out", "File \"no-header.out\", line 3: List index (0) out of bounds"},
   };
   for (const Case& C : Cases) {
     const ToolResult R = Run({C.Table, "--class", "0", "--vote", "all"});
@@ -513,8 +518,10 @@ TEST_F(ReportTool, FormulasReportAnUnreadableRecordWithTheViewerMessage) {
   Dir.Write("set.sdf", Ethane + Unreadable + Water);
   const ToolResult R = Run({"--sdf", "set.sdf", "--formulas"});
   EXPECT_EQ(R.Status, 0) << R.Err;
-  EXPECT_EQ(R.OutLines(),
-            (Lines{"1\tC2H6\t30.069", "2\terror\tRead quantity; error: Mol. no. 2", "3\tOH2\t18.015"}));
+  EXPECT_EQ(R.OutLines(), (Lines{"1\tC2H6\t30.069",
+                                 "2\terror\tFile \"" + (Dir.Path() / "set.sdf").string() +
+                                     "\", line 10: Read quantity; error: Mol. no. 2",
+                                 "3\tOH2\t18.015"}));
 }
 
 TEST_F(ReportTool, MissingStructureFileIsAFileErrorOnlyWhenStructuresAreAsked) {

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,4 +137,28 @@ ToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bo
   fs::remove(OutFile, Ec);
   fs::remove(ErrFile, Ec);
   return R;
+}
+
+// The limit and the ignored signal are set in this process while the tool runs: the child
+// inherits both, and this process writes nothing meanwhile.
+ToolResult RunToolOnFullDisk(const std::vector<std::string>& Args, const fs::path& Cwd,
+                             unsigned long long Bytes) {
+  rlimit Old{};
+  ::getrlimit(RLIMIT_FSIZE, &Old);
+  struct sigaction Ignore {
+  }, OldSignal{};
+  Ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &Ignore, &OldSignal);
+  // Lifted again when RunTool is done; it reads the captured output back, which is no write.
+  struct Restore {
+    rlimit Limit;
+    struct sigaction Signal;
+    ~Restore() {
+      ::setrlimit(RLIMIT_FSIZE, &Limit);
+      ::sigaction(SIGXFSZ, &Signal, nullptr);
+    }
+  } Restorer{Old, OldSignal};
+  const rlimit Limited{static_cast<rlim_t>(Bytes), Old.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &Limited);
+  return RunTool(Args, Cwd);
 }

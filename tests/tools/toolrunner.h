@@ -39,6 +39,10 @@ private:
 // standard error is a pseudo-terminal, as in an interactive shell.
 ToolResult RunTool(const std::vector<std::string>& Args, const std::filesystem::path& Cwd,
                    bool ErrOnTerminal = false);
+// The same with writes to regular files limited to Bytes (RLIMIT_FSIZE, its signal ignored), so
+// that a write fails as on a full disk; the captured output counts against the limit too.
+ToolResult RunToolOnFullDisk(const std::vector<std::string>& Args, const std::filesystem::path& Cwd,
+                             unsigned long long Bytes);
 
 std::vector<std::string> SplitLines(const std::string& Text);
 
