@@ -241,6 +241,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
     } else if (a == "--out") {
       once(o.exportOut.has_value());
       o.exportOut = value();
+    } else if (parseWhyOption(a, value, o.why)) {
     } else {
       fail("unknown option " + a);
     }
@@ -271,6 +272,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
     if (c.pending && !csv) c.cls = needCount("--class", c.text, 0);
   checkStatistics(o, haveTable, resamplesGiven);
   checkExport(o, haveTable);
+  checkWhyOptions(o, haveTable);
   if (o.plot) {
     if (o.drawText) fail("--plot and --draw each make a picture: give one of them");
     if (o.classes.size() != 1 || o.classes.front().all) fail("--plot needs exactly one --class C");

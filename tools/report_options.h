@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "csv_table_reader.h"
+#include "report_why.h"
 #include "table_readers.h"
 
 namespace qmreport {
@@ -66,6 +67,8 @@ struct ReportOptions {
   std::optional<std::string> exportCell;
   bool exportErrors = false;
   std::optional<std::string> exportOut;
+  // --neighbours, --slices, --cliffs or --suspects with their options: a table of its own.
+  WhyOptions why;
 };
 
 // The accepted --resamples range.
