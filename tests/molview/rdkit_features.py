@@ -74,13 +74,15 @@ class ChemFeaturesEqualRdkit(unittest.TestCase):
 
     def test_smiles(self):
         path = os.path.join(DATA, "nci200.smi")
-        smiles = [line.split()[0] for line in open(path)]
+        with open(path) as f:
+            smiles = [line.split()[0] for line in f]
         acyclic = self.check(path, [Chem.MolFromSmiles(s) for s in smiles])
         self.assertGreater(acyclic, 0, "the fixture should hold acyclic compounds")
 
     def test_sd_records_as_molblocks(self):
         path = os.path.join(DATA, "cdk2_12.sdf")
-        blocks = [b.split("M  END")[0] + "M  END\n" for b in open(path).read().split("$$$$\n") if b.strip()]
+        with open(path) as f:
+            blocks = [b.split("M  END")[0] + "M  END\n" for b in f.read().split("$$$$\n") if b.strip()]
         self.check(path, [Chem.MolFromMolBlock(b) for b in blocks])
 
     def test_unreadable_structures(self):
