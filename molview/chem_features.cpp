@@ -46,15 +46,15 @@ std::unique_ptr<RDKit::RWMol> readStructure(StructureText kind, const std::strin
 }
 
 // RDKit fills some parameter tables on first use: fill them before the threads start.
-void warmUp(const ChemRequest& request) {
+void warmUp() {
   static std::once_flag once;
-  std::call_once(once, [&] {
+  std::call_once(once, [] {
     std::string reason;
     const auto mol = readStructure(StructureText::Smiles, "c1ccccc1CCO", reason);
     if (!mol) return;
     FingerprintWords words;
     morganFingerprint(*mol, words);
-    if (request.descriptors) static_cast<void>(descriptorsOf(*mol));
+    static_cast<void>(descriptorsOf(*mol, kAllDescriptors));
   });
 }
 
@@ -74,7 +74,7 @@ ChemFeatures computeChemFeatures(const StructureInputs& inputs, const ChemReques
   if (request.descriptors) out.descriptors.resize(n);
   std::vector<std::string> reasons(n);
   std::vector<char> readable(n, 0);
-  warmUp({true, true});
+  warmUp();
 
   constexpr std::size_t kChunk = 16;
   std::atomic<std::size_t> nextChunk{0};
@@ -90,7 +90,7 @@ ChemFeatures computeChemFeatures(const StructureInputs& inputs, const ChemReques
         if (!mol) continue;
         try {
           if (request.fingerprints) morganFingerprint(*mol, words[k]);
-          if (request.descriptors) out.descriptors[k] = descriptorsOf(*mol);
+          if (request.descriptors) out.descriptors[k] = descriptorsOf(*mol, request.descriptors);
           readable[k] = 1;
         } catch (const std::exception& e) {
           reasons[k] = cut(e.what());

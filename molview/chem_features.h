@@ -29,9 +29,20 @@ struct StructureInputs {
   std::function<std::string(std::size_t)> text;
 };
 
+// Which descriptors to compute; each costs its own time (the scaffolds need canonical SMILES,
+// logP a hydrogen-complete copy matched against Crippen's patterns).
+enum DescriptorFlags : unsigned {
+  kScaffolds = 1,  // scaffold and generic scaffold
+  kWeight = 2,
+  kLogP = 4,
+  kTpsa = 8,
+  kHeavyAtoms = 16,
+  kAllDescriptors = 31,
+};
+
 struct ChemRequest {
   bool fingerprints = true;
-  bool descriptors = false;
+  unsigned descriptors = 0;  // DescriptorFlags; none: no descriptors at all
 };
 
 struct ChemRun {
@@ -42,7 +53,7 @@ struct ChemRun {
   const std::atomic<bool>* cancel = nullptr;  // set: the pass stops; cancelled is then true
 };
 
-// What slices need of one structure, RDKit's values.
+// What slices need of one structure, RDKit's values (those not asked for stay at their defaults).
 struct Descriptors {
   // MurckoScaffoldSmiles: the Bemis-Murcko scaffold as canonical SMILES without stereo; empty
   // for an acyclic compound.
@@ -62,7 +73,7 @@ struct Unreadable {
 
 struct ChemFeatures {
   FingerprintSet fingerprints;           // when asked for; indexed like the inputs
-  std::vector<Descriptors> descriptors;  // when asked for; default values for an unreadable one
+  std::vector<Descriptors> descriptors;  // when any is asked for; defaults for an unreadable one
   std::vector<bool> readable;            // per structure
   std::vector<Unreadable> unreadable;    // in input order
   bool cancelled = false;

@@ -63,16 +63,20 @@ std::string genericSmiles(const RDKit::ROMol& scaffold) {
 
 }  // namespace
 
-Descriptors descriptorsOf(const RDKit::ROMol& mol) {
+Descriptors descriptorsOf(const RDKit::ROMol& mol, unsigned flags) {
   Descriptors d;
-  const std::unique_ptr<RDKit::RWMol> scaffold = murckoScaffold(mol);
-  d.scaffold = RDKit::MolToSmiles(*scaffold, false);
-  d.genericScaffold = genericSmiles(*scaffold);
-  d.weight = RDKit::Descriptors::calcAMW(mol);
-  double refractivity = 0;
-  RDKit::Descriptors::calcCrippenDescriptors(mol, d.logP, refractivity);
-  d.tpsa = RDKit::Descriptors::calcTPSA(mol);
-  d.heavyAtoms = static_cast<int>(mol.getNumHeavyAtoms());
+  if (flags & kScaffolds) {
+    const std::unique_ptr<RDKit::RWMol> scaffold = murckoScaffold(mol);
+    d.scaffold = RDKit::MolToSmiles(*scaffold, false);
+    d.genericScaffold = genericSmiles(*scaffold);
+  }
+  if (flags & kWeight) d.weight = RDKit::Descriptors::calcAMW(mol);
+  if (flags & kLogP) {
+    double refractivity = 0;
+    RDKit::Descriptors::calcCrippenDescriptors(mol, d.logP, refractivity);
+  }
+  if (flags & kTpsa) d.tpsa = RDKit::Descriptors::calcTPSA(mol);
+  if (flags & kHeavyAtoms) d.heavyAtoms = static_cast<int>(mol.getNumHeavyAtoms());
   return d;
 }
 

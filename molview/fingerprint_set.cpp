@@ -10,6 +10,14 @@ namespace molview {
 
 namespace {
 
+// The hot loops count bits with the processor's POPCNT where it has one (every x86-64 of the last
+// fifteen years); without it the same code is built for the baseline. GCC picks the clone once.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define QM_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define QM_POPCOUNT_CLONES
+#endif
+
 int commonBits(const FingerprintWords& a, const FingerprintWords& b) {
   int n = 0;
   for (std::size_t w = 0; w < kFingerprintWords; ++w) n += std::popcount(a[w] & b[w]);
@@ -21,6 +29,19 @@ int bitsOf(const FingerprintWords& a) {
   for (std::uint64_t w : a) n += std::popcount(w);
   return n;
 }
+
+// The bits query has in common with each of count fingerprints.
+QM_POPCOUNT_CLONES void commonBitsRun(const FingerprintWords& query, const FingerprintWords* words,
+                                      std::size_t count, std::int32_t* out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    int n = 0;
+    for (std::size_t w = 0; w < kFingerprintWords; ++w) n += std::popcount(query[w] & words[i][w]);
+    out[i] = n;
+  }
+}
+
+// Runs are counted this many at a time, into a buffer that stays in the first-level cache.
+constexpr std::size_t kRun = 1024;
 
 // The best k so far, best first: higher similarity, then the lower compound index.
 bool better(const Neighbour& x, const Neighbour& y) {
@@ -73,14 +94,19 @@ std::vector<Neighbour> nearestNeighbours(const FingerprintSet& set, const Finger
   if (k == 0 || set.presentCount() == 0) return best;
   best.reserve(k + 1);
   const int q = bitsOf(query);
+  std::vector<std::int32_t> common(kRun);
   auto scanBand = [&](int b) {
-    for (std::size_t s = set.firstSlot(b), end = set.firstSlot(b + 1); s < end; ++s) {
-      const std::size_t c = set.compoundOf(s);
-      if (c == exclude) continue;
-      const Neighbour n{c, tanimotoOfCounts(commonBits(query, set.wordsAt(s)), q, b)};
-      if (best.size() == k && !better(n, best.back())) continue;
-      best.insert(std::upper_bound(best.begin(), best.end(), n, better), n);
-      if (best.size() > k) best.pop_back();
+    for (std::size_t first = set.firstSlot(b), end = set.firstSlot(b + 1); first < end; first += kRun) {
+      const std::size_t count = std::min(kRun, end - first);
+      commonBitsRun(query, &set.wordsAt(first), count, common.data());
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t c = set.compoundOf(first + i);
+        if (c == exclude) continue;
+        const Neighbour n{c, tanimotoOfCounts(common[i], q, b)};
+        if (best.size() == k && !better(n, best.back())) continue;
+        best.insert(std::upper_bound(best.begin(), best.end(), n, better), n);
+        if (best.size() > k) best.pop_back();
+      }
     }
   };
   // A band is read only while its bound can still reach the k-th best (equal may win on order).
@@ -134,6 +160,7 @@ std::vector<SimilarPair> similarPairs(const FingerprintSet& set, double threshol
   std::vector<SimilarPair> all;
   auto work = [&] {
     std::vector<SimilarPair> found;
+    std::vector<std::int32_t> common(kRun);
     while (!(search.cancel && search.cancel->load(std::memory_order_relaxed))) {
       const std::size_t first = nextChunk.fetch_add(kChunk);
       if (first >= slots) break;
@@ -142,13 +169,18 @@ std::vector<SimilarPair> similarPairs(const FingerprintSet& set, double threshol
         const int a = set.bitCountAt(i);
         const FingerprintWords& wa = set.wordsAt(i);
         const std::size_t end = endSlot[static_cast<std::size_t>(a)];
-        for (std::size_t j = i + 1; j < end; ++j) {
-          if (!classOf.empty() && classOf[i] == classOf[j]) continue;
-          const double s = tanimotoOfCounts(commonBits(wa, set.wordsAt(j)), a, set.bitCountAt(j));
-          if (s < threshold) continue;
-          const auto ci = static_cast<std::int32_t>(set.compoundOf(i));
-          const auto cj = static_cast<std::int32_t>(set.compoundOf(j));
-          found.push_back({std::min(ci, cj), std::max(ci, cj), s});
+        for (std::size_t from = i + 1; from < end; from += kRun) {
+          const std::size_t count = std::min(kRun, end - from);
+          commonBitsRun(wa, &set.wordsAt(from), count, common.data());
+          for (std::size_t r = 0; r < count; ++r) {
+            const std::size_t j = from + r;
+            if (!classOf.empty() && classOf[i] == classOf[j]) continue;
+            const double s = tanimotoOfCounts(common[r], a, set.bitCountAt(j));
+            if (s < threshold) continue;
+            const auto ci = static_cast<std::int32_t>(set.compoundOf(i));
+            const auto cj = static_cast<std::int32_t>(set.compoundOf(j));
+            found.push_back({std::min(ci, cj), std::max(ci, cj), s});
+          }
         }
       }
       if (search.progress) {

@@ -12,7 +12,7 @@ namespace molview {
 // Morgan bits, radius 2, 2048 bits, no chirality, no features.
 void morganFingerprint(const RDKit::ROMol& mol, FingerprintWords& words);
 
-// Scaffolds and properties. Parts that may log take rdkitLock() themselves.
-Descriptors descriptorsOf(const RDKit::ROMol& mol);
+// The descriptors of flags (DescriptorFlags). Parts that may log take rdkitLock() themselves.
+Descriptors descriptorsOf(const RDKit::ROMol& mol, unsigned flags);
 
 }  // namespace molview

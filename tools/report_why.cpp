@@ -146,7 +146,7 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
                 training.set.labels[n.index] + "\t");
     return kExitOk;
   }
-  const molview::ChemFeatures f = tableFeatures(l, {true, false}, err);
+  const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
   if (!f.fingerprints.has(query)) return kExitFileError;  // named above
   lines.add("id\tneighbour\tsimilarity\texperimental\tpredicted");
   for (const molview::Neighbour& n :
@@ -165,11 +165,11 @@ int runSlices(const ReportOptions& o, Loaded& l, int model, std::ostream& out, s
   std::vector<std::string> keys;
   if (kind == qmwhy::SliceKind::Domain) {
     const Training training = trainingFeatures(w, err);
-    const molview::ChemFeatures f = tableFeatures(l, {true, false}, err);
+    const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
     keys = qmwhy::domainKeys(f.fingerprints, training.features.fingerprints,
                              w.domainSimilarity.value_or(qmwhy::kDefaultDomainSimilarity));
   } else {
-    keys = qmwhy::descriptorKeys(tableFeatures(l, {false, true}, err), kind);
+    keys = qmwhy::descriptorKeys(tableFeatures(l, {false, qmwhy::descriptorsOf(kind)}, err), kind);
   }
   Lines lines(out);
   lines.add(results::sliceHeader());
@@ -181,7 +181,7 @@ int runSlices(const ReportOptions& o, Loaded& l, int model, std::ostream& out, s
 int runCliffs(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream& out, std::ostream& err) {
   if (!loadStructures(o, l, err)) return kExitFileError;
   const results::PredictionTable& t = l.session.table();
-  const molview::ChemFeatures f = tableFeatures(l, {true, false}, err);
+  const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
   std::vector<std::int32_t> classes(t.compounds.size());
   for (std::size_t k = 0; k < classes.size(); ++k) classes[k] = t.compounds[k].experimental;
   molview::PairSearch search;

@@ -177,6 +177,19 @@ double binWidth(SliceKind kind) {
   }
 }
 
+unsigned descriptorsOf(SliceKind kind) {
+  switch (kind) {
+    case SliceKind::Scaffold:
+    case SliceKind::GenericScaffold: return molview::kScaffolds;
+    case SliceKind::Weight: return molview::kWeight;
+    case SliceKind::LogP: return molview::kLogP;
+    case SliceKind::Tpsa: return molview::kTpsa;
+    case SliceKind::HeavyAtoms: return molview::kHeavyAtoms;
+    case SliceKind::Domain: return 0;
+  }
+  return 0;
+}
+
 std::vector<std::string> descriptorKeys(const molview::ChemFeatures& features, SliceKind kind) {
   std::vector<std::string> keys(features.descriptors.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {

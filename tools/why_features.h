@@ -62,6 +62,8 @@ enum class SliceKind { Scaffold, GenericScaffold, Weight, LogP, Tpsa, HeavyAtoms
 std::optional<SliceKind> sliceKindOf(const std::string& name);
 // The bin widths of the property kinds: weight 100, logP 1, TPSA 20, heavy atoms 10.
 double binWidth(SliceKind kind);
+// The descriptors (molview::DescriptorFlags) a kind's keys are made of; none for the domain.
+unsigned descriptorsOf(SliceKind kind);
 
 // Each compound's slice key from its descriptors ("" for a compound RDKit could not read).
 std::vector<std::string> descriptorKeys(const molview::ChemFeatures& features, SliceKind kind);

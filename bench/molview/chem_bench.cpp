@@ -30,9 +30,9 @@ const std::vector<std::string>& smiles100k() {
   return s;
 }
 
-// The pass over 100,000 compounds with fingerprints and descriptors, run once and shared.
+// The pass over 100,000 compounds with fingerprints, scaffolds and weights, run once and shared.
 const molview::ChemFeatures& features100k() {
-  static const molview::ChemFeatures f = molview::computeChemFeatures(inputsOf(smiles100k()), {true, true});
+  static const molview::ChemFeatures f = molview::computeChemFeatures(inputsOf(smiles100k()), {true, molview::kScaffolds | molview::kWeight});
   return f;
 }
 
@@ -40,7 +40,7 @@ void BM_Fingerprints(benchmark::State& state) {
   const std::vector<std::string> smiles = molgen::smilesList(static_cast<std::size_t>(state.range(0)));
   std::size_t unreadable = 0;
   for (auto _ : state) {
-    const molview::ChemFeatures f = molview::computeChemFeatures(inputsOf(smiles), {true, false});
+    const molview::ChemFeatures f = molview::computeChemFeatures(inputsOf(smiles), {true, 0});
     unreadable = f.unreadable.size();
     benchmark::DoNotOptimize(f.fingerprints.presentCount());
   }
@@ -49,15 +49,17 @@ void BM_Fingerprints(benchmark::State& state) {
 }
 BENCHMARK(BM_Fingerprints)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The window computes both at once when slices are asked for: the pass with descriptors.
-void BM_FingerprintsAndDescriptors(benchmark::State& state) {
-  const std::vector<std::string> smiles = molgen::smilesList(static_cast<std::size_t>(state.range(0)));
+// The pass as --slices runs it for one kind of descriptor (no fingerprints): 1 scaffolds,
+// 2 weight, 4 logP, 8 TPSA, 16 heavy atoms; 31 all of them, as a window may ask once.
+void BM_Descriptors(benchmark::State& state) {
+  const std::vector<std::string> smiles = molgen::smilesList(100000);
   for (auto _ : state) {
-    const molview::ChemFeatures f = molview::computeChemFeatures(inputsOf(smiles), {true, true});
+    const molview::ChemFeatures f =
+        molview::computeChemFeatures(inputsOf(smiles), {false, static_cast<unsigned>(state.range(0))});
     benchmark::DoNotOptimize(f.descriptors.data());
   }
 }
-BENCHMARK(BM_FingerprintsAndDescriptors)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Descriptors)->Arg(1)->Arg(2)->Arg(4)->Arg(31)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // A million fingerprints: the 100,000 generated ones, each again nine times with one to four bits
 // flipped, so that near neighbours abound as in a large screening set.

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   inputs.count = texts.size();
   inputs.kind = sd ? molview::StructureText::Molblock : molview::StructureText::Smiles;
   inputs.text = [&](std::size_t k) { return texts[k]; };
-  const molview::ChemFeatures f = molview::computeChemFeatures(inputs, {true, true});
+  const molview::ChemFeatures f = molview::computeChemFeatures(inputs, {true, molview::kAllDescriptors});
   std::size_t nextBad = 0;
   for (std::size_t k = 0; k < texts.size(); ++k) {
     if (!f.readable[k]) {
