@@ -7,7 +7,6 @@
 #include <GraphMol/PeriodicTable.h>
 #include <GraphMol/RWMol.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
-#include <RDGeneral/RDLog.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,53 +20,11 @@
 #include "charge_codes.h"
 #include "chemistry.h"
 #include "element_table.h"
+#include "rdkit_logs.h"
 
 namespace molview {
 
 namespace {
-
-constexpr std::size_t kMaxReasonLength = 200;  // RDKit's reasons quote the input, which may be huge
-
-// RDKit writes its errors and warnings to loggers that go to standard error once they are set
-// up, and nowhere before. Ours go to one buffer, read after each call under the same lock, so
-// the reason of a failure reaches the user and the batch tool's standard error stays clean.
-std::mutex& rdkitLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::ostringstream& rdkitLogText() {
-  static std::ostringstream text;
-  return text;
-}
-
-void captureRdkitLogs() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    using boost::logging::rdLogger;
-    rdErrorLog = std::make_shared<rdLogger>(&rdkitLogText());
-    rdWarningLog = std::make_shared<rdLogger>(&rdkitLogText());
-    rdInfoLog = std::make_shared<rdLogger>(&rdkitLogText());
-    rdInfoLog->df_enabled = false;
-    rdDebugLog.reset();
-    rdStatusLog.reset();
-    rdAppLog.reset();
-  });
-}
-
-// The first line RDKit logged, without its time stamp ("[12:00:00] "), cut to a readable length.
-std::string firstLoggedLine() {
-  std::istringstream in(rdkitLogText().str());
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.size() > 11 && line[0] == '[' && line[9] == ']' && line[10] == ' ') line.erase(0, 11);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (line.empty()) continue;
-    if (line.size() > kMaxReasonLength) line = line.substr(0, kMaxReasonLength) + "...";
-    return line;
-  }
-  return {};
-}
 
 std::string cut(std::string text) {
   if (text.size() > kMaxReasonLength) text = text.substr(0, kMaxReasonLength) + "...";

@@ -74,6 +74,13 @@ std::string formatFixed3(double x) {
   return std::string(buf, res.ptr);
 }
 
+std::string formatFixed(double x, int decimals) {
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+  if (res.ec != std::errc()) return formatGeneral(x);
+  return std::string(buf, res.ptr);
+}
+
 bool tryParseInt(std::string_view text, std::int32_t& out) noexcept {
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);

@@ -20,6 +20,8 @@ std::string formatInt7(std::int64_t n);
 
 // Exactly three decimals, rounded to the nearest thousandth ("78.113", "0.000").
 std::string formatFixed3(double x);
+// Exactly decimals decimals (0..17), correctly rounded ("0.7143" for 5/7 with 4).
+std::string formatFixed(double x, int decimals);
 
 // Integer: optional "+" or "-", then decimal digits only, within 32-bit signed range.
 bool tryParseInt(std::string_view text, std::int32_t& out) noexcept;

@@ -7,8 +7,9 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-liberation locales)
 [ "${1:-}" = "--tests" ] && pkgs+=(clang libclang-rt-14-dev xvfb xauth python3-rdkit python3-sklearn python3-pandas)
-# bench/compare_pandas.py times the same work in pandas and scikit-learn.
-[ "${1:-}" = "--bench" ] && pkgs+=(python3-pandas python3-sklearn)
+# bench/compare_pandas.py times the same work in pandas and scikit-learn, and
+# bench/compare_rdkit_cliffs.py the cliffs in RDKit.
+[ "${1:-}" = "--bench" ] && pkgs+=(python3-pandas python3-sklearn python3-rdkit python3-numpy)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -245,6 +245,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       once(o.outDir.has_value());
       o.outDir = value();
       if (o.outDir->empty()) fail("--out-dir: expected a folder, got \"\"");
+    } else if (parseWhyOption(a, value, o.why)) {
     } else {
       fail("unknown option " + a);
     }
@@ -279,6 +280,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   checkStatistics(o, haveTable, resamplesGiven);
   checkExport(o, haveTable);
   if (o.outDir && o.classes.empty() && !o.vote) fail("--out-dir goes with --class or --vote");
+  checkWhyOptions(o, haveTable);
   if (o.plot) {
     if (o.drawText) fail("--plot and --draw each make a picture: give one of them");
     if (o.classes.size() != 1 || o.classes.front().all) fail("--plot needs exactly one --class C");
@@ -355,6 +357,18 @@ const char* usageText() {
          "    --out FILE      .sdf or .sd: each record (or a molfile of the SMILES) with the data\n"
          "                    items ID, EXPERIMENTAL, PREDICTED, CONFIDENCE and MODEL; .csv: one row\n"
          "                    per compound; in the cell's browsing order\n"
+         "  --neighbours ID   the --k K (default 5) compounds most similar to compound ID\n"
+         "                    (Morgan fingerprints, Tanimoto) with their classes, as a table\n"
+         "    --train FILE    from a training set instead (CSV/TSV with SMILES and a label\n"
+         "                    column, or SD with a label item; --train-label COL names it)\n"
+         "  --slices KIND     the model's accuracy per slice: scaffold, generic_scaffold, mw,\n"
+         "                    logp, tpsa, heavy_atoms, or domain with --train FILE\n"
+         "                    (--domain-similarity S, default 0.3); slices under --min-size S\n"
+         "                    compounds (default 5) pooled into (other)\n"
+         "  --cliffs          pairs at least --similarity T alike (default 0.7) whose classes differ\n"
+         "  --suspects        compounds every model predicts as one other class with confidence\n"
+         "                    of at least --min-confidence C (default 0.9)\n"
+         "                    (each of these four prints only its table and runs alone)\n"
          "  --help            show this text\n"
          "\n"
          "Exit status: 0 success; 1 a reader or file error (its message on standard error);\n"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "csv_table_reader.h"
+#include "report_why.h"
 #include "table_readers.h"
 
 namespace qmreport {
@@ -68,6 +69,8 @@ struct ReportOptions {
   std::optional<std::string> exportOut;
   // --out-dir: the folder of the ROC and vote files, created when missing.
   std::optional<std::string> outDir;
+  // --neighbours, --slices, --cliffs or --suspects with their options: a table of its own.
+  WhyOptions why;
 };
 
 // The accepted --resamples range.

@@ -1,0 +1,38 @@
+// The actions that ask why a model is wrong: --neighbours, --slices, --cliffs and --suspects.
+// Each prints only its own tab-separated table and runs alone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace qmreport {
+
+struct ReportOptions;
+
+enum class WhyAction { Neighbours, Slices, Cliffs, Suspects };
+
+struct WhyOptions {
+  std::optional<WhyAction> action;
+  std::string neighbourId;  // --neighbours ID
+  std::string sliceKind;    // --slices KIND
+  std::optional<std::int32_t> k;
+  std::optional<std::string> train, trainLabel;
+  std::optional<double> domainSimilarity, similarity, minConfidence;
+  std::optional<std::int64_t> minSize;
+};
+
+// Takes option (its name, without an inline value) when it is one of these actions' options,
+// reading its value with value(); false for any other option. Throws UsageError.
+bool parseWhyOption(const std::string& option, const std::function<std::string()>& value, WhyOptions& why);
+
+// The checks once every option is read: an action alone, its options only with it.
+void checkWhyOptions(const ReportOptions& options, bool haveTable);
+
+// Runs the action: the TSV to out, unreadable structures and reader errors to err. Returns
+// kExitOk or kExitFileError; throws UsageError for a model, compound or table that cannot serve.
+int runWhy(const ReportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace qmreport

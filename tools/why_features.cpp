@@ -1,0 +1,222 @@
+#include "why_features.h"
+
+#include <filesystem>
+
+#include "class_labels.h"
+#include "csv_table_reader.h"
+#include "errors.h"
+#include "paths.h"
+#include "slices.h"
+
+namespace qmwhy {
+
+namespace {
+
+std::string_view recordText(const molview::StructureFile& file, std::int32_t record) {
+  const auto [first, end] = file.recordLines(record);
+  if (first >= end) return {};
+  const molview::TextLines& lines = file.lines();
+  const char* begin = lines[first].data();
+  const std::string_view last = lines[end - 1];
+  return std::string_view(begin, static_cast<std::size_t>(last.data() + last.size() - begin));
+}
+
+// "> <NAME>" (also ">  <NAME>" and with text after it): NAME, else empty.
+std::string_view itemName(std::string_view line) {
+  if (line.empty() || line[0] != '>') return {};
+  const auto open = line.find('<'), close = line.find('>', open == std::string_view::npos ? 0 : open);
+  if (open == std::string_view::npos || close == std::string_view::npos) return {};
+  return line.substr(open + 1, close - open - 1);
+}
+
+// The first value line of item name in record, or nullopt when the record has no such item.
+std::optional<std::string> itemValue(const molview::StructureFile& file, std::int32_t record,
+                                     std::string_view name) {
+  const auto [first, end] = file.recordLines(record);
+  const molview::TextLines& lines = file.lines();
+  for (std::int32_t i = first; i < end; ++i) {
+    if (itemName(lines[i]) != name) continue;
+    if (i + 1 >= end) return std::string();
+    std::string v(lines[i + 1]);
+    while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.pop_back();
+    return v;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> itemNames(const molview::StructureFile& file, std::int32_t record) {
+  std::vector<std::string> names;
+  const auto [first, end] = file.recordLines(record);
+  for (std::int32_t i = first; i < end; ++i)
+    if (const std::string_view n = itemName(file.lines()[i]); !n.empty()) names.emplace_back(n);
+  return names;
+}
+
+TrainingSet readSdTraining(const std::string& path, const std::optional<std::string>& labelItem) {
+  std::string message;
+  molview::StructureFile file([&](molview::MessageKind, const std::string& text) { message = text; });
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw results::FileOpenError(path, "No such file");
+  file.loadSdFile(path);
+  if (file.recordCount() < 1) throw results::FileOpenError(path, message.empty() ? "no SD records" : message);
+  std::string label;
+  if (labelItem) {
+    label = *labelItem;
+  } else {
+    const std::vector<std::string> names = itemNames(file, 1);
+    const results::CsvRoles roles = results::detectCsvRoles(names);
+    if (!roles.experimental)
+      throw results::Error("Training set \"" + path +
+                           "\": no label data item found; name it with --train-label");
+    label = names[*roles.experimental];
+  }
+  TrainingSet t;
+  t.kind = molview::StructureText::Molblock;
+  for (std::int32_t r = 1; r <= file.recordCount(); ++r) {
+    const std::optional<std::string> value = itemValue(file, r, label);
+    if (!value || value->empty()) continue;
+    t.ids.push_back(std::to_string(r));
+    t.labels.push_back(*value);
+    t.texts.push_back(molblockOf(file, r));
+  }
+  if (t.texts.empty()) throw results::Error("Training set \"" + path + "\": no record has the data item " + label);
+  return t;
+}
+
+TrainingSet readCsvTraining(const std::string& path, const std::optional<std::string>& labelColumn) {
+  const std::vector<std::string> header = results::readCsvHeader(path);
+  const results::CsvRoles roles = results::detectCsvRoles(header);
+  if (!roles.smiles) throw results::Error("Training set \"" + path + "\": no SMILES column");
+  std::string label;
+  if (labelColumn)
+    label = *labelColumn;
+  else if (roles.experimental)
+    label = std::to_string(*roles.experimental + 1);
+  else
+    throw results::Error("Training set \"" + path + "\": no label column found; name it with --train-label");
+  // The label column read as the experimental class and as a model's prediction: the reader then
+  // asks for nothing else.
+  results::CsvColumns columns;
+  columns.experimental = label;
+  columns.predicted = {label};
+  columns.confidence = {""};
+  columns.smiles = std::to_string(*roles.smiles + 1);
+  const results::PredictionTable table = results::readCsvTable(path, columns);
+  TrainingSet t;
+  for (std::size_t k = 0; k < table.compounds.size(); ++k) {
+    t.ids.push_back(results::idText(table, k));
+    t.labels.push_back(results::classLabel(table, table.compounds[k].experimental));
+    t.texts.push_back(table.smiles[k]);
+  }
+  return t;
+}
+
+}  // namespace
+
+TableStructures::TableStructures(const results::PredictionTable& table, const molview::StructureFile* sdFile)
+    : table_(table), sd_(table.smiles.empty() ? sdFile : nullptr), count_(table.compounds.size()) {}
+
+molview::StructureInputs TableStructures::inputs() const {
+  molview::StructureInputs in;
+  in.count = count_;
+  if (!table_.smiles.empty()) {
+    in.kind = molview::StructureText::Smiles;
+    in.text = [this](std::size_t k) { return table_.smiles[k]; };
+    return in;
+  }
+  in.kind = molview::StructureText::Molblock;
+  in.text = [this](std::size_t k) {
+    const std::int32_t record = table_.compounds[k].id;
+    if (!sd_ || record < 1 || record > sd_->recordCount()) return std::string();
+    return molblockOf(*sd_, record);
+  };
+  return in;
+}
+
+std::string molblockOf(const molview::StructureFile& file, std::int32_t record) {
+  const std::string_view text = recordText(file, record);
+  std::size_t end = text.find("\nM  END");
+  end = end == std::string_view::npos ? text.size() : std::min(text.size(), text.find('\n', end + 1));
+  std::string block(text.substr(0, end));
+  block += '\n';
+  return block;
+}
+
+molview::StructureInputs TrainingSet::inputs() const {
+  molview::StructureInputs in;
+  in.count = texts.size();
+  in.kind = kind;
+  in.text = [this](std::size_t k) { return texts[k]; };
+  return in;
+}
+
+TrainingSet readTrainingSet(const std::string& path, const std::optional<std::string>& labelColumn) {
+  const std::string e = results::lowerExtensionOf(path);
+  if (e == ".sdf" || e == ".sd") return readSdTraining(path, labelColumn);
+  return readCsvTraining(path, labelColumn);
+}
+
+std::optional<SliceKind> sliceKindOf(const std::string& name) {
+  if (name == "scaffold") return SliceKind::Scaffold;
+  if (name == "generic_scaffold") return SliceKind::GenericScaffold;
+  if (name == "mw") return SliceKind::Weight;
+  if (name == "logp") return SliceKind::LogP;
+  if (name == "tpsa") return SliceKind::Tpsa;
+  if (name == "heavy_atoms") return SliceKind::HeavyAtoms;
+  if (name == "domain") return SliceKind::Domain;
+  return std::nullopt;
+}
+
+double binWidth(SliceKind kind) {
+  switch (kind) {
+    case SliceKind::Weight: return 100;
+    case SliceKind::LogP: return 1;
+    case SliceKind::Tpsa: return 20;
+    case SliceKind::HeavyAtoms: return 10;
+    default: return 0;
+  }
+}
+
+unsigned descriptorsOf(SliceKind kind) {
+  switch (kind) {
+    case SliceKind::Scaffold:
+    case SliceKind::GenericScaffold: return molview::kScaffolds;
+    case SliceKind::Weight: return molview::kWeight;
+    case SliceKind::LogP: return molview::kLogP;
+    case SliceKind::Tpsa: return molview::kTpsa;
+    case SliceKind::HeavyAtoms: return molview::kHeavyAtoms;
+    case SliceKind::Domain: return 0;
+  }
+  return 0;
+}
+
+std::vector<std::string> descriptorKeys(const molview::ChemFeatures& features, SliceKind kind) {
+  std::vector<std::string> keys(features.descriptors.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (!features.readable[k]) continue;
+    const molview::Descriptors& d = features.descriptors[k];
+    switch (kind) {
+      case SliceKind::Scaffold: keys[k] = d.scaffold.empty() ? kNoScaffold : d.scaffold; break;
+      case SliceKind::GenericScaffold:
+        keys[k] = d.genericScaffold.empty() ? kNoScaffold : d.genericScaffold;
+        break;
+      case SliceKind::Weight: keys[k] = results::binName(d.weight, binWidth(kind)); break;
+      case SliceKind::LogP: keys[k] = results::binName(d.logP, binWidth(kind)); break;
+      case SliceKind::Tpsa: keys[k] = results::binName(d.tpsa, binWidth(kind)); break;
+      case SliceKind::HeavyAtoms: keys[k] = results::binName(d.heavyAtoms, binWidth(kind)); break;
+      case SliceKind::Domain: break;
+    }
+  }
+  return keys;
+}
+
+std::vector<std::string> domainKeys(const molview::FingerprintSet& compounds, const molview::FingerprintSet& training,
+                                    double threshold) {
+  std::vector<std::string> keys(compounds.size());
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    if (compounds.has(k))
+      keys[k] = molview::largestSimilarity(training, compounds.words(k)) >= threshold ? kInDomain : kOutsideDomain;
+  return keys;
+}
+
+}  // namespace qmwhy

@@ -1,0 +1,75 @@
+// Why a model is wrong, joined from both sides: the table's structures (its SMILES column or its
+// SD file) handed to the chemistry pass, a training set read beside it, and the chemistry turned
+// into what results/ counts (a slice key per compound). Shared by the tool and the window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chem_features.h"
+#include "prediction_table.h"
+#include "structure_file.h"
+
+namespace qmwhy {
+
+// Default similarity from which a compound is "in domain" of a training set.
+inline constexpr double kDefaultDomainSimilarity = 0.3;
+inline constexpr const char* kInDomain = "in domain";
+inline constexpr const char* kOutsideDomain = "outside the training domain";
+// The scaffold key of an acyclic compound.
+inline constexpr const char* kNoScaffold = "(none)";
+
+// The structures of a table's compounds, in table order: SMILES from its column, or else the
+// records of its SD file (compound id N = record N) as molblocks. A compound without a record
+// has an empty text (no structure).
+class TableStructures {
+public:
+  // sdFile: the SD file loaded and indexed, used only when the table has no SMILES column; it must
+  // outlive this object.
+  TableStructures(const results::PredictionTable& table, const molview::StructureFile* sdFile);
+  molview::StructureInputs inputs() const;
+  std::size_t size() const { return count_; }
+
+private:
+  const results::PredictionTable& table_;
+  const molview::StructureFile* sd_;
+  std::size_t count_;
+};
+
+// The molfile part of an SD record (through "M  END"), as RDKit's MolBlockToMol takes it.
+std::string molblockOf(const molview::StructureFile& file, std::int32_t record);
+
+// A training set: structures with a label each.
+struct TrainingSet {
+  std::vector<std::string> ids;     // id texts (row or record numbers when there are none)
+  std::vector<std::string> labels;  // as written
+  std::vector<std::string> texts;   // SMILES or molblocks
+  molview::StructureText kind = molview::StructureText::Smiles;
+  molview::StructureInputs inputs() const;
+};
+
+// Reads a CSV/TSV file with a SMILES column and a label column, or an SD file (.sdf, .sd) with a
+// label data item. labelColumn: a header name or 1-based number (CSV/TSV) or a data item name
+// (SD); without it, the column or item is detected as a table's experimental class is. Rows
+// without a label are left out. Throws results::Error (file and format errors, a missing column).
+TrainingSet readTrainingSet(const std::string& path, const std::optional<std::string>& labelColumn);
+
+// The kinds of slice.
+enum class SliceKind { Scaffold, GenericScaffold, Weight, LogP, Tpsa, HeavyAtoms, Domain };
+std::optional<SliceKind> sliceKindOf(const std::string& name);
+// The bin widths of the property kinds: weight 100, logP 1, TPSA 20, heavy atoms 10.
+double binWidth(SliceKind kind);
+// The descriptors (molview::DescriptorFlags) a kind's keys are made of; none for the domain.
+unsigned descriptorsOf(SliceKind kind);
+
+// Each compound's slice key from its descriptors ("" for a compound RDKit could not read).
+std::vector<std::string> descriptorKeys(const molview::ChemFeatures& features, SliceKind kind);
+// Each compound's domain key: "in domain" when its largest similarity to the training set is at
+// least threshold, else "outside the training domain"; "" without a fingerprint.
+std::vector<std::string> domainKeys(const molview::FingerprintSet& compounds, const molview::FingerprintSet& training,
+                                    double threshold);
+
+}  // namespace qmwhy
