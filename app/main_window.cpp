@@ -15,6 +15,7 @@
 #include "cell_grid_pane.h"
 #include "column_choice.h"
 #include "compound_smiles.h"
+#include "display_names.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
 #include "model_comparison_view.h"
@@ -77,7 +78,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
-  setWindowTitle(QStringLiteral("Orvex/Quillmark"));
+  setWindowTitle(baseWindowTitle());
   setGeometry(285, 52, 866, 720);
 
   tableEdit = new QLineEdit(QStringLiteral("Select a data TXT file..."), this);
@@ -368,6 +369,7 @@ void MainWindow::startClicked() {
     modelList->clear();
   }
   recordLabel->setText(QString());
+  setWindowTitle(baseWindowTitle());
 
   // The placeholder leaves the choice to the table; anything typed, even nothing, wins.
   std::optional<std::string> structureChoice;
@@ -423,6 +425,9 @@ void MainWindow::startClicked() {
   showEnabled(startButton, false);
   refreshStatistics(true);
   refreshCellGrid(true);
+  // The started table's name stays with the window for the model switches to come.
+  setWindowFilePath(name);
+  setWindowTitle(windowTitleFor(name, m_session));
 }
 
 void MainWindow::quitClicked() { close(); }
@@ -553,6 +558,7 @@ void MainWindow::showSwitchedModel() {
   showStructure(id);
   refreshStatistics(false);
   refreshCellGrid(false);
+  setWindowTitle(windowTitleFor(windowFilePath(), m_session));
 }
 
 void MainWindow::voteClicked() {

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -276,8 +277,8 @@ private slots:
     QVERIFY(memo.contains("ROC AUC(1)="));
     molview::CurvePlotView* roc = Frm->curvesPane->view(qmplot::CurveKind::Roc);
     molview::CurvePlotView* pr = Frm->curvesPane->view(qmplot::CurveKind::PrecisionRecall);
-    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, model 1 (area "));
-    QVERIFY(QString::fromStdString(pr->data().title).startsWith("Precision-recall class 1, model 1 (AP "));
+    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, Model 1 (area "));
+    QVERIFY(QString::fromStdString(pr->data().title).startsWith("Precision-recall class 1, Model 1 (AP "));
     QCOMPARE(roc->data().points.size(), Frm->session().rocCurve(1).points.size());
 
     QVERIFY(!Frm->curvesPane->isVisible());
@@ -289,16 +290,67 @@ private slots:
     const molview::CurvePlotPoint& first = roc->data().points.front();
     QTest::mouseMove(roc, QPoint(roc->width() / 2, roc->height() / 2));
     QVERIFY(roc->hoveredPoint().has_value());
-    QVERIFY2(Frm->curvesPane->readout()->text().startsWith("threshold "),
+    QVERIFY2(Frm->curvesPane->readout()->text().startsWith("confidence "),
              qPrintable(Frm->curvesPane->readout()->text()));
     QVERIFY(Frm->curvesPane->readout()->text().contains("specificity"));
     Q_UNUSED(first);
 
     QTest::mouseClick(Frm->nextModelButton, Qt::LeftButton);
-    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, model 2"));
+    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, Model 2"));
     Frm->paneTabs->setCurrentIndex(0);
     QVERIFY(Frm->structureView->isVisible());
     QVERIFY(!Frm->curvesPane->isVisible());
+  }
+
+  // The window title, the curves' titles and the readout name the table, the model and the
+  // classes; the readout gives a point's confidence and the class predicted there, never a
+  // negative score. A failed Start takes the title back to the program's alone.
+  void namesTableModelAndClasses() {
+    // Class a under rf: scores 0.9 and 0.4 of predictions of a; -0.7 and -0.8 of predictions of
+    // b, -0.6 and -0.95 of c.
+    WriteText(Path("three.csv"),
+              "id,class,rf_pred,rf_proba,svm_pred,svm_proba\n"
+              "1,a,a,0.9,a,0.8\n2,a,b,0.7,a,0.6\n3,b,b,0.8,c,0.7\n"
+              "4,b,c,0.6,b,0.9\n5,c,c,0.95,c,0.5\n6,c,a,0.4,b,0.3\n");
+    QVERIFY(Frm->chooseTable(Path("three.csv")));
+    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
+    QCOMPARE(Frm->windowTitle(), QStringLiteral("three.csv \u2014 rf_pred \u2014 Quillmark"));
+    ClickCell(1, 0);
+    molview::CurvePlotView* roc = Frm->curvesPane->view(qmplot::CurveKind::Roc);
+    QVERIFY2(QString::fromStdString(roc->data().title).startsWith("ROC a, rf_pred (area "),
+             roc->data().title.c_str());
+    QVERIFY(QString::fromStdString(Frm->curvesPane->view(qmplot::CurveKind::PrecisionRecall)->data().title)
+                .startsWith("Precision-recall a, rf_pred (AP "));
+    QCOMPARE(Frm->curvesPane->readout()->text(),
+             QStringLiteral("a, rf_pred: point at a curve for its values."));
+    const QHash<QString, QString> predicted = {{"0.9", "a"}, {"0.4", "a"}, {"0.7", "b"},
+                                               {"0.8", "b"}, {"0.6", "c"}, {"0.95", "c"}};
+    QSet<QString> seen;
+    for (const molview::CurvePlotPoint& p : roc->data().points) {
+      const QString text = Frm->curvesPane->pointText(p);
+      const QString confidence =
+          text.section(QLatin1Char(','), 0, 0).mid(QStringLiteral("confidence ").size());
+      QVERIFY2(predicted.contains(confidence), qPrintable(text));
+      QVERIFY2(text.startsWith("confidence " + confidence + ", predicted " + predicted[confidence] +
+                               "   sensitivity "),
+               qPrintable(text));
+      seen << predicted[confidence];
+    }
+    QCOMPARE(seen, (QSet<QString>{"a", "b", "c"}));
+
+    QTest::mouseClick(Frm->nextModelButton, Qt::LeftButton);
+    QCOMPARE(Frm->windowTitle(), QStringLiteral("three.csv \u2014 svm_pred \u2014 Quillmark"));
+    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC a, svm_pred (area "));
+
+    // A tagged table names its models as the model list does.
+    OpenTwoClasses();
+    QCOMPARE(Frm->windowTitle(), QStringLiteral("set.txt \u2014 Model 1 \u2014 Quillmark"));
+    WriteText(Path("bad.txt"), "#Classes 2\n1 0 0\n2 x 1\n");
+    QVERIFY(Frm->chooseTable(Path("bad.txt")));
+    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY(!Frm->session().isOpen());
+    QCOMPARE(Frm->windowTitle(), QStringLiteral("Orvex/Quillmark"));
   }
 
   // Each key does what its button does; a key whose button is hidden does nothing.
@@ -454,7 +506,7 @@ private slots:
 
     ClickCell(1, 0);
     QVERIFY(Frm->exportCurve(static_cast<int>(qmplot::CurveKind::Roc), Path("roc.svg")));
-    QVERIFY(ReadText(Path("roc.svg")).contains("ROC class 0, model 1"));
+    QVERIFY(ReadText(Path("roc.svg")).contains("ROC class 0, Model 1"));
     QVERIFY(Frm->exportCurve(static_cast<int>(qmplot::CurveKind::PrecisionRecall), Path("pr.png")));
     QCOMPARE(QImage(Path("pr.png")).size(), QSize(422, 288));
 
