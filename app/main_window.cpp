@@ -453,9 +453,10 @@ void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCel
     canvas.fillRect(rect, Qt::white);
     canvas.fontColor = QColor(255, 0, 0);
     canvas.bold = true;
-  } else if (countCell && m_gridView != GridView::Counts && m_session.isOpen()) {
+  } else if (const auto shading = shadingView(m_gridView, matrixGrid->isScaled());
+             countCell && shading && m_session.isOpen()) {
     // Shaded by share; the diagonal also gets a dark frame, so it stands out without colour.
-    const auto share = cellShare(m_session, m_gridView, column - 1, row - 1);
+    const auto share = cellShare(m_session, *shading, column - 1, row - 1);
     const bool diagonal = column == row;
     if (share) {
       canvas.fillRect(rect, shareColor(*share, diagonal));
@@ -469,7 +470,7 @@ void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCel
   // Totals stay blue even when selected.
   if ((row == rows - 1 && column >= 1 && column <= columns - 1) ||
       (column == columns - 1 && row >= 1 && row <= rows - 1)) {
-    canvas.fillRect(rect, QColor(0, 0, 255));
+    canvas.fillRect(rect, matrixGrid->totalsColor());
     canvas.fontColor = Qt::white;
     canvas.bold = true;
   }

@@ -107,7 +107,8 @@ void MainWindow::buildLayout() {
   };
   for (const Place& p : places) m_layout->addAnchored(p.widget, p.widget->geometry(), p.anchor);
 
-  // Inside the matrix panel the grid takes all the panel's extra room.
+  // Inside the matrix panel the grid takes all the panel's extra room, and scales into it.
+  matrixGrid->setUnscaledSize(matrixGrid->size());
   auto* inner = new AnchorLayout(matrixPanel, matrixPanel->size());
   // The panel's frame would add to a minimum; the window's layout already keeps it large enough.
   inner->setSizeConstraint(QLayout::SetNoConstraint);

@@ -226,6 +226,55 @@ private slots:
             Frm->modelList->viewport()->height());
   }
 
+  // Enlarged, the grid's cells fill its room, the texts grow and stand centred, and the counts
+  // are shaded by their share of the experimental class; back at the default size all is as it
+  // was, the counts plain.
+  void matrixScalesIntoItsRoom() {
+    OpenTwoClasses();
+    MatrixGrid* g = Frm->matrixGrid;
+    const int pixels = g->font().pixelSize();
+    auto widths = [g] {
+      int sum = 0;
+      for (int c = 0; c < g->columnCount(); ++c) sum += g->columnWidth(c);
+      return sum;
+    };
+    auto heights = [g] {
+      int sum = 0;
+      for (int r = 0; r < g->rowCount(); ++r) sum += g->rowHeight(r);
+      return sum;
+    };
+    auto shade = [&](int c, int r) {
+      const QImage img = g->viewport()->grab().toImage();
+      const QRect cell = CellRect(c, r);
+      return img.pixelColor(cell.right() - 4, cell.top() + 4);
+    };
+    QVERIFY(!g->isScaled());
+    QCOMPARE(g->columnWidth(0), MatrixGrid::LabelColumnWidth);
+    QCOMPARE(g->rowHeight(1), MatrixGrid::DefaultRowHeight);
+    QCOMPARE(shade(2, 1), QColor(Qt::white));
+
+    Frm->resize(1600, 1000);
+    QTRY_VERIFY(g->isScaled());
+    QCOMPARE(widths(), g->viewport()->width());
+    QCOMPARE(heights(), g->viewport()->height());
+    QVERIFY2(g->font().pixelSize() > pixels && g->font().pixelSize() <= MatrixGrid::kMaxScaledPixels,
+             qPrintable(QString::number(g->font().pixelSize())));
+    QVERIFY(g->rowHeight(1) > 2 * MatrixGrid::DefaultRowHeight);
+    const QColor diagonal = shade(1, 1), error = shade(2, 1);
+    QVERIFY2(diagonal.blue() > diagonal.red() + 60, qPrintable(diagonal.name()));
+    QVERIFY2(error.red() > error.blue() + 10, qPrintable(error.name()));
+    // The counts stay counts; a click still picks the cell under the mouse.
+    QCOMPARE(g->cellText(1, 2), QStringLiteral("5"));
+    ClickCell(1, 2);
+    QVERIFY(Record().contains("Cell[0, 1]"));
+
+    Frm->resize(MainWindow::kDefaultSize);
+    QTRY_VERIFY(!g->isScaled());
+    QCOMPARE(g->font().pixelSize(), pixels);
+    QCOMPARE(g->columnWidth(0), MatrixGrid::LabelColumnWidth);
+    QCOMPARE(g->rowHeight(1), MatrixGrid::DefaultRowHeight);
+  }
+
   // Every view keeps the count; the shares are of the experimental class (57 compounds of
   // class 0) or of the predicted class (47 predicted as class 1). Clicking still browses.
   void proportionViews() {
