@@ -22,12 +22,14 @@
 #include <QUrl>
 #include <memory>
 
+#include "cell_grid_pane.h"
 #include "curve_view.h"
 #include "curves_pane.h"
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "model_list.h"
 #include "quillmark_app.h"
+#include "structure_grid.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
 
@@ -155,9 +157,13 @@ private slots:
     auto* late = new QWidget;
     Frm->addPane(QStringLiteral("Comparison"), late);
     QCOMPARE(late->geometry(), Frm->structureView->geometry());
-    // The tab bar widens for its four tabs and stays right-aligned with the viewer.
-    QCOMPARE(Frm->paneTabs->geometry().right(), Frm->structureView->geometry().right());
+    // Taller, the tabs take a normal size and stand on the viewer's top edge, at its left, wide
+    // enough for all four.
+    QCOMPARE(Frm->paneTabs->geometry().bottom() + 1, Frm->structureView->geometry().top());
+    QCOMPARE(Frm->paneTabs->geometry().left(), Frm->structureView->geometry().left());
+    QVERIFY(Frm->paneTabs->height() >= 24 && Frm->paneTabs->height() > before[Frm->paneTabs].height());
     QVERIFY(Frm->paneTabs->width() >= Frm->paneTabs->sizeHint().width());
+    QVERIFY(Frm->paneTabs->geometry().top() > Frm->modelList->geometry().bottom());
     const QList<QWidget*> growing = {Frm->matrixPanel, Frm->matrixGrid, Frm->structureView, Frm->curvesPane,
                                      Frm->memo};
     for (QWidget* w : growing) {
@@ -273,6 +279,24 @@ private slots:
     QCOMPARE(g->font().pixelSize(), pixels);
     QCOMPARE(g->columnWidth(0), MatrixGrid::LabelColumnWidth);
     QCOMPARE(g->rowHeight(1), MatrixGrid::DefaultRowHeight);
+  }
+
+  // Enlarged, the Cell tab shows whole rows of thumbnails, as many as its height holds.
+  void cellPaneShowsWholeRows() {
+    OpenTwoClasses();
+    ClickCell(1, 1);  // 50 compounds
+    Frm->resize(1600, 1000);
+    Frm->paneTabs->setCurrentIndex(2);
+    molview::StructureGrid* grid = Frm->cellGridPane->grid;
+    QTRY_VERIFY(grid->isVisible());
+    const int height = grid->viewport()->height();
+    const int row = grid->itemRect(0).height();
+    const int rows = height / row;
+    QVERIFY2(rows >= 2, qPrintable(QStringLiteral("%1 / %2").arg(height).arg(row)));
+    QVERIFY2(height - rows * row < rows, qPrintable(QStringLiteral("%1 / %2").arg(height).arg(row)));
+    // The columns share the width; the thumbnails keep about the size chosen.
+    QVERIFY(grid->viewport()->width() - grid->columns() * grid->itemRect(0).width() < grid->columns());
+    QVERIFY(std::abs(grid->shownEdge() - grid->thumbnailSize()) <= grid->thumbnailSize() / 4);
   }
 
   // Every view keeps the count; the shares are of the experimental class (57 compounds of
