@@ -13,6 +13,7 @@
 
 #include "anchor_layout.h"
 #include "curves_pane.h"
+#include "help_overlay.h"
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "model_list.h"
@@ -166,6 +167,7 @@ void MainWindow::connectExtras() {
       {QKeySequence(Qt::Key_PageDown), [this] { clickIfShown(nextModelButton, this); }},
       {QKeySequence(Qt::CTRL | Qt::Key_O), [this] { tableBrowseButton->click(); }},
       {QKeySequence(Qt::Key_F5), [this] { clickIfShown(startButton, this); }},
+      {QKeySequence(Qt::Key_F1), [this] { HelpOverlay::toggle(this); }},
       {QKeySequence(Qt::CTRL | Qt::Key_G),
        [this] {
          if (!goToEdit->isEnabled() || !goToEdit->isVisibleTo(this)) return;

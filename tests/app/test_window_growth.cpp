@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "cell_grid_pane.h"
 #include "curve_view.h"
 #include "curves_pane.h"
+#include "help_overlay.h"
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "model_list.h"
@@ -297,6 +299,36 @@ private slots:
     // The columns share the width; the thumbnails keep about the size chosen.
     QVERIFY(grid->viewport()->width() - grid->columns() * grid->itemRect(0).width() < grid->columns());
     QVERIFY(std::abs(grid->shownEdge() - grid->thumbnailSize()) <= grid->thumbnailSize() / 4);
+  }
+
+  // F1 lays every key the window binds and the right-click menus over the window; any key takes
+  // the card away without doing what the key does elsewhere.
+  void helpOverlayListsTheKeys() {
+    OpenTwoClasses();
+    ClickCell(1, 2);
+    QTest::keyClick(Frm.get(), Qt::Key_F1);
+    auto* overlay = Frm->findChild<HelpOverlay*>();
+    QVERIFY(overlay && overlay->isVisible());
+    QCOMPARE(overlay->geometry(), Frm->rect());
+    QList<QKeySequence> listed;
+    for (const HelpOverlay::KeyEntry& e : HelpOverlay::keyEntries()) listed << e.keys;
+    const QList<QShortcut*> shortcuts = Frm->findChildren<QShortcut*>();
+    QVERIFY(shortcuts.size() >= 10);
+    for (const QShortcut* s : shortcuts) QVERIFY2(listed.contains(s->key()), qPrintable(s->key().toString()));
+    for (const QString& text :
+         {QStringLiteral("Ctrl+T"), QStringLiteral("Right-click menus"), QStringLiteral("Memo")})
+      QVERIFY2(overlay->card()->text().contains(text), qPrintable(text));
+
+    const QString record = Record();
+    QTest::keyClick(overlay, Qt::Key_Right);
+    QVERIFY(!overlay->isVisible());
+    QCOMPARE(Record(), record);
+    Frm->resize(1280, 800);
+    QTest::keyClick(Frm.get(), Qt::Key_F1);
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->geometry(), Frm->rect());
+    QTest::mouseClick(overlay, Qt::LeftButton);
+    QVERIFY(!overlay->isVisible());
   }
 
   // Every view keeps the count; the shares are of the experimental class (57 compounds of
