@@ -26,8 +26,8 @@ namespace {
 // the rest), and the matrix, the model list and the structure viewer these shares of the height.
 // The matrix scales its cells into its room, so the panes below it take as much of the height.
 constexpr double kLeft = 0.6;
-constexpr double kMatrix = 0.45;
-constexpr double kModels = 0.1;
+constexpr double kMatrix = 0.4;
+constexpr double kModels = 0.15;
 constexpr double kPanes = 1.0 - kMatrix - kModels;
 // The left column's controls are 8 .. 430 wide; a button row spreads with the column.
 double spread(int x) { return kLeft * (x - 8) / 338.0; }

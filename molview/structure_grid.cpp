@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chemistry.h"
+#include "qpainter_canvas.h"
 #include "quillmark_error.h"
 #include "structure_view.h"
 
@@ -21,6 +23,24 @@ constexpr int kCaptionLines = 2;  // room kept under each thumbnail
 constexpr int kTickEdge = 14;
 const QColor kHighlight(0x1e, 0x64, 0xc8);
 const QColor kHighlightFill(0xdc, 0xe8, 0xfa);
+
+// The settings with the label size at which the formula line (formula, blanks, weight) fits the
+// thumbnail: a small thumbnail takes smaller type rather than cut the weight off.
+DrawSettings fittedSettings(const Molecule& m, DrawSettings settings, int edge) {
+  static const QImage probe = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter96);
+    image.setDotsPerMeterY(kDotsPerMeter96);
+    return image;
+  }();
+  const QString line = QString::fromStdString(" " + formulaText(m) + "     " + weightText(m.molecularWeight));
+  for (; settings.fontSize > 5; --settings.fontSize) {
+    QFont font(resolveFontFamily(settings.fontName));
+    font.setPointSize(settings.fontSize);
+    if (QFontMetrics(font, &probe).horizontalAdvance(line) <= edge - 2) break;
+  }
+  return settings;
+}
 
 bool isNavigationKey(const QKeyEvent* e) {
   if (e->modifiers() & ~Qt::KeypadModifier) return false;
@@ -133,7 +153,7 @@ int StructureGrid::edgeFor(int viewportHeight) const {
   const int rows =
       std::max(1, static_cast<int>(std::lround(static_cast<double>(viewportHeight) / (thumbSize_ + around))));
   const int edge = viewportHeight / rows - around;
-  return edge >= thumbSize_ * 4 / 5 && edge <= thumbSize_ * 5 / 4 ? edge : thumbSize_;
+  return edge >= thumbSize_ * 7 / 10 && edge <= thumbSize_ * 5 / 4 ? edge : thumbSize_;
 }
 
 int StructureGrid::shownEdge() const { return edgeFor(viewport()->height()); }
@@ -213,7 +233,8 @@ const StructureGrid::Cached& StructureGrid::thumbnail(int item) {
   try {
     GridStructure s = source_->structure(item);
     if (s.molecule)
-      entry.image = renderStructureImage(*s.molecule, settings_, QSize(shownEdge(), shownEdge()));
+      entry.image = renderStructureImage(*s.molecule, fittedSettings(*s.molecule, settings_, shownEdge()),
+                                         QSize(shownEdge(), shownEdge()));
     else
       entry.notice = s.notice.isEmpty() ? QStringLiteral("No structure") : s.notice;
   } catch (const quillmark::Error& e) {

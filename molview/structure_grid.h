@@ -60,9 +60,9 @@ public:
   int thumbnailSize() const { return thumbSize_; }
   // Changing the edge drops the cached thumbnails and keeps the current item in view.
   void setThumbnailSize(int pixels);
-  // Fitting, the edge drawn is the one nearest the chosen size (within a fifth smaller to a
-  // quarter larger) at which whole rows fill the viewport's height, and the columns share its
-  // width; without a fit inside that range, or fitting off, the chosen size.
+  // Fitting, the edge drawn is the one nearest the chosen size (from 30 % smaller to a quarter
+  // larger) at which whole rows fill the viewport's height, and the columns share its width;
+  // without a fit inside that range, or fitting off, the chosen size.
   void setFitRows(bool on);
   // The thumbnails' edge as drawn now.
   int shownEdge() const;

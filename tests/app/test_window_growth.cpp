@@ -298,7 +298,27 @@ private slots:
     QVERIFY2(height - rows * row < rows, qPrintable(QStringLiteral("%1 / %2").arg(height).arg(row)));
     // The columns share the width; the thumbnails keep about the size chosen.
     QVERIFY(grid->viewport()->width() - grid->columns() * grid->itemRect(0).width() < grid->columns());
-    QVERIFY(std::abs(grid->shownEdge() - grid->thumbnailSize()) <= grid->thumbnailSize() / 4);
+    QVERIFY(grid->shownEdge() >= grid->thumbnailSize() * 7 / 10 &&
+            grid->shownEdge() <= grid->thumbnailSize() * 5 / 4);
+
+    // Thumbnails made smaller to fit take smaller type: the weight at the end of the formula
+    // line ends inside the thumbnail, no maroon ink at its right edge.
+    Frm->resize(1100, 860);
+    QTRY_VERIFY(grid->shownEdge() < grid->thumbnailSize());
+    const QImage img = grid->viewport()->grab().toImage();
+    const int edge = grid->shownEdge();
+    for (int item = 0; item < grid->columns(); ++item) {
+      const QRect cell = grid->itemRect(item);
+      const int right = cell.left() + (cell.width() - edge) / 2 + edge - 1;
+      int ink = 0, inkNearRight = 0;
+      for (int y = cell.top() + edge - 20; y < cell.top() + edge; ++y)
+        for (int x = right - edge / 2; x <= right; ++x) {
+          const QColor c = img.pixelColor(x, y);
+          if (c.red() > 90 && c.green() < 90 && c.blue() < 90) (x >= right - 2 ? inkNearRight : ink) += 1;
+        }
+      QVERIFY2(ink > 0 && inkNearRight == 0,
+               qPrintable(QStringLiteral("%1: %2 %3").arg(item).arg(ink).arg(inkNearRight)));
+    }
   }
 
   // F1 lays every key the window binds and the right-click menus over the window; any key takes
