@@ -36,10 +36,13 @@ QLayoutItem* AnchorLayout::takeAt(int index) {
 
 int AnchorLayout::count() const { return static_cast<int>(m_entries.size()); }
 
-QRect AnchorLayout::place(const Entry& e, int dx, int dy) {
+QRect AnchorLayout::place(const Entry& e, QSize size) const {
+  const int dx = std::max(0, size.width() - m_base.width());
+  const int dy = std::max(0, size.height() - m_base.height());
   auto share = [](double f, int d) { return static_cast<int>(std::lround(f * d)); };
-  return QRect(e.rect.x() + share(e.anchor.moveX, dx), e.rect.y() + share(e.anchor.moveY, dy),
-               e.rect.width() + share(e.anchor.growX, dx), e.rect.height() + share(e.anchor.growY, dy));
+  const QRect placed(e.rect.x() + share(e.anchor.moveX, dx), e.rect.y() + share(e.anchor.moveY, dy),
+                     e.rect.width() + share(e.anchor.growX, dx), e.rect.height() + share(e.anchor.growY, dy));
+  return e.anchor.reshape ? e.anchor.reshape(placed, size) : placed;
 }
 
 void AnchorLayout::setBaseRect(const QWidget* w, const QRect& rect) {
@@ -48,10 +51,8 @@ void AnchorLayout::setBaseRect(const QWidget* w, const QRect& rect) {
 }
 
 QRect AnchorLayout::placeFor(const QWidget* w, QSize size) const {
-  const int dx = std::max(0, size.width() - m_base.width());
-  const int dy = std::max(0, size.height() - m_base.height());
   for (const Entry& e : m_entries)
-    if (e.item->widget() == w) return place(e, dx, dy);
+    if (e.item->widget() == w) return place(e, size);
   return w->geometry();
 }
 
@@ -60,13 +61,11 @@ void AnchorLayout::setGeometry(const QRect& given) {
   // Places are in the parent's own coordinates, frame included: a framed panel's contents
   // rectangle would shift them by the frame's width.
   const QRect rect = parentWidget() ? parentWidget()->rect() : given;
-  const int dx = std::max(0, rect.width() - m_base.width());
-  const int dy = std::max(0, rect.height() - m_base.height());
   // Widgets are placed directly: a layout item would clamp them to their size hints.
   for (const Entry& e : m_entries) {
     QWidget* w = e.item->widget();
     if (!w) continue;
-    QRect r = place(e, dx, dy).translated(rect.topLeft());
+    QRect r = place(e, rect.size()).translated(rect.topLeft());
     if (e.anchor.ownSize) r.setSize(w->size());
     w->setGeometry(r);
   }

@@ -8,12 +8,16 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 // The shares of the extra width (dx) and height (dy) a widget takes: it moves by
 // (moveX * dx, moveY * dy) and grows by (growX * dx, growY * dy).
 struct Anchor {
   double moveX = 0, moveY = 0, growX = 0, growY = 0;
   bool ownSize = false;  // the widget sizes itself (a label fitted to its text): only moved
+  // Where the shares alone do not say it: the place they give and the parent's size in, the place
+  // the widget takes out (a tab bar that stands elsewhere in a larger window).
+  std::function<QRect(const QRect& placed, QSize parent)> reshape = nullptr;
 };
 
 class AnchorLayout : public QLayout {
@@ -43,7 +47,7 @@ private:
     QRect rect;
     Anchor anchor;
   };
-  static QRect place(const Entry& e, int dx, int dy);
+  QRect place(const Entry& e, QSize size) const;
 
   QSize m_base;
   QList<Entry> m_entries;

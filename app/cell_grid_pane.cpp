@@ -115,6 +115,8 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
   grid = new molview::StructureGrid(this);
   grid->setObjectName(QStringLiteral("structureGrid"));
   grid->setThumbnailSize(molview::StructureGrid::kMedium);
+  // Whole rows: a taller pane shows more of them, never a row cut in half at the bottom.
+  grid->setFitRows(true);
 
   QFont small = font();
   small.setPixelSize(11);

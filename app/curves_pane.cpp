@@ -4,11 +4,21 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "curve_view.h"
+#include "display_names.h"
+#include "number_text.h"
 
 namespace {
 const QString kHint = QStringLiteral("Click a class's column header to see its curves.");
-}
+
+// A score is the confidence of a prediction of the class, or the negated confidence of a
+// prediction of another one (-0 included).
+bool ofTheClass(double score) { return score > 0 || (score == 0 && !std::signbit(score)); }
+}  // namespace
 
 CurvesPane::CurvesPane(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
@@ -35,25 +45,74 @@ CurvesPane::CurvesPane(QWidget* parent) : QWidget(parent) {
   column->addLayout(plots, 1);
   column->addWidget(m_readout);
 
-  for (molview::CurvePlotView* v : {m_roc, m_pr})
+  for (molview::CurvePlotView* v : {m_roc, m_pr}) {
+    v->setReadoutText([this](const molview::CurvePlotPoint& p) { return pointText(p); });
     connect(v, &molview::CurvePlotView::readoutChanged, this, [this](const QString& text) {
       if (!text.isEmpty()) m_readout->setText(text);
     });
+  }
 }
 
 void CurvesPane::showCurves(const results::PredictionTable& table, int model, int cls) {
-  qmplot::CurvePlots plots = qmplot::curvePlots(table, model, cls);
+  const QString shownClass = className(table, cls), shownModel = modelName(table, model);
+  qmplot::CurvePlots plots = qmplot::curvePlots(
+      table, model, cls, qmplot::CurveNames{shownClass.toStdString(), shownModel.toStdString()});
+  m_classNames.clear();
+  for (int k = 0; k < table.classCount; ++k) m_classNames << className(table, k);
+
+  // One pass over the compounds finds, for each score below zero on the curves, a class its
+  // compounds are predicted as; the readout then needs no table.
+  m_otherScores.clear();
+  for (const auto* points : {&plots.roc.points, &plots.precisionRecall.points})
+    for (const molview::CurvePlotPoint& p : *points)
+      if (!ofTheClass(p.threshold)) m_otherScores.push_back(p.threshold);
+  std::sort(m_otherScores.begin(), m_otherScores.end(), std::greater<>());
+  m_otherScores.erase(std::unique(m_otherScores.begin(), m_otherScores.end()), m_otherScores.end());
+  m_otherClass.assign(m_otherScores.size(), -1);
+  const auto m = static_cast<std::size_t>(model);
+  if (!m_otherScores.empty())
+    for (const results::Compound& c : table.compounds) {
+      const int predicted = c.predicted[m];
+      if (predicted == cls || predicted < 0 || predicted >= table.classCount) continue;
+      const double score = -c.confidence[m];
+      const auto at = std::lower_bound(m_otherScores.begin(), m_otherScores.end(), score, std::greater<>());
+      if (at != m_otherScores.end() && *at == score) {
+        int& named = m_otherClass[static_cast<std::size_t>(at - m_otherScores.begin())];
+        if (named < 0) named = predicted;
+      }
+    }
+
   m_roc->setData(std::move(plots.roc));
   m_pr->setData(std::move(plots.precisionRecall));
   m_class = cls;
-  m_readout->setText(
-      QStringLiteral("Class %1, model %2: point at a curve for its values.").arg(cls).arg(model + 1));
+  m_readout->setText(QStringLiteral("%1, %2: point at a curve for its values.").arg(shownClass, shownModel));
+}
+
+QString CurvesPane::pointText(const molview::CurvePlotPoint& p) const {
+  QString predicted;
+  if (m_class >= 0 && m_class < m_classNames.size() && ofTheClass(p.threshold)) {
+    predicted = m_classNames[m_class];
+  } else {
+    const auto at =
+        std::lower_bound(m_otherScores.begin(), m_otherScores.end(), p.threshold, std::greater<>());
+    const int other = at != m_otherScores.end() && *at == p.threshold
+                          ? m_otherClass[static_cast<std::size_t>(at - m_otherScores.begin())]
+                          : -1;
+    predicted =
+        other >= 0 && other < m_classNames.size() ? m_classNames[other] : QStringLiteral("another class");
+  }
+  return QStringLiteral("confidence %1, predicted %2   ")
+             .arg(QString::fromStdString(results::formatGeneral(std::abs(p.threshold), 4)), predicted) +
+         molview::curvePointReadout(p);
 }
 
 void CurvesPane::clearCurves() {
   m_roc->setData({});
   m_pr->setData({});
   m_class = -1;
+  m_classNames.clear();
+  m_otherScores.clear();
+  m_otherClass.clear();
   m_readout->setText(kHint);
 }
 

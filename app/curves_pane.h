@@ -1,8 +1,11 @@
 // The curves pane: the ROC and precision-recall curves of one class under the current model,
-// side by side, with the readout of the point under the mouse.
+// side by side, titled by the class's label and the model's name, with the readout of the point
+// under the mouse: the confidence there and the class it is a prediction of, then the rates.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+#include <vector>
 
 #include "curve_data.h"
 #include "prediction_table.h"
@@ -26,10 +29,18 @@ public:
 
   molview::CurvePlotView* view(qmplot::CurveKind kind) const;
   QLabel* readout() const { return m_readout; }
+  // "confidence 0.7, predicted low   sensitivity ..." for a point of the curves shown.
+  QString pointText(const molview::CurvePlotPoint& point) const;
 
 private:
   molview::CurvePlotView* m_roc;
   molview::CurvePlotView* m_pr;
   QLabel* m_readout;
   int m_class = -1;
+  // Names of the classes; the class shown's scores are its own predictions' confidences.
+  QStringList m_classNames;
+  // The scores below zero on the curves, highest first, and the class each is a prediction of
+  // (a compound of that score's; -1 for none): the readout names it without the table.
+  std::vector<double> m_otherScores;
+  std::vector<int> m_otherClass;
 };

@@ -30,6 +30,12 @@ void applyGridView(MatrixGrid* grid, const results::AnalysisSession& session, Gr
       grid->setCellText(e + 1, p + 1, cellShareText(session.cellCount(e, p), cellShare(session, view, e, p)));
 }
 
+std::optional<GridView> shadingView(GridView view, bool scaled) {
+  if (view != GridView::Counts) return view;
+  if (scaled) return GridView::ColumnShare;
+  return std::nullopt;
+}
+
 QColor shareColor(double share, bool diagonal) {
   // Ends of the ColorBrewer "Blues" and "Oranges" sequential scales.
   const QColor light = diagonal ? QColor(0xef, 0xf3, 0xff) : QColor(0xfe, 0xed, 0xde);

@@ -24,6 +24,10 @@ QString cellShareText(int count, std::optional<double> share);
 // Rewrites the count cells' texts for the view; the grid is already loaded with counts.
 void applyGridView(MatrixGrid* grid, const results::AnalysisSession& session, GridView view);
 
+// The view whose shares shade the count cells: the view's own, and in the counts view of a grid
+// scaled up to its room, the shares of the experimental classes. None: the cells stay plain.
+std::optional<GridView> shadingView(GridView view, bool scaled);
+
 // The shade of a share: a light-to-dark blue scale for the diagonal (right predictions) and an
 // orange one for the errors, two hues told apart by red-green colour-blind eyes as well.
 QColor shareColor(double share, bool diagonal);

@@ -15,6 +15,7 @@
 #include "cell_grid_pane.h"
 #include "column_choice.h"
 #include "compound_smiles.h"
+#include "display_names.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
 #include "model_comparison_view.h"
@@ -82,7 +83,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
-  setWindowTitle(QStringLiteral("Orvex/Quillmark"));
+  setWindowTitle(baseWindowTitle());
   setGeometry(285, 52, 866, 720);
 
   tableEdit = new QLineEdit(QStringLiteral("Select a data TXT file..."), this);
@@ -374,6 +375,7 @@ void MainWindow::startClicked() {
     modelList->clear();
   }
   recordLabel->setText(QString());
+  setWindowTitle(baseWindowTitle());
 
   // The placeholder leaves the choice to the table; anything typed, even nothing, wins.
   std::optional<std::string> structureChoice;
@@ -433,6 +435,9 @@ void MainWindow::startClicked() {
   showEnabled(startButton, false);
   refreshStatistics(true);
   refreshCellGrid(true);
+  // The started table's name stays with the window for the model switches to come.
+  setWindowFilePath(name);
+  setWindowTitle(windowTitleFor(name, m_session));
 }
 
 void MainWindow::quitClicked() { close(); }
@@ -458,9 +463,10 @@ void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCel
     canvas.fillRect(rect, Qt::white);
     canvas.fontColor = QColor(255, 0, 0);
     canvas.bold = true;
-  } else if (countCell && m_gridView != GridView::Counts && m_session.isOpen()) {
+  } else if (const auto shading = shadingView(m_gridView, matrixGrid->isScaled());
+             countCell && shading && m_session.isOpen()) {
     // Shaded by share; the diagonal also gets a dark frame, so it stands out without colour.
-    const auto share = cellShare(m_session, m_gridView, column - 1, row - 1);
+    const auto share = cellShare(m_session, *shading, column - 1, row - 1);
     const bool diagonal = column == row;
     if (share) {
       canvas.fillRect(rect, shareColor(*share, diagonal));
@@ -474,7 +480,7 @@ void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCel
   // Totals stay blue even when selected.
   if ((row == rows - 1 && column >= 1 && column <= columns - 1) ||
       (column == columns - 1 && row >= 1 && row <= rows - 1)) {
-    canvas.fillRect(rect, QColor(0, 0, 255));
+    canvas.fillRect(rect, matrixGrid->totalsColor());
     canvas.fontColor = Qt::white;
     canvas.bold = true;
   }
@@ -563,6 +569,7 @@ void MainWindow::showSwitchedModel() {
   showStructure(id);
   refreshStatistics(false);
   refreshCellGrid(false);
+  setWindowTitle(windowTitleFor(windowFilePath(), m_session));
 }
 
 void MainWindow::voteClicked() {

@@ -1,5 +1,6 @@
 #include "matrix_grid.h"
 
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,14 +22,17 @@ public:
     const QRect r = opt.rect;
     p->save();
     const bool fixed = col == 0 || row == 0;
-    p->fillRect(r, fixed ? QColor(Qt::yellow) : m_grid->palette().color(QPalette::Base));
-    GridCellCanvas canvas{p, QColor(Qt::black), false};
+    const bool scaled = m_grid->isScaled();
+    const QColor fixedColor = scaled ? QColor(0xe9, 0xec, 0xf1) : QColor(Qt::yellow);
+    p->fillRect(r, fixed ? fixedColor : m_grid->palette().color(QPalette::Base));
+    GridCellCanvas canvas{p, scaled && fixed ? QColor(0x1f, 0x2d, 0x3d) : QColor(Qt::black), scaled && fixed};
     if (m_grid->m_cellStyler) m_grid->m_cellStyler(col, row, r, canvas);
     QFont f = m_grid->font();
     f.setBold(canvas.bold);
     p->setFont(f);
     p->setPen(canvas.fontColor);
-    p->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    const Qt::Alignment along = scaled ? Qt::AlignHCenter : Qt::AlignLeft;
+    p->drawText(r.adjusted(2, 0, -2, 0), along | Qt::AlignVCenter | Qt::TextSingleLine,
                 idx.data(Qt::DisplayRole).toString());
     p->restore();
   }
@@ -109,7 +113,32 @@ void MatrixGrid::mouseMoveEvent(QMouseEvent* e) {
   QTableWidget::mouseMoveEvent(e);
 }
 
+void MatrixGrid::setUnscaledSize(QSize size) {
+  m_unscaledSize = size;
+  fitToContents();
+}
+
 void MatrixGrid::fitToContents() {
+  const double scale = m_unscaledSize.isEmpty()
+                           ? 1.0
+                           : std::min(static_cast<double>(width()) / m_unscaledSize.width(),
+                                      static_cast<double>(height()) / m_unscaledSize.height());
+  if (scale > 1) {
+    if (m_scale <= 1) m_unscaledFont = font();
+    m_scale = scale;
+    fitScaled();
+    viewport()->update();
+    return;
+  }
+  if (m_scale > 1) {
+    m_scale = 1;
+    setFont(m_unscaledFont);
+    // Back to the default sizes, as a new grid has them.
+    for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, c == 0 ? LabelColumnWidth : DefaultColumnWidth);
+    for (int r = 0; r < rowCount(); ++r) setRowHeight(r, DefaultRowHeight);
+    m_rowsShrunk = false;
+    viewport()->update();
+  }
   QFont boldFont = font();
   boldFont.setBold(true);
   const QFontMetrics bold(boldFont);
@@ -158,6 +187,49 @@ void MatrixGrid::fitToContents() {
     const int full = std::max(w, c == 0 ? LabelColumnWidth : DefaultColumnWidth);
     setColumnWidth(c, wideFits ? full : std::min(full, w + spare / std::max(1, columns)));
   }
+}
+
+void MatrixGrid::fitScaled() {
+  const int columns = columnCount(), rows = rowCount();
+  if (columns == 0 || rows == 0) return;
+  const int frame = 2 * frameWidth();
+  const int availableWidth = std::max(1, width() - frame), availableHeight = std::max(1, height() - frame);
+
+  // The largest text size up to the scale's that lets every text fit its column and every row
+  // a line, bold as the totals are drawn.
+  const int basePixels =
+      m_unscaledFont.pixelSize() > 0 ? m_unscaledFont.pixelSize() : QFontInfo(m_unscaledFont).pixelSize();
+  const int pad = 6;
+  int pixels = std::clamp(static_cast<int>(basePixels * m_scale), basePixels, kMaxScaledPixels);
+  std::vector<int> contentWidths(static_cast<std::size_t>(columns));
+  QFont scaled = m_unscaledFont;
+  for (;; --pixels) {
+    scaled.setPixelSize(pixels);
+    QFont boldFont = scaled;
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+      int w = 1;
+      for (int r = 0; r < rows; ++r) w = std::max(w, bold.horizontalAdvance(cellText(c, r)) + pad);
+      contentWidths[static_cast<std::size_t>(c)] = w;
+      total += w;
+    }
+    if (pixels <= basePixels || (total <= availableWidth && rows * (bold.height() + 2) <= availableHeight))
+      break;
+  }
+  if (font() != scaled) setFont(scaled);
+
+  // Every column gets its text's width and an even share of the room left; the rows share the
+  // height evenly. The last pixels go to the first columns and rows.
+  int contentWidth = 0;
+  for (int w : contentWidths) contentWidth += w;
+  const int spare = std::max(0, availableWidth - contentWidth);
+  for (int c = 0; c < columns; ++c)
+    setColumnWidth(
+        c, contentWidths[static_cast<std::size_t>(c)] + spare / columns + (c < spare % columns ? 1 : 0));
+  for (int r = 0; r < rows; ++r)
+    setRowHeight(r, std::max(1, availableHeight / rows + (r < availableHeight % rows ? 1 : 0)));
 }
 
 void MatrixGrid::resizeEvent(QResizeEvent* e) {

@@ -1,8 +1,11 @@
 // The confusion-matrix grid: cells of text addressed by (column, row), one fixed row and one
-// fixed column painted yellow, per-cell styling by the owner and mouse-to-cell mapping.
+// fixed column painted yellow, per-cell styling by the owner and mouse-to-cell mapping. Given
+// more room than its unscaled size in both directions, it scales: the cells fill the room, the
+// texts grow to a readable size and stand centred, the fixed cells turn a quiet grey.
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QTableWidget>
 #include <functional>
@@ -47,6 +50,16 @@ public:
   // drawn) and rows a line of text high, so a larger grid fits without scrolling.
   void fitToContents();
 
+  // The size at which the cells have their default sizes; empty (the default): never scaled.
+  void setUnscaledSize(QSize size);
+  // How far the cells are scaled up; 1 at the unscaled size and smaller.
+  double scale() const { return m_scale; }
+  bool isScaled() const { return m_scale > 1; }
+  // The totals' fill: the long-standing blue, a calmer slate when scaled.
+  QColor totalsColor() const { return isScaled() ? QColor(0x3b, 0x4b, 0x5f) : QColor(0, 0, 255); }
+  // Largest text size the scaling goes to, in pixels.
+  static constexpr int kMaxScaledPixels = 24;
+
 signals:
   void mousePressed(Qt::MouseButton button, const QPoint& pos);
 
@@ -61,7 +74,13 @@ private:
   // The row whose lower grid line lies under pos in the fixed column, or -1.
   int rowEdgeAt(const QPoint& pos) const;
 
+  // Cells filling the room, the font as large as the scale and the room allow.
+  void fitScaled();
+
   CellStyler m_cellStyler;
+  QSize m_unscaledSize;
+  double m_scale = 1;
+  QFont m_unscaledFont;  // the font set from outside, kept while scaled
   int m_resizingRow = -1;
   bool m_rowsShrunk = false;
 };

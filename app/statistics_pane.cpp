@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "number_text.h"
+
 namespace {
 
 // Sorts by the number it holds, not by its text; rows keep their index for copying.
@@ -32,6 +34,8 @@ private:
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kRowIndexRole = Qt::UserRole + 1;
+
+QString shownNumber(double v) { return fromStd(results::formatGeneral(v, StatisticsPane::kShownDigits)); }
 
 }  // namespace
 
@@ -72,8 +76,11 @@ void StatisticsPane::setRows(const std::vector<results::StatisticsRow>& rows) {
   table->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const results::StatisticsRow& row = rows[static_cast<std::size_t>(r)];
-    // The number text of the tab-separated line, so that the pane and the tool agree.
-    const QStringList fields = fromStd(results::statisticsLine(row)).split(QLatin1Char('\t'));
+    // The tool's fields, the numbers cut to what a reader compares; copying gives them in full.
+    QStringList fields = fromStd(results::statisticsLine(row)).split(QLatin1Char('\t'));
+    fields[ValueColumn] = shownNumber(row.value);
+    fields[LowColumn] = shownNumber(row.low);
+    fields[HighColumn] = shownNumber(row.high);
     // Classes sort by number with "all" first; the measure keeps the table's order as its key.
     const double keys[] = {static_cast<double>(row.model),
                            static_cast<double>(row.cls),

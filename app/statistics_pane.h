@@ -1,5 +1,6 @@
-// The statistics table of one model in the window: sortable, copyable as tab-separated text,
-// with a warning marker beside every interval too wide to trust.
+// The statistics table of one model in the window: numbers to four significant digits, sortable,
+// copyable as tab-separated text in full precision, with a warning marker beside every interval
+// too wide to trust.
 #pragma once
 
 #include <QWidget>
@@ -15,6 +16,8 @@ class StatisticsPane : public QWidget {
 public:
   // Intervals wider than this rest on too few compounds to read much into the value.
   static constexpr double kWideInterval = 0.3;
+  // Significant digits of the value and its interval as shown; the copy keeps them all.
+  static constexpr int kShownDigits = 4;
   // The columns: the seven of the table, then the warning marker.
   enum Column {
     ModelColumn,

@@ -13,21 +13,31 @@
 
 #include "anchor_layout.h"
 #include "curves_pane.h"
+#include "help_overlay.h"
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "model_list.h"
+#include "pane_tabs.h"
 #include "quillmark_app.h"
 #include "structure_view.h"
 
 namespace {
 // Of the room a larger window adds: the left column takes this share of the width (the memo
 // the rest), and the matrix, the model list and the structure viewer these shares of the height.
+// The matrix scales its cells into its room, so the panes below it take as much of the height.
 constexpr double kLeft = 0.6;
-constexpr double kMatrix = 0.6;
+constexpr double kMatrix = 0.4;
 constexpr double kModels = 0.15;
 constexpr double kPanes = 1.0 - kMatrix - kModels;
 // The left column's controls are 8 .. 430 wide; a button row spreads with the column.
 double spread(int x) { return kLeft * (x - 8) / 338.0; }
+
+// In a window taller by enough, the panes leave their top strip to the tabs of normal size.
+QRect belowPaneTabs(const QRect& placed, QSize size) {
+  const bool roomy = PaneTabs::roomyAt(size.height() - MainWindow::kDefaultSize.height());
+  return roomy ? placed.adjusted(0, PaneTabs::kRoomyHeight, 0, 0) : placed;
+}
+const Anchor kPaneAnchor{0, kMatrix + kModels, kLeft, kPanes, false, belowPaneTabs};
 
 void clickIfShown(QPushButton* b, QWidget* window) {
   if (b->isEnabled() && b->isVisibleTo(window)) b->click();
@@ -52,19 +62,13 @@ void MainWindow::buildExtras() {
   curvesPane->hide();
 
   // The tabs sit in the free strip under the record line, right-aligned with the viewer.
-  paneTabs = new QTabBar(this);
+  paneTabs = new PaneTabs(this);
   paneTabs->setObjectName(QStringLiteral("paneTabs"));
-  paneTabs->setDrawBase(false);
-  paneTabs->setExpanding(false);
-  paneTabs->setStyleSheet(QStringLiteral(
-      "QTabBar::tab { height: 15px; padding: 0px 8px; font-size: 11px; border: 1px solid transparent; }"
-      "QTabBar::tab:selected { background: white; border: 1px solid #a0a0a0; font-weight: bold; }"));
   m_panes.append({structurePanel, structureView});
   paneTabs->addTab(QStringLiteral("Structure"));
   m_panes.append({curvesPane});
   paneTabs->addTab(QStringLiteral("Curves"));
-  paneTabs->setGeometry(270, 604, 160, 17);
-  paneTabs->setFocusPolicy(Qt::NoFocus);
+  paneTabs->setGeometry(270, 604, 160, PaneTabs::kCompactHeight);
 
   setAcceptDrops(true);
   for (QWidget* w : std::initializer_list<QWidget*>{matrixGrid, curvesPane, memo})
@@ -79,6 +83,15 @@ void MainWindow::buildLayout() {
     QWidget* widget;
     Anchor anchor;
   };
+  // Roomy, the tabs stand on the panes' top edge at their left, as wide as they need.
+  const auto tabsPlace = [this](const QRect& placed, QSize size) {
+    auto* tabs = static_cast<PaneTabs*>(paneTabs);
+    tabs->setRoomy(PaneTabs::roomyAt(size.height() - kDefaultSize.height()));
+    if (!tabs->isRoomy()) return placed;
+    const QRect pane = m_layout->placeFor(structurePanel, size);
+    return QRect(pane.left(), pane.top() - PaneTabs::kRoomyHeight,
+                 std::min(pane.width(), tabs->sizeHint().width()), PaneTabs::kRoomyHeight);
+  };
   const Place places[] = {
       {tableEdit, {0, 0, kLeft, 0}},
       {tableBrowseButton, {kLeft, 0, 0, 0}},
@@ -89,11 +102,11 @@ void MainWindow::buildLayout() {
       {modelList, {0, kMatrix, kLeft - spread(261) + spread(91), kModels}},
       {nextModelButton, {spread(261), kMatrix, 0, 0}},
       {voteButton, {kLeft, kMatrix, 0, 0}},
-      {structurePanel, {0, kMatrix + kModels, kLeft, kPanes}},
-      {structureView, {0, kMatrix + kModels, kLeft, kPanes}},
-      {curvesPane, {0, kMatrix + kModels, kLeft, kPanes}},
+      {structurePanel, kPaneAnchor},
+      {structureView, kPaneAnchor},
+      {curvesPane, kPaneAnchor},
       {recordLabel, {0, 1, 0, 0, true}},
-      {paneTabs, {kLeft, 1, 0, 0}},
+      {paneTabs, {kLeft, 1, 0, 0, false, tabsPlace}},
       {goToEdit, {spread(176), 1, 0, 0}},
       {firstButton, {spread(8), 1, 0, 0}},
       {previousButton, {spread(91), 1, 0, 0}},
@@ -107,7 +120,8 @@ void MainWindow::buildLayout() {
   };
   for (const Place& p : places) m_layout->addAnchored(p.widget, p.widget->geometry(), p.anchor);
 
-  // Inside the matrix panel the grid takes all the panel's extra room.
+  // Inside the matrix panel the grid takes all the panel's extra room, and scales into it.
+  matrixGrid->setUnscaledSize(matrixGrid->size());
   auto* inner = new AnchorLayout(matrixPanel, matrixPanel->size());
   // The panel's frame would add to a minimum; the window's layout already keeps it large enough.
   inner->setSizeConstraint(QLayout::SetNoConstraint);
@@ -123,9 +137,8 @@ void MainWindow::buildLayout() {
 
 void MainWindow::fitPaneTabs() {
   // As wide as its tabs, right-aligned with the viewer, never wider than the left column.
-  paneTabs->ensurePolished();
-  const int width = std::min(422, paneTabs->sizeHint().width());
-  m_layout->setBaseRect(paneTabs, QRect(430 - width, 604, width, 17));
+  const int width = std::min(422, static_cast<PaneTabs*>(paneTabs)->compactSizeHint().width());
+  m_layout->setBaseRect(paneTabs, QRect(430 - width, 604, width, PaneTabs::kCompactHeight));
   paneTabs->setGeometry(m_layout->placeFor(paneTabs, size()));
 }
 
@@ -154,6 +167,7 @@ void MainWindow::connectExtras() {
       {QKeySequence(Qt::Key_PageDown), [this] { clickIfShown(nextModelButton, this); }},
       {QKeySequence(Qt::CTRL | Qt::Key_O), [this] { tableBrowseButton->click(); }},
       {QKeySequence(Qt::Key_F5), [this] { clickIfShown(startButton, this); }},
+      {QKeySequence(Qt::Key_F1), [this] { HelpOverlay::toggle(this); }},
       {QKeySequence(Qt::CTRL | Qt::Key_G),
        [this] {
          if (!goToEdit->isEnabled() || !goToEdit->isVisibleTo(this)) return;
@@ -170,8 +184,7 @@ void MainWindow::connectExtras() {
 void MainWindow::addPane(const QString& title, QWidget* pane) {
   pane->setParent(this);
   // Given the viewer's place at the default size; the layout moves it to the viewer's place now.
-  m_layout->addAnchored(pane, m_layout->placeFor(structurePanel, kDefaultSize),
-                        {0, kMatrix + kModels, kLeft, kPanes});
+  m_layout->addAnchored(pane, m_layout->placeFor(structurePanel, kDefaultSize), kPaneAnchor);
   pane->setGeometry(m_layout->placeFor(pane, size()));
   pane->hide();
   m_panes.append({pane});

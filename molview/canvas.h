@@ -69,6 +69,9 @@ public:
   virtual void polygon(const PixelPoint (&corners)[3]) = 0;
   // (x, y) is the top-left corner; the text cell is opaque on a solid brush.
   virtual void textOut(std::int32_t x, std::int32_t y, const std::string& text) = 0;
+  // The text turned a quarter turn anticlockwise, reading upwards (an axis title); (x, y) is the
+  // top-left corner of the box it covers, textHeight wide and textWidth high. Opaque as textOut.
+  virtual void verticalTextOut(std::int32_t x, std::int32_t y, const std::string& text) = 0;
   virtual std::int32_t textWidth(const std::string& text) = 0;
   virtual std::int32_t textHeight(const std::string& text) = 0;
 };

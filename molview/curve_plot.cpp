@@ -114,14 +114,11 @@ CurvePlotFrame drawCurvePlot(const CurvePlotData& data, Canvas& canvas, std::int
     line(canvas, ly, {ly.x - kTickLength, ly.y});
     canvas.textOut(ly.x - kTickLength - 1 - w, ly.y - textH / 2, label);
   }
-  // Axis labels: x centred below the ticks; y written downwards letter by letter at the left,
-  // as the canvas has no rotated text.
+  // Axis labels: x centred below the ticks; y reading upwards at the left, centred on the axis.
   const std::int32_t xw = canvas.textWidth(data.xLabel);
   canvas.textOut((a.left + a.right - xw) / 2, a.bottom + kTickLength + 1 + textH + kGap, data.xLabel);
-  const std::int32_t yTop =
-      (a.top + a.bottom) / 2 - static_cast<std::int32_t>(data.yLabel.size()) * textH / 2;
-  for (std::size_t k = 0; k < data.yLabel.size(); ++k)
-    canvas.textOut(kGap, yTop + static_cast<std::int32_t>(k) * textH, std::string(1, data.yLabel[k]));
+  const std::int32_t yw = canvas.textWidth(data.yLabel);
+  canvas.verticalTextOut(kGap, std::max(0, (a.top + a.bottom - yw) / 2), data.yLabel);
 
   canvas.font = kTitleFont;
   const std::string* title = &data.title;

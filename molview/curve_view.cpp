@@ -40,8 +40,8 @@ bool writeCurvePlotSvg(const CurvePlotData& data, QIODevice* device, QSize size)
 
 QString curvePointReadout(const CurvePlotPoint& p) {
   auto num = [](double v) { return QString::number(v, 'g', 4); };
-  return QStringLiteral("threshold %1   sensitivity %2   specificity %3   precision %4")
-      .arg(num(p.threshold), num(p.sensitivity), num(p.specificity), num(p.precision));
+  return QStringLiteral("sensitivity %1   specificity %2   precision %3")
+      .arg(num(p.sensitivity), num(p.specificity), num(p.precision));
 }
 
 CurvePlotView::CurvePlotView(QWidget* parent) : QWidget(parent) {
@@ -89,7 +89,10 @@ void CurvePlotView::leaveEvent(QEvent*) { setHovered(std::nullopt); }
 void CurvePlotView::setHovered(std::optional<std::size_t> index) {
   if (index == m_hovered) return;
   m_hovered = index;
-  emit readoutChanged(index ? curvePointReadout(m_data.points[*index]) : QString());
+  QString text;
+  if (index)
+    text = m_readoutText ? m_readoutText(m_data.points[*index]) : curvePointReadout(m_data.points[*index]);
+  emit readoutChanged(text);
   update();
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "curve_plot.h"
@@ -18,7 +19,8 @@ QImage renderCurvePlotImage(const CurvePlotData& data, QSize size);
 // false when painting fails.
 bool writeCurvePlotSvg(const CurvePlotData& data, QIODevice* device, QSize size);
 
-// "threshold 0.8 sensitivity 0.75 specificity 0.9 precision 0.8571"
+// "sensitivity 0.75   specificity 0.9   precision 0.8571": the rates at the point; the threshold
+// is left to a readout that knows what its scores mean.
 QString curvePointReadout(const CurvePlotPoint& point);
 
 class CurvePlotView : public QWidget {
@@ -27,6 +29,8 @@ public:
   explicit CurvePlotView(QWidget* parent = nullptr);
 
   void setData(CurvePlotData data);
+  // The readout of a point; curvePointReadout unless set.
+  void setReadoutText(std::function<QString(const CurvePlotPoint&)> text) { m_readoutText = std::move(text); }
   const CurvePlotData& data() const { return m_data; }
   // The point the mouse last pointed at; none when it left or the data changed.
   std::optional<std::size_t> hoveredPoint() const { return m_hovered; }
@@ -48,6 +52,7 @@ private:
   // Where the last paint put the plot (and at what size): the mouse readout looks points up there.
   std::optional<CurvePlotFrame> m_frame;
   QSize m_frameSize;
+  std::function<QString(const CurvePlotPoint&)> m_readoutText;
 };
 
 }  // namespace molview

@@ -108,6 +108,22 @@ void QPainterCanvas::textOut(std::int32_t x, std::int32_t y, const std::string& 
   painter_.drawText(QPoint(x, y + f.metrics.ascent()), s);
 }
 
+void QPainterCanvas::verticalTextOut(std::int32_t x, std::int32_t y, const std::string& text) {
+  const QString s = QString::fromStdString(text);
+  const QtFontCache::Entry& f = fonts_.select(font);
+  const int width = f.metrics.horizontalAdvance(s);
+  if (brush.style == BrushStyle::Solid)
+    painter_.fillRect(QRect(x, y, f.metrics.height(), width), toQColor(brush.color));
+  // Turned about the box's lower left corner, where the text's start comes to lie.
+  painter_.save();
+  painter_.translate(x, y + width);
+  painter_.rotate(-90);
+  painter_.setFont(f.font);
+  painter_.setPen(toQColor(font.color));
+  painter_.drawText(QPoint(0, f.metrics.ascent()), s);
+  painter_.restore();
+}
+
 std::int32_t QPainterCanvas::textWidth(const std::string& text) {
   return fonts_.select(font).metrics.horizontalAdvance(QString::fromStdString(text));
 }

@@ -53,6 +53,7 @@ public:
   void lineTo(std::int32_t x, std::int32_t y) override;
   void polygon(const PixelPoint (&corners)[3]) override;
   void textOut(std::int32_t x, std::int32_t y, const std::string& text) override;
+  void verticalTextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
   std::int32_t textWidth(const std::string& text) override;
   std::int32_t textHeight(const std::string& text) override;
 

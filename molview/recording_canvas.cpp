@@ -35,6 +35,13 @@ void RecordingCanvas::textOut(std::int32_t x, std::int32_t y, const std::string&
   primitives.push_back(std::move(p));
 }
 
+void RecordingCanvas::verticalTextOut(std::int32_t x, std::int32_t y, const std::string& text) {
+  Primitive p = snapshot(PrimitiveKind::VerticalText);
+  p.points = {{x, y}};
+  p.text = text;
+  primitives.push_back(std::move(p));
+}
+
 std::int32_t RecordingCanvas::textWidth(const std::string& text) {
   return static_cast<std::int32_t>(text.size()) * (2 * font.size / 3);
 }
@@ -108,7 +115,8 @@ std::string formatPrimitive(const Primitive& p, PrimitiveFormat format) {
         s += " " + color(p.pen.color) + " " + color(p.brush.color);
       break;
     case PrimitiveKind::Text:
-      s = "text " + pointText(p.points[0], format) + " ";
+    case PrimitiveKind::VerticalText:
+      s = (p.kind == PrimitiveKind::Text ? "text " : "vtext ") + pointText(p.points[0], format) + " ";
       if (compact)
         s += quoted(p.text, format) + " font=\"" + p.font.name + "\" " + std::to_string(p.font.size) +
              " color=" + color(p.font.color);

@@ -11,11 +11,12 @@
 
 namespace molview {
 
-enum class PrimitiveKind { Line, Polygon, Text };
+enum class PrimitiveKind { Line, Polygon, Text, VerticalText };
 
 struct Primitive {
   PrimitiveKind kind = PrimitiveKind::Line;
-  std::vector<PixelPoint> points;  // line: 2 ends; polygon: 3 corners; text: its top-left corner
+  // line: 2 ends; polygon: 3 corners; text: its top-left corner; vertical text: its box's top-left
+  std::vector<PixelPoint> points;
   Pen pen;
   Brush brush;
   Font font;
@@ -26,9 +27,11 @@ struct Primitive {
 enum class PrimitiveFormat {
   // For tests: line 10,20 30,20 pen=000000 w=1 solid
   //            text 5,7 "N" font="Times New Roman" 9 color=FF0000   (colours as 0xBBGGRR)
+  //            vtext 4,60 "Sensitivity" font="Liberation Sans" 8 color=000000
   Compact,
   // The batch tool's --ops: line 10 20 30 20 #000000 1 solid
   //                         text 5 7 #0000ff 9 "N"                  (colours as #rrggbb)
+  //                         vtext 4 60 #000000 8 "Sensitivity"
   Listing,
 };
 
@@ -46,6 +49,7 @@ public:
   void lineTo(std::int32_t x, std::int32_t y) override;
   void polygon(const PixelPoint (&corners)[3]) override;
   void textOut(std::int32_t x, std::int32_t y, const std::string& text) override;
+  void verticalTextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
   std::int32_t textWidth(const std::string& text) override;
   std::int32_t textHeight(const std::string& text) override;
 

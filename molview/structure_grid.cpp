@@ -8,7 +8,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <cmath>
 
+#include "chemistry.h"
+#include "qpainter_canvas.h"
 #include "quillmark_error.h"
 #include "structure_view.h"
 
@@ -20,6 +23,24 @@ constexpr int kCaptionLines = 2;  // room kept under each thumbnail
 constexpr int kTickEdge = 14;
 const QColor kHighlight(0x1e, 0x64, 0xc8);
 const QColor kHighlightFill(0xdc, 0xe8, 0xfa);
+
+// The settings with the label size at which the formula line (formula, blanks, weight) fits the
+// thumbnail: a small thumbnail takes smaller type rather than cut the weight off.
+DrawSettings fittedSettings(const Molecule& m, DrawSettings settings, int edge) {
+  static const QImage probe = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter96);
+    image.setDotsPerMeterY(kDotsPerMeter96);
+    return image;
+  }();
+  const QString line = QString::fromStdString(" " + formulaText(m) + "     " + weightText(m.molecularWeight));
+  for (; settings.fontSize > 5; --settings.fontSize) {
+    QFont font(resolveFontFamily(settings.fontName));
+    font.setPointSize(settings.fontSize);
+    if (QFontMetrics(font, &probe).horizontalAdvance(line) <= edge - 2) break;
+  }
+  return settings;
+}
 
 bool isNavigationKey(const QKeyEvent* e) {
   if (e->modifiers() & ~Qt::KeypadModifier) return false;
@@ -105,6 +126,14 @@ void StructureGrid::setThumbnailSize(int pixels) {
   viewport()->update();
 }
 
+void StructureGrid::setFitRows(bool on) {
+  if (on == fitRows_) return;
+  fitRows_ = on;
+  updateScrollBars();
+  if (current_ >= 0) ensureVisible(current_);
+  viewport()->update();
+}
+
 void StructureGrid::setDrawSettings(const DrawSettings& settings) {
   settings_ = settings;
   clearCache();
@@ -118,10 +147,25 @@ void StructureGrid::setCacheLimit(qint64 bytes) {
 
 // ---- geometry ---------------------------------------------------------------------------------
 
-int StructureGrid::cellWidth() const { return thumbSize_ + 2 * kPad; }
+int StructureGrid::edgeFor(int viewportHeight) const {
+  if (!fitRows_) return thumbSize_;
+  const int around = 2 * kPad + kCaptionLines * fontMetrics().lineSpacing();
+  const int rows =
+      std::max(1, static_cast<int>(std::lround(static_cast<double>(viewportHeight) / (thumbSize_ + around))));
+  const int edge = viewportHeight / rows - around;
+  return edge >= thumbSize_ * 7 / 10 && edge <= thumbSize_ * 5 / 4 ? edge : thumbSize_;
+}
+
+int StructureGrid::shownEdge() const { return edgeFor(viewport()->height()); }
+
+int StructureGrid::cellWidth() const {
+  const int least = shownEdge() + 2 * kPad;
+  // Fitted, the columns share the width, so the grid has no ragged strip at its right.
+  return fitRows_ ? std::max(least, viewport()->width() / std::max(1, viewport()->width() / least)) : least;
+}
 
 int StructureGrid::cellHeight() const {
-  return thumbSize_ + 2 * kPad + kCaptionLines * fontMetrics().lineSpacing();
+  return shownEdge() + 2 * kPad + kCaptionLines * fontMetrics().lineSpacing();
 }
 
 int StructureGrid::columns() const { return std::max(1, viewport()->width() / cellWidth()); }
@@ -139,7 +183,8 @@ QRect StructureGrid::tickRect(int item) const {
   // Beside the caption's first line, where it covers no part of the drawing.
   const QRect r = itemRect(item);
   const int line = fontMetrics().lineSpacing();
-  return QRect(r.left() + kPad + 2, r.top() + kPad + thumbSize_ + 2 + (line - kTickEdge) / 2, kTickEdge,
+  const int inset = (r.width() - shownEdge()) / 2;
+  return QRect(r.left() + inset + 2, r.top() + kPad + shownEdge() + 2 + (line - kTickEdge) / 2, kTickEdge,
                kTickEdge);
 }
 
@@ -188,7 +233,8 @@ const StructureGrid::Cached& StructureGrid::thumbnail(int item) {
   try {
     GridStructure s = source_->structure(item);
     if (s.molecule)
-      entry.image = renderStructureImage(*s.molecule, settings_, QSize(thumbSize_, thumbSize_));
+      entry.image = renderStructureImage(*s.molecule, fittedSettings(*s.molecule, settings_, shownEdge()),
+                                         QSize(shownEdge(), shownEdge()));
     else
       entry.notice = s.notice.isEmpty() ? QStringLiteral("No structure") : s.notice;
   } catch (const quillmark::Error& e) {
@@ -222,6 +268,11 @@ void StructureGrid::clearCache() {
 // ---- painting ---------------------------------------------------------------------------------
 
 void StructureGrid::paintItems(QPainter& painter, const QRect& area) {
+  const int edge = shownEdge();
+  if (edge != cachedEdge_) {
+    clearCache();
+    cachedEdge_ = edge;
+  }
   const auto [first, end] = visibleRange();
   const QFontMetrics metrics(font());
   painter.setFont(font());
@@ -230,7 +281,8 @@ void StructureGrid::paintItems(QPainter& painter, const QRect& area) {
     if (!cell.intersects(area)) continue;
     // Copied: drawing the thumbnail may trim the cache, the copy shares the pixels.
     const Cached entry = thumbnail(item);
-    const QRect box(cell.left() + kPad, cell.top() + kPad, thumbSize_, thumbSize_);
+    // Centred in its cell, which a fitted grid makes wider than the thumbnail.
+    const QRect box(cell.left() + (cell.width() - edge) / 2, cell.top() + kPad, edge, edge);
     if (item == current_) painter.fillRect(cell.adjusted(1, 1, -1, -1), kHighlightFill);
     if (!entry.image.isNull()) {
       painter.drawImage(box.topLeft(), entry.image);
@@ -249,14 +301,15 @@ void StructureGrid::paintItems(QPainter& painter, const QRect& area) {
 
     painter.setPen(Qt::black);
     int y = box.bottom() + 2;
-    // The first line leaves the tick box its room on both sides, so it stays centred.
-    int inset = kTickEdge + 6;
+    // The lines take the cell's width; the first leaves the tick box its room on both sides, so it
+    // stays centred.
+    int inset = box.left() - cell.left() + kTickEdge + 6;
     for (const QString& line : source_->caption(item)) {
-      const QRect lineRect(cell.left() + kPad + inset, y, thumbSize_ - 2 * inset, metrics.lineSpacing());
+      const QRect lineRect(cell.left() + inset, y, cell.width() - 2 * inset, metrics.lineSpacing());
       painter.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop,
                        metrics.elidedText(line, Qt::ElideRight, lineRect.width()));
       y += metrics.lineSpacing();
-      inset = 0;
+      inset = 2;
     }
   }
   trimCache();

@@ -60,6 +60,12 @@ public:
   int thumbnailSize() const { return thumbSize_; }
   // Changing the edge drops the cached thumbnails and keeps the current item in view.
   void setThumbnailSize(int pixels);
+  // Fitting, the edge drawn is the one nearest the chosen size (from 30 % smaller to a quarter
+  // larger) at which whole rows fill the viewport's height, and the columns share its width;
+  // without a fit inside that range, or fitting off, the chosen size.
+  void setFitRows(bool on);
+  // The thumbnails' edge as drawn now.
+  int shownEdge() const;
   void setDrawSettings(const DrawSettings& settings);
 
   // The cache: its bound and the bytes its images (and notices) hold now.
@@ -104,6 +110,7 @@ private:
     std::list<int>::iterator recent;
   };
 
+  int edgeFor(int viewportHeight) const;
   int cellWidth() const;
   int cellHeight() const;
   int rows() const;
@@ -116,6 +123,8 @@ private:
   std::shared_ptr<StructureGridSource> source_;
   DrawSettings settings_;
   int thumbSize_ = kMedium;
+  bool fitRows_ = false;
+  int cachedEdge_ = 0;  // the edge the cached images were drawn at
   int current_ = -1;
   std::vector<char> ticked_;
   std::unordered_map<int, Cached> cache_;

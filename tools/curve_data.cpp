@@ -27,8 +27,10 @@ double precisionOf(double tpr, double fpr, const ClassCounts& c) {
   return tp + fp > 0 ? tp / (tp + fp) : 1.0;
 }
 
-std::string caption(const char* name, int model, int cls) {
-  return std::string(name) + " class " + std::to_string(cls) + ", model " + std::to_string(model + 1);
+// The class and the model as the titles write them.
+CurveNames titleNames(int model, int cls, const std::optional<CurveNames>& names) {
+  if (names) return *names;
+  return {"class " + std::to_string(cls), "model " + std::to_string(model + 1)};
 }
 
 }  // namespace
@@ -36,12 +38,12 @@ std::string caption(const char* name, int model, int cls) {
 namespace {
 
 molview::CurvePlotData rocData(const std::vector<results::RankedScore>& ranked, const ClassCounts& counts,
-                               int model, int cls) {
+                               int cls, const CurveNames& names) {
   const results::RocCurve roc = results::rocCurveOfRanked(ranked, cls);
   molview::CurvePlotData d;
   const std::string area = " (area " + results::formatGeneral(roc.area, 4) + ")";
-  d.title = caption("ROC", model, cls) + area;
-  d.shortTitle = "ROC class " + std::to_string(cls) + area;
+  d.title = "ROC " + names.cls + ", " + names.model + area;
+  d.shortTitle = "ROC " + names.cls + area;
   d.xLabel = "1 - specificity";
   d.yLabel = "Sensitivity";
   d.diagonal = true;
@@ -54,13 +56,13 @@ molview::CurvePlotData rocData(const std::vector<results::RankedScore>& ranked, 
 }
 
 molview::CurvePlotData prData(const std::vector<results::RankedScore>& ranked, const ClassCounts& counts,
-                              int model, int cls) {
+                              const CurveNames& names) {
   const std::vector<results::PrPoint> points = results::precisionRecallPoints(ranked);
   const double averagePrecision = results::averagePrecision(points);
   molview::CurvePlotData d;
   const std::string ap = " (AP " + results::formatGeneral(averagePrecision, 4) + ")";
-  d.title = caption("Precision-recall", model, cls) + ap;
-  d.shortTitle = "PR class " + std::to_string(cls) + ap;
+  d.title = "Precision-recall " + names.cls + ", " + names.model + ap;
+  d.shortTitle = "PR " + names.cls + ap;
   d.xLabel = "Recall";
   d.yLabel = "Precision";
   d.points.reserve(points.size());
@@ -76,17 +78,20 @@ molview::CurvePlotData prData(const std::vector<results::RankedScore>& ranked, c
 }  // namespace
 
 molview::CurvePlotData curvePlotData(const results::PredictionTable& table, int model, int cls,
-                                     CurveKind kind) {
+                                     CurveKind kind, const std::optional<CurveNames>& names) {
   const std::vector<results::RankedScore> ranked = results::rankedScores(table, model, cls);
   const ClassCounts counts = classCounts(ranked);
-  return kind == CurveKind::Roc ? rocData(ranked, counts, model, cls) : prData(ranked, counts, model, cls);
+  const CurveNames shown = titleNames(model, cls, names);
+  return kind == CurveKind::Roc ? rocData(ranked, counts, cls, shown) : prData(ranked, counts, shown);
 }
 
-CurvePlots curvePlots(const results::PredictionTable& table, int model, int cls) {
+CurvePlots curvePlots(const results::PredictionTable& table, int model, int cls,
+                      const std::optional<CurveNames>& names) {
   // Ranked once: a model switch redraws both curves of 100,000 compounds.
   const std::vector<results::RankedScore> ranked = results::rankedScores(table, model, cls);
   const ClassCounts counts = classCounts(ranked);
-  return {rocData(ranked, counts, model, cls), prData(ranked, counts, model, cls)};
+  const CurveNames shown = titleNames(model, cls, names);
+  return {rocData(ranked, counts, cls, shown), prData(ranked, counts, shown)};
 }
 
 }  // namespace qmplot

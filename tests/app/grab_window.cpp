@@ -1,6 +1,7 @@
 // Renders the window after a Start on a table to a PNG:
 //   grab_window <table> <out.png> [<column> <row> of a cell to click [<width>x<height> of the window
-//               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves, 2 cell]]]]
+//               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves, 2 cell
+//               [help: 1 shows the help overlay (F1)]]]]]
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     const QRect r = g->visualRect(g->model()->index(std::atoi(argv[4]), std::atoi(argv[3])));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
   }
+  if (argc >= 9 && std::atoi(argv[8]) == 1) QTest::keyClick(&frm, Qt::Key_F1);
   QTest::qWait(50);
   return frm.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

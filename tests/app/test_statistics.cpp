@@ -16,6 +16,7 @@
 #include "main_window.h"
 #include "model_comparison_view.h"
 #include "model_list.h"
+#include "number_text.h"
 #include "open_dialog.h"
 #include "quillmark_app.h"
 #include "statistics_pane.h"
@@ -90,12 +91,25 @@ void TestStatistics::paneShowsTheToolsLinesAndSortsByNumber() {
   pane.showModel(s.table(), 0, {.resamples = 200});
   const std::vector<results::StatisticsRow> rows = results::statisticsRows(s.table(), 0, {.resamples = 200});
   QCOMPARE(pane.table->rowCount(), static_cast<int>(rows.size()));
+  // The tool's fields, the value and its interval to four significant digits.
   for (int r = 0; r < pane.table->rowCount(); ++r) {
     QStringList fields;
     for (int c = StatisticsPane::ModelColumn; c <= StatisticsPane::CountColumn; ++c)
       fields << pane.table->item(r, c)->text();
-    QCOMPARE(fields.join(QLatin1Char('\t')), QString::fromStdString(results::statisticsLine(rows[r])));
+    QStringList expected = QString::fromStdString(results::statisticsLine(rows[r])).split(QLatin1Char('\t'));
+    const double numbers[] = {rows[r].value, rows[r].low, rows[r].high};
+    for (int k = 0; k < 3; ++k)
+      expected[StatisticsPane::ValueColumn + k] =
+          QString::fromStdString(results::formatGeneral(numbers[k], 4));
+    QCOMPARE(fields.join(QLatin1Char('\t')), expected.join(QLatin1Char('\t')));
   }
+  // Shown short, copied in full.
+  pane.setRows({Row("x", 2.0 / 3, 0.000123456, 12345.678)});
+  QCOMPARE(ColumnTexts(pane.table, StatisticsPane::ValueColumn), QStringList{"0.6667"});
+  QCOMPARE(ColumnTexts(pane.table, StatisticsPane::LowColumn), QStringList{"0.0001235"});
+  QCOMPARE(ColumnTexts(pane.table, StatisticsPane::HighColumn), QStringList{"1.235e+04"});
+  QVERIFY2(pane.tableText().contains("\t0.666666666666667\t0.000123456\t12345.678\t"),
+           qPrintable(pane.tableText()));
   // By value, ascending: numbers, not text ("0.25" before "0.125" as text would not hold).
   // An undefined value ("nan") sorts before every number.
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -239,12 +253,12 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   QTableWidget* table = stats->statisticsPane->table;
   QCOMPARE(table->rowCount(), 9 + 2 * 9);  // 9 overall rows, 9 per class
   QCOMPARE(table->item(0, StatisticsPane::ModelColumn)->text(), QStringLiteral("1"));
-  QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.666666666666667"));  // 4/6
+  QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.6667"));  // 4/6
 
   // A model switch in the main window carries over.
   QTest::mouseClick(w.nextModelButton, Qt::LeftButton);
   QCOMPARE(table->item(0, StatisticsPane::ModelColumn)->text(), QStringLiteral("2"));
-  QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.833333333333333"));  // 5/6
+  QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.8333"));  // 5/6
 
   // An agreement cell is browsed with the main window's structure viewer.
   ModelComparisonView* compare = stats->comparisonView;

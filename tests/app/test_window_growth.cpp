@@ -14,19 +14,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <memory>
 
+#include "cell_grid_pane.h"
 #include "curve_view.h"
 #include "curves_pane.h"
+#include "help_overlay.h"
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "model_list.h"
 #include "quillmark_app.h"
+#include "structure_grid.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
 
@@ -154,9 +159,13 @@ private slots:
     auto* late = new QWidget;
     Frm->addPane(QStringLiteral("Comparison"), late);
     QCOMPARE(late->geometry(), Frm->structureView->geometry());
-    // The tab bar widens for its four tabs and stays right-aligned with the viewer.
-    QCOMPARE(Frm->paneTabs->geometry().right(), Frm->structureView->geometry().right());
+    // Taller, the tabs take a normal size and stand on the viewer's top edge, at its left, wide
+    // enough for all four.
+    QCOMPARE(Frm->paneTabs->geometry().bottom() + 1, Frm->structureView->geometry().top());
+    QCOMPARE(Frm->paneTabs->geometry().left(), Frm->structureView->geometry().left());
+    QVERIFY(Frm->paneTabs->height() >= 24 && Frm->paneTabs->height() > before[Frm->paneTabs].height());
     QVERIFY(Frm->paneTabs->width() >= Frm->paneTabs->sizeHint().width());
+    QVERIFY(Frm->paneTabs->geometry().top() > Frm->modelList->geometry().bottom());
     const QList<QWidget*> growing = {Frm->matrixPanel, Frm->matrixGrid, Frm->structureView, Frm->curvesPane,
                                      Frm->memo};
     for (QWidget* w : growing) {
@@ -225,6 +234,123 @@ private slots:
             Frm->modelList->viewport()->height());
   }
 
+  // Enlarged, the grid's cells fill its room, the texts grow and stand centred, and the counts
+  // are shaded by their share of the experimental class; back at the default size all is as it
+  // was, the counts plain.
+  void matrixScalesIntoItsRoom() {
+    OpenTwoClasses();
+    MatrixGrid* g = Frm->matrixGrid;
+    const int pixels = g->font().pixelSize();
+    auto widths = [g] {
+      int sum = 0;
+      for (int c = 0; c < g->columnCount(); ++c) sum += g->columnWidth(c);
+      return sum;
+    };
+    auto heights = [g] {
+      int sum = 0;
+      for (int r = 0; r < g->rowCount(); ++r) sum += g->rowHeight(r);
+      return sum;
+    };
+    auto shade = [&](int c, int r) {
+      const QImage img = g->viewport()->grab().toImage();
+      const QRect cell = CellRect(c, r);
+      return img.pixelColor(cell.right() - 4, cell.top() + 4);
+    };
+    QVERIFY(!g->isScaled());
+    QCOMPARE(g->columnWidth(0), MatrixGrid::LabelColumnWidth);
+    QCOMPARE(g->rowHeight(1), MatrixGrid::DefaultRowHeight);
+    QCOMPARE(shade(2, 1), QColor(Qt::white));
+
+    Frm->resize(1600, 1000);
+    QTRY_VERIFY(g->isScaled());
+    QCOMPARE(widths(), g->viewport()->width());
+    QCOMPARE(heights(), g->viewport()->height());
+    QVERIFY2(g->font().pixelSize() > pixels && g->font().pixelSize() <= MatrixGrid::kMaxScaledPixels,
+             qPrintable(QString::number(g->font().pixelSize())));
+    QVERIFY(g->rowHeight(1) > 2 * MatrixGrid::DefaultRowHeight);
+    const QColor diagonal = shade(1, 1), error = shade(2, 1);
+    QVERIFY2(diagonal.blue() > diagonal.red() + 60, qPrintable(diagonal.name()));
+    QVERIFY2(error.red() > error.blue() + 10, qPrintable(error.name()));
+    // The counts stay counts; a click still picks the cell under the mouse.
+    QCOMPARE(g->cellText(1, 2), QStringLiteral("5"));
+    ClickCell(1, 2);
+    QVERIFY(Record().contains("Cell[0, 1]"));
+
+    Frm->resize(MainWindow::kDefaultSize);
+    QTRY_VERIFY(!g->isScaled());
+    QCOMPARE(g->font().pixelSize(), pixels);
+    QCOMPARE(g->columnWidth(0), MatrixGrid::LabelColumnWidth);
+    QCOMPARE(g->rowHeight(1), MatrixGrid::DefaultRowHeight);
+  }
+
+  // Enlarged, the Cell tab shows whole rows of thumbnails, as many as its height holds.
+  void cellPaneShowsWholeRows() {
+    OpenTwoClasses();
+    ClickCell(1, 1);  // 50 compounds
+    Frm->resize(1600, 1000);
+    Frm->paneTabs->setCurrentIndex(2);
+    molview::StructureGrid* grid = Frm->cellGridPane->grid;
+    QTRY_VERIFY(grid->isVisible());
+    const int height = grid->viewport()->height();
+    const int row = grid->itemRect(0).height();
+    const int rows = height / row;
+    QVERIFY2(rows >= 2, qPrintable(QStringLiteral("%1 / %2").arg(height).arg(row)));
+    QVERIFY2(height - rows * row < rows, qPrintable(QStringLiteral("%1 / %2").arg(height).arg(row)));
+    // The columns share the width; the thumbnails keep about the size chosen.
+    QVERIFY(grid->viewport()->width() - grid->columns() * grid->itemRect(0).width() < grid->columns());
+    QVERIFY(grid->shownEdge() >= grid->thumbnailSize() * 7 / 10 &&
+            grid->shownEdge() <= grid->thumbnailSize() * 5 / 4);
+
+    // Thumbnails made smaller to fit take smaller type: the weight at the end of the formula
+    // line ends inside the thumbnail, no maroon ink at its right edge.
+    Frm->resize(1100, 860);
+    QTRY_VERIFY(grid->shownEdge() < grid->thumbnailSize());
+    const QImage img = grid->viewport()->grab().toImage();
+    const int edge = grid->shownEdge();
+    for (int item = 0; item < grid->columns(); ++item) {
+      const QRect cell = grid->itemRect(item);
+      const int right = cell.left() + (cell.width() - edge) / 2 + edge - 1;
+      int ink = 0, inkNearRight = 0;
+      for (int y = cell.top() + edge - 20; y < cell.top() + edge; ++y)
+        for (int x = right - edge / 2; x <= right; ++x) {
+          const QColor c = img.pixelColor(x, y);
+          if (c.red() > 90 && c.green() < 90 && c.blue() < 90) (x >= right - 2 ? inkNearRight : ink) += 1;
+        }
+      QVERIFY2(ink > 0 && inkNearRight == 0,
+               qPrintable(QStringLiteral("%1: %2 %3").arg(item).arg(ink).arg(inkNearRight)));
+    }
+  }
+
+  // F1 lays every key the window binds and the right-click menus over the window; any key takes
+  // the card away without doing what the key does elsewhere.
+  void helpOverlayListsTheKeys() {
+    OpenTwoClasses();
+    ClickCell(1, 2);
+    QTest::keyClick(Frm.get(), Qt::Key_F1);
+    auto* overlay = Frm->findChild<HelpOverlay*>();
+    QVERIFY(overlay && overlay->isVisible());
+    QCOMPARE(overlay->geometry(), Frm->rect());
+    QList<QKeySequence> listed;
+    for (const HelpOverlay::KeyEntry& e : HelpOverlay::keyEntries()) listed << e.keys;
+    const QList<QShortcut*> shortcuts = Frm->findChildren<QShortcut*>();
+    QVERIFY(shortcuts.size() >= 10);
+    for (const QShortcut* s : shortcuts) QVERIFY2(listed.contains(s->key()), qPrintable(s->key().toString()));
+    for (const QString& text :
+         {QStringLiteral("Ctrl+T"), QStringLiteral("Right-click menus"), QStringLiteral("Memo")})
+      QVERIFY2(overlay->card()->text().contains(text), qPrintable(text));
+
+    const QString record = Record();
+    QTest::keyClick(overlay, Qt::Key_Right);
+    QVERIFY(!overlay->isVisible());
+    QCOMPARE(Record(), record);
+    Frm->resize(1280, 800);
+    QTest::keyClick(Frm.get(), Qt::Key_F1);
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->geometry(), Frm->rect());
+    QTest::mouseClick(overlay, Qt::LeftButton);
+    QVERIFY(!overlay->isVisible());
+  }
+
   // Every view keeps the count; the shares are of the experimental class (57 compounds of
   // class 0) or of the predicted class (47 predicted as class 1). Clicking still browses.
   void proportionViews() {
@@ -276,8 +402,8 @@ private slots:
     QVERIFY(memo.contains("ROC AUC(1)="));
     molview::CurvePlotView* roc = Frm->curvesPane->view(qmplot::CurveKind::Roc);
     molview::CurvePlotView* pr = Frm->curvesPane->view(qmplot::CurveKind::PrecisionRecall);
-    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, model 1 (area "));
-    QVERIFY(QString::fromStdString(pr->data().title).startsWith("Precision-recall class 1, model 1 (AP "));
+    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, Model 1 (area "));
+    QVERIFY(QString::fromStdString(pr->data().title).startsWith("Precision-recall class 1, Model 1 (AP "));
     QCOMPARE(roc->data().points.size(), Frm->session().rocCurve(1).points.size());
 
     QVERIFY(!Frm->curvesPane->isVisible());
@@ -289,16 +415,67 @@ private slots:
     const molview::CurvePlotPoint& first = roc->data().points.front();
     QTest::mouseMove(roc, QPoint(roc->width() / 2, roc->height() / 2));
     QVERIFY(roc->hoveredPoint().has_value());
-    QVERIFY2(Frm->curvesPane->readout()->text().startsWith("threshold "),
+    QVERIFY2(Frm->curvesPane->readout()->text().startsWith("confidence "),
              qPrintable(Frm->curvesPane->readout()->text()));
     QVERIFY(Frm->curvesPane->readout()->text().contains("specificity"));
     Q_UNUSED(first);
 
     QTest::mouseClick(Frm->nextModelButton, Qt::LeftButton);
-    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, model 2"));
+    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, Model 2"));
     Frm->paneTabs->setCurrentIndex(0);
     QVERIFY(Frm->structureView->isVisible());
     QVERIFY(!Frm->curvesPane->isVisible());
+  }
+
+  // The window title, the curves' titles and the readout name the table, the model and the
+  // classes; the readout gives a point's confidence and the class predicted there, never a
+  // negative score. A failed Start takes the title back to the program's alone.
+  void namesTableModelAndClasses() {
+    // Class a under rf: scores 0.9 and 0.4 of predictions of a; -0.7 and -0.8 of predictions of
+    // b, -0.6 and -0.95 of c.
+    WriteText(Path("three.csv"),
+              "id,class,rf_pred,rf_proba,svm_pred,svm_proba\n"
+              "1,a,a,0.9,a,0.8\n2,a,b,0.7,a,0.6\n3,b,b,0.8,c,0.7\n"
+              "4,b,c,0.6,b,0.9\n5,c,c,0.95,c,0.5\n6,c,a,0.4,b,0.3\n");
+    QVERIFY(Frm->chooseTable(Path("three.csv")));
+    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
+    QCOMPARE(Frm->windowTitle(), QStringLiteral("three.csv \u2014 rf_pred \u2014 Quillmark"));
+    ClickCell(1, 0);
+    molview::CurvePlotView* roc = Frm->curvesPane->view(qmplot::CurveKind::Roc);
+    QVERIFY2(QString::fromStdString(roc->data().title).startsWith("ROC a, rf_pred (area "),
+             roc->data().title.c_str());
+    QVERIFY(QString::fromStdString(Frm->curvesPane->view(qmplot::CurveKind::PrecisionRecall)->data().title)
+                .startsWith("Precision-recall a, rf_pred (AP "));
+    QCOMPARE(Frm->curvesPane->readout()->text(),
+             QStringLiteral("a, rf_pred: point at a curve for its values."));
+    const QHash<QString, QString> predicted = {{"0.9", "a"}, {"0.4", "a"}, {"0.7", "b"},
+                                               {"0.8", "b"}, {"0.6", "c"}, {"0.95", "c"}};
+    QSet<QString> seen;
+    for (const molview::CurvePlotPoint& p : roc->data().points) {
+      const QString text = Frm->curvesPane->pointText(p);
+      const QString confidence =
+          text.section(QLatin1Char(','), 0, 0).mid(QStringLiteral("confidence ").size());
+      QVERIFY2(predicted.contains(confidence), qPrintable(text));
+      QVERIFY2(text.startsWith("confidence " + confidence + ", predicted " + predicted[confidence] +
+                               "   sensitivity "),
+               qPrintable(text));
+      seen << predicted[confidence];
+    }
+    QCOMPARE(seen, (QSet<QString>{"a", "b", "c"}));
+
+    QTest::mouseClick(Frm->nextModelButton, Qt::LeftButton);
+    QCOMPARE(Frm->windowTitle(), QStringLiteral("three.csv \u2014 svm_pred \u2014 Quillmark"));
+    QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC a, svm_pred (area "));
+
+    // A tagged table names its models as the model list does.
+    OpenTwoClasses();
+    QCOMPARE(Frm->windowTitle(), QStringLiteral("set.txt \u2014 Model 1 \u2014 Quillmark"));
+    WriteText(Path("bad.txt"), "#Classes 2\n1 0 0\n2 x 1\n");
+    QVERIFY(Frm->chooseTable(Path("bad.txt")));
+    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY(!Frm->session().isOpen());
+    QCOMPARE(Frm->windowTitle(), QStringLiteral("Orvex/Quillmark"));
   }
 
   // Each key does what its button does; a key whose button is hidden does nothing.
@@ -454,7 +631,7 @@ private slots:
 
     ClickCell(1, 0);
     QVERIFY(Frm->exportCurve(static_cast<int>(qmplot::CurveKind::Roc), Path("roc.svg")));
-    QVERIFY(ReadText(Path("roc.svg")).contains("ROC class 0, model 1"));
+    QVERIFY(ReadText(Path("roc.svg")).contains("ROC class 0, Model 1"));
     QVERIFY(Frm->exportCurve(static_cast<int>(qmplot::CurveKind::PrecisionRecall), Path("pr.png")));
     QCOMPARE(QImage(Path("pr.png")).size(), QSize(422, 288));
 

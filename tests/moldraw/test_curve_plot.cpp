@@ -67,8 +67,14 @@ TEST(CurvePlot, DrawsAxesTicksLabelsDiagonalAndTheCurveThroughItsPixels) {
 
   for (const char* T : {"ROC", "FPR", "0.0", "0.2", "0.4", "0.6", "0.8", "1.0"})
     EXPECT_TRUE(HasText(C, T)) << T;
-  // The y label is written downwards one letter at a time.
-  for (const char* T : {"T", "P", "R"}) EXPECT_TRUE(HasText(C, T)) << T;
+  // The y label reads upwards, whole, at the left edge and centred on the axis.
+  const auto Vertical = std::find_if(C.primitives.begin(), C.primitives.end(), [](const Primitive& P) {
+    return P.kind == PrimitiveKind::VerticalText;
+  });
+  ASSERT_NE(Vertical, C.primitives.end());
+  EXPECT_EQ(Vertical->text, "TPR");
+  EXPECT_EQ(Vertical->points[0], (PixelPoint{4, (F.area.top + F.area.bottom - 3 * 5) / 2}));
+  EXPECT_FALSE(HasText(C, "T"));
 
   // Black: the frame's four sides and two ticks per tick value.
   const auto Black = LinesOfColor(C, kBlack);

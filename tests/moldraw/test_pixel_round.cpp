@@ -56,15 +56,18 @@ TEST(RecordingCanvas, BothFormatsOfEveryPrimitive) {
   C.font.color = kOlive;
   C.font.size = 8;
   C.textOut(7, 8, "a\"b\\c");
+  C.verticalTextOut(1, 90, "Up");
   const std::vector<std::string> Compact = {
       "line -1,2 30,40 pen=808000 w=1 dashdot",
       "polygon 1,2 3,4 5,6 pen=C0C0C0 dashdot brush=000080",
       "text 7,8 \"a\"b\\c\" font=\"Times New Roman\" 8 color=008080",
+      "vtext 1,90 \"Up\" font=\"Times New Roman\" 8 color=008080",
   };
   const std::vector<std::string> Listing = {
       "line -1 2 30 40 #008080 1 dashdot",
       "polygon 1 2 3 4 5 6 #c0c0c0 #800000",
       "text 7 8 #808000 8 \"a\\\"b\\\\c\"",
+      "vtext 1 90 #808000 8 \"Up\"",
   };
   EXPECT_EQ(C.dump(), Compact);
   EXPECT_EQ(C.dump(PrimitiveFormat::Listing), Listing);

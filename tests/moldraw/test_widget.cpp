@@ -325,6 +325,29 @@ private slots:
       QCOMPARE(Img.pixelColor(10 + W + 1, 10), QColor(Qt::black));
       QVERIFY(CountPixels(Img, [](QColor Q) { return Q.blue() > 150 && Q.red() < 100; }) > 5);
     }
+    // Turned upright: the opaque box is the text's height wide and its width high, the glyphs in it.
+    QImage Up(40, 60, QImage::Format_RGB32);
+    Up.fill(Qt::black);
+    {
+      QPainter P(&Up);
+      QPainterCanvas C(P);
+      C.font.color = kBlue;
+      const int W = C.textWidth("HH"), H = C.textHeight("HH");
+      C.verticalTextOut(5, 8, "HH");
+      QCOMPARE(Up.pixelColor(5, 8), QColor(Qt::white));
+      QCOMPARE(Up.pixelColor(5 + H - 1, 8 + W - 1), QColor(Qt::white));
+      QCOMPARE(Up.pixelColor(5 + H + 1, 8), QColor(Qt::black));
+      QCOMPARE(Up.pixelColor(5, 8 + W + 1), QColor(Qt::black));
+      const auto Blue = [](QColor Q) { return Q.blue() > 150 && Q.red() < 100; };
+      QVERIFY(CountPixels(Up, Blue) > 5);
+      // The glyphs' extent runs down the box: taller than wide, as "HH" is wider than tall.
+      QRect Ink;
+      for (int X = 0; X < Up.width(); ++X)
+        for (int Y = 0; Y < Up.height(); ++Y)
+          if (Blue(Up.pixelColor(X, Y))) Ink |= QRect(X, Y, 1, 1);
+      QVERIFY2(Ink.height() > Ink.width() && QRect(5, 8, H, W).contains(Ink),
+               qPrintable(QStringLiteral("%1x%2").arg(Ink.width()).arg(Ink.height())));
+    }
   }
 
   void labelFontIsAvailable() {
