@@ -456,8 +456,11 @@ private slots:
     ChooseAndStart(Path("set.TXT"));
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
 
+    // Before the matrix, what it leaves out: two compounds without a prediction.
+    const QString notice = "Compounds without a prediction (model 1): 2 of 102";
     const QStringList expected = bannerLines() + QStringList{QString(47, '_'),
                                                              "File: " + Path("set.TXT"),
+                                                             notice,
                                                              "------",
                                                              "      CONFUSION MATRIX",
                                                              "       |      0      1",
