@@ -419,6 +419,10 @@ private slots:
     // CSV/TSV tables pass the check in any case.
     QTest::newRow("csv and tsv") << QStringList{"a.CSV", "b.tsv"} << QStringList{"a.CSV", "b.tsv"} << true
                                  << QStringList{};
+    // An SD file chosen as the table says where it belongs.
+    QTest::newRow("structure file")
+        << QStringList{"a.sdf"} << QStringList{"a.sdf"} << false
+        << QStringList{"ERROR: File @a.sdf: this is a structure file: choose it in the structure box."};
     // Cancelling checks the last file chosen again.
     QTest::newRow("good then cancel")
         << QStringList{"a.txt"} << QStringList{"a.txt", ""} << true << QStringList{};
