@@ -419,6 +419,10 @@ private slots:
     // CSV/TSV tables pass the check in any case.
     QTest::newRow("csv and tsv") << QStringList{"a.CSV", "b.tsv"} << QStringList{"a.CSV", "b.tsv"} << true
                                  << QStringList{};
+    // An SD file chosen as the table says where it belongs.
+    QTest::newRow("structure file")
+        << QStringList{"a.sdf"} << QStringList{"a.sdf"} << false
+        << QStringList{"ERROR: File @a.sdf: this is a structure file: choose it in the structure box."};
     // Cancelling checks the last file chosen again.
     QTest::newRow("good then cancel")
         << QStringList{"a.txt"} << QStringList{"a.txt", ""} << true << QStringList{};
@@ -456,8 +460,11 @@ private slots:
     ChooseAndStart(Path("set.TXT"));
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
 
+    // Before the matrix, what it leaves out: two compounds without a prediction.
+    const QString notice = "Compounds without a prediction (model 1): 2 of 102";
     const QStringList expected = bannerLines() + QStringList{QString(47, '_'),
                                                              "File: " + Path("set.TXT"),
+                                                             notice,
                                                              "------",
                                                              "      CONFUSION MATRIX",
                                                              "       |      0      1",
