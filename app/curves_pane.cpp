@@ -60,17 +60,16 @@ void CurvesPane::showCurves(const results::PredictionTable& table, int model, in
   m_classNames.clear();
   for (int k = 0; k < table.classCount; ++k) m_classNames << className(table, k);
 
-  // One pass over the compounds finds, for each score below zero on the curves, a class its
-  // compounds are predicted as; the readout then needs no table.
+  // The ROC curve has a point at every score, highest first: its scores below zero, each once.
+  // With two classes they are all predictions of the other class; with more, one pass over the
+  // compounds finds a class each score's compounds are predicted as, so the readout needs no table.
   m_otherScores.clear();
-  for (const auto* points : {&plots.roc.points, &plots.precisionRecall.points})
-    for (const molview::CurvePlotPoint& p : *points)
-      if (!ofTheClass(p.threshold)) m_otherScores.push_back(p.threshold);
-  std::sort(m_otherScores.begin(), m_otherScores.end(), std::greater<>());
-  m_otherScores.erase(std::unique(m_otherScores.begin(), m_otherScores.end()), m_otherScores.end());
-  m_otherClass.assign(m_otherScores.size(), -1);
+  for (const molview::CurvePlotPoint& p : plots.roc.points)
+    if (!ofTheClass(p.threshold) && (m_otherScores.empty() || m_otherScores.back() != p.threshold))
+      m_otherScores.push_back(p.threshold);
+  m_otherClass.assign(m_otherScores.size(), table.classCount == 2 ? 1 - cls : -1);
   const auto m = static_cast<std::size_t>(model);
-  if (!m_otherScores.empty())
+  if (table.classCount > 2 && !m_otherScores.empty())
     for (const results::Compound& c : table.compounds) {
       const int predicted = c.predicted[m];
       if (predicted == cls || predicted < 0 || predicted >= table.classCount) continue;
