@@ -9,7 +9,7 @@ namespace molview {
 
 enum class MessageKind {
   Plain,        // a plain box: unreadable records, "ERROR: CHARGE DRAW"
-  Information,  // an information box: the record limit
+  Information,  // an information box
   Warning,      // a warning box: coincident atoms
 };
 

@@ -649,7 +649,9 @@ private slots:
     ChooseAndStart(Path("good.txt"));
     WriteText(Path("bad.txt"), "#Classes 2\n1 0 0\n2 x 1\n");
     ChooseAndStart(Path("bad.txt"));
-    QCOMPARE(Messages, QStringList{"\"x\" is an invalid integer"});
+    // The error box names the file and the line, as the tool does.
+    const QString bad = "File \"" + Path("bad.txt") + "\", line 3: \"x\" is an invalid integer";
+    QCOMPARE(Messages, QStringList{bad});
     QCOMPARE(Memo().mid(Memo().size() - 2), (QStringList{QString(47, '_'), "File: " + Path("bad.txt")}));
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|||", "|||", "|||", "|||"}));
     QCOMPARE(Frm->modelList->count(), 0);
@@ -669,7 +671,7 @@ private slots:
     QCOMPARE(Messages.size(), 1);
 
     Start();
-    QCOMPARE(Messages, (QStringList{"\"x\" is an invalid integer", "\"x\" is an invalid integer"}));
+    QCOMPARE(Messages, (QStringList{bad, bad}));
     QCOMPARE(Memo().mid(Memo().size() - 4), (QStringList{QString(47, '_'), "File: " + Path("bad.txt"),
                                                          QString(47, '_'), "File: " + Path("bad.txt")}));
   }
@@ -1156,7 +1158,8 @@ private slots:
     ChooseAndStart(Path("v.csv"));
     QCOMPARE(ColumnDialogs, 2);
     const QString error =
-        "Line 1: no experimental class column (expected one named y_true, experimental, exp, "
+        "File \"" + Path("v.csv") +
+        "\", line 1: no experimental class column (expected one named y_true, experimental, exp, "
         "actual, observed, true, label, class or target, or one chosen) in the header "
         "\"cmpd,truth,m1,m1_p\": choose it with --exp COL, or in the window's column dialog";
     QCOMPARE(Messages, QStringList{error});

@@ -41,7 +41,10 @@ TEST_P(SdRecordErrors, MessageCarriesTheRecordNumber) {
   LoadSd(V, {MolLines(Ethanol), Broken, MolLines(Ethanol)}, "broken.sdf");
   EXPECT_EQ(V.Core.showRecord(2), ViewAction::Invalidate);
   if (C.Message) {
-    EXPECT_EQ(V.Messages, std::vector<std::string>{std::string(C.Message) + "2"}) << C.What;
+    // Placed in the file at the record's first line (the index is tested on its own).
+    const std::string Place =
+        "File \"" + V.Core.fileName() + "\", line " + std::to_string(V.Core.recordStartLine(2) + 1) + ": ";
+    EXPECT_EQ(V.Messages, std::vector<std::string>{Place + C.Message + "2"}) << C.What;
     EXPECT_EQ(V.Kinds, std::vector<MessageKind>{MessageKind::Plain}) << C.What;
     EXPECT_FALSE(V.Core.hasStructure()) << C.What;
   } else {
@@ -172,10 +175,14 @@ TEST(SdReader, ReadingStaysInsideItsRecord) {
   const std::string Text = test::SdText({Short, MolLines(Ethanol)}) + "x\n$$$$\n" + test::SdText({Cut});
   V.Core.loadSdFile(test::WriteTemp("bounds.sdf", Text));
   ASSERT_EQ(V.Core.recordCount(), 4);
-  for (int N : {1, 3, 4}) V.Core.showRecord(N);
-  EXPECT_EQ(V.Messages,
-            (std::vector<std::string>{"Read quantity; error: Mol. no. 1", "Read quantity; error: Mol. no. 3",
-                                      "Read quantity; error: Mol. no. 4"}));
+  std::vector<std::string> Want;
+  for (int N : {1, 3, 4}) {
+    V.Core.showRecord(N);
+    Want.push_back("File \"" + V.Core.fileName() + "\", line " +
+                   std::to_string(V.Core.recordStartLine(N) + 1) + ": Read quantity; error: Mol. no. " +
+                   std::to_string(N));
+  }
+  EXPECT_EQ(V.Messages, Want);
   EXPECT_FALSE(V.Core.hasStructure());
   V.Core.showRecord(2);
   EXPECT_TRUE(V.Core.hasStructure());
