@@ -1,8 +1,8 @@
 #include "smiles_adapter.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
-#include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/FileParsers/FileParsers.h>
+#include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/PeriodicTable.h>
 #include <GraphMol/RWMol.h>
@@ -125,8 +125,8 @@ Molecule toMolecule(const RDKit::ROMol& mol) {
   for (const RDKit::Atom* a : mol.atoms()) {
     const int charge = a->getFormalCharge();
     if (charge > kMaxCharge || charge < -kMaxCharge)
-      throw SmilesError("atom " + std::to_string(a->getIdx() + 1) + " has a charge of " + std::to_string(charge) +
-                        "; a molfile holds -15 to +15");
+      throw SmilesError("atom " + std::to_string(a->getIdx() + 1) + " has a charge of " +
+                        std::to_string(charge) + "; a molfile holds -15 to +15");
     const RDGeom::Point3D& p = conf.getAtomPos(a->getIdx());
     Atom atom;
     atom.x = p.x;
