@@ -282,6 +282,10 @@ TEST(ReportExport, TableRowsPairWithRecordsById) {
     EXPECT_EQ(ById.Status, 0) << ById.Err;
     ASSERT_GE(ById.Out.size(), ByNumber.Out.size());
     EXPECT_EQ(ById.Out.substr(ById.Out.size() - ByNumber.Out.size()), ByNumber.Out);
+    const ToolResult Nobody = RunTool({"t.csv", "--sdf", "s.sdf", "--draw", "nobody", "--ops"}, Dir.Path());
+    EXPECT_EQ(Nobody.Status, 2);
+    EXPECT_NE(Nobody.Err.find("--draw nobody: the table has no compound with this id"), std::string::npos)
+        << Nobody.Err;
 #endif
   }
 }
