@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "record_pairing.h"
 #include "analysis_session.h"
 #include "id_index.h"
+#include "record_pairing.h"
 
 class QComboBox;
 class QCompleter;

@@ -6,11 +6,11 @@
 #include <QWidget>
 #include <memory>
 
-#include "record_pairing.h"
 #include "analysis_session.h"
 #include "cell_grid_pane.h"
 #include "grid_shares.h"
 #include "open_dialog.h"
+#include "record_pairing.h"
 
 class AnchorLayout;
 class CellGridPane;

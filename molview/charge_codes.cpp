@@ -33,7 +33,9 @@ std::int8_t chargeCodeOf(int charge, unsigned radicalElectrons) {
   return charge == 0 && radicalElectrons == 1 ? 4 : 0;
 }
 
-int formalCharge(const Atom& atom) { return atom.charge != 0 ? atom.charge : chargeCodeInfo(atom.chargeCode).charge; }
+int formalCharge(const Atom& atom) {
+  return atom.charge != 0 ? atom.charge : chargeCodeInfo(atom.chargeCode).charge;
+}
 
 int radicalElectronsOf(const Atom& atom) {
   if (atom.radicalElectrons != 0) return atom.radicalElectrons;

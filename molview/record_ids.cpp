@@ -43,7 +43,8 @@ std::optional<std::vector<std::int32_t>> lookUp(const IdMap& map, const std::vec
 
 }  // namespace
 
-std::optional<std::vector<std::int32_t>> recordsByIds(const StructureFile& file, const std::vector<std::string>& ids,
+std::optional<std::vector<std::int32_t>> recordsByIds(const StructureFile& file,
+                                                      const std::vector<std::string>& ids,
                                                       std::string_view itemName) {
   const TextLines& lines = file.lines();
   const std::int32_t count = file.recordCount();

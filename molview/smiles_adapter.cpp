@@ -1,8 +1,8 @@
 #include "smiles_adapter.h"
 
 #include <GraphMol/Depictor/RDDepictor.h>
-#include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/FileParsers/FileParsers.h>
+#include <GraphMol/FileParsers/MolFileStereochem.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/PeriodicTable.h>
 #include <GraphMol/RWMol.h>
@@ -82,8 +82,8 @@ Molecule toMolecule(const RDKit::ROMol& mol) {
   for (const RDKit::Atom* a : mol.atoms()) {
     const int charge = a->getFormalCharge();
     if (charge > kMaxCharge || charge < -kMaxCharge)
-      throw SmilesError("atom " + std::to_string(a->getIdx() + 1) + " has a charge of " + std::to_string(charge) +
-                        "; a molfile holds -15 to +15");
+      throw SmilesError("atom " + std::to_string(a->getIdx() + 1) + " has a charge of " +
+                        std::to_string(charge) + "; a molfile holds -15 to +15");
     const RDGeom::Point3D& p = conf.getAtomPos(a->getIdx());
     Atom atom;
     atom.x = p.x;
@@ -101,7 +101,6 @@ Molecule toMolecule(const RDKit::ROMol& mol) {
     atom.charge = static_cast<std::int16_t>(charge);
     atom.radicalElectrons = static_cast<std::uint8_t>(std::min(a->getNumRadicalElectrons(), 255u));
     atom.chargeCode = chargeCodeOf(charge, a->getNumRadicalElectrons());
-    atom.heldHydrogens = static_cast<std::int16_t>(a->getTotalNumHs());
     if (unsigned mapNumber = 0; a->getPropIfPresent(RDKit::common_properties::molAtomMapNumber, mapNumber))
       atom.atomMapNumber = static_cast<std::uint8_t>(mapNumber);
     weight += a->getMass() + a->getTotalNumHs() * table->getAtomicWeight(1);
@@ -116,24 +115,33 @@ Molecule toMolecule(const RDKit::ROMol& mol) {
   }
   m.heldWeight = weight;
 
-  // The counts a molfile reader would give without the valence field: ours, and RDKit's own
-  // (an atom's default valence with its charge).
-  Molecule plain = m;
-  for (Atom& a : plain.atoms) a.heldHydrogens = -1;
-  completeChemistry(plain);
-  RDKit::RWMol probe(mol);
-  for (RDKit::Atom* a : probe.atoms()) {
-    a->setNoImplicit(false);
-    a->setNumExplicitHs(0);
+  // The counts a molfile reader would give without the valence field: ours (worked out before
+  // RDKit's are held), and RDKit's own, which differ from what it read only for bracket atoms.
+  for (Atom& a : m.atoms) lookUpElement(a);
+  workOutHydrogens(m);
+  std::unique_ptr<RDKit::RWMol> probe;
+  for (const RDKit::Atom* a : mol.atoms()) {
+    if (!a->getNoImplicit() && a->getNumExplicitHs() == 0) continue;
+    if (!probe) {
+      probe = std::make_unique<RDKit::RWMol>(mol);
+      for (RDKit::Atom* p : probe->atoms()) {
+        p->setNoImplicit(false);
+        p->setNumExplicitHs(0);
+      }
+      probe->updatePropertyCache(false);
+    }
+    break;
   }
-  probe.updatePropertyCache(false);
   for (const RDKit::Atom* a : mol.atoms()) {
     const unsigned i = a->getIdx();
     const unsigned held = a->getTotalNumHs();
-    if (static_cast<unsigned>(plain.atoms[i].hydrogens) == held && probe.getAtomWithIdx(i)->getTotalNumHs() == held)
-      continue;
+    Atom& atom = m.atoms[i];
+    const bool ours = static_cast<unsigned>(atom.hydrogens) == held;
+    const bool rdkits = !probe || probe->getAtomWithIdx(i)->getTotalNumHs() == held;
+    atom.heldHydrogens = static_cast<std::int16_t>(held);
+    if (ours && rdkits) continue;
     const unsigned valence = a->getTotalValence();
-    m.atoms[i].valence = static_cast<std::uint8_t>(valence == 0 ? 15 : std::min(valence, 14u));
+    atom.valence = static_cast<std::uint8_t>(valence == 0 ? 15 : std::min(valence, 14u));
   }
   return m;
 }

@@ -19,10 +19,10 @@ bool fileExists(const std::string& path) {
 // and the user is told why.
 void layOutRecord(Molecule& m, std::int32_t number, const MessageFn& onMessage) {
   if (!isFlat(m) || layOutFlatMolecule(m) || !onMessage) return;
-  onMessage(MessageKind::Information,
-            "Record " + std::to_string(number) + " has no 2D coordinates and its " + std::to_string(m.atomCount()) +
-                " atoms are too many to lay out (at most " + std::to_string(kMaxSmilesAtoms) +
-                "): drawn on one point");
+  onMessage(MessageKind::Information, "Record " + std::to_string(number) + " has no 2D coordinates and its " +
+                                          std::to_string(m.atomCount()) +
+                                          " atoms are too many to lay out (at most " +
+                                          std::to_string(kMaxSmilesAtoms) + "): drawn on one point");
 }
 
 }  // namespace

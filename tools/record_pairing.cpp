@@ -26,8 +26,8 @@ RecordPairing pairRecords(const results::PredictionTable& table, const molview::
   const long long rows = static_cast<long long>(table.compounds.size()) + table.rowsLeftOut;
   if (rows != file.recordCount())
     pairing.warning = std::to_string(rows) + (rows == 1 ? " row, " : " rows, ") +
-                      std::to_string(file.recordCount()) + (file.recordCount() == 1 ? " record" : " records") +
-                      ": rows matched by position";
+                      std::to_string(file.recordCount()) +
+                      (file.recordCount() == 1 ? " record" : " records") + ": rows matched by position";
   return pairing;
 }
 

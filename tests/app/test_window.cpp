@@ -1057,6 +1057,27 @@ private slots:
     QCOMPARE(Frm->goToEdit->text(), QStringLiteral("baz"));
   }
 
+  // Rows take the records their ids name (title lines "rec k"); ids the file lacks pair rows
+  // by position, and the memo says so when the counts differ.
+  void csvRowsPairWithRecordsById() {
+    WriteText(Path("p.sdf"), SdFile(4));
+    WriteText(Path("p.csv"), "name,label,pred\nrec 3,a,a\nrec 1,a,b\nrec 2,b,b\n");
+    ChooseAndStart(Path("p.csv"));
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    QCOMPARE(Shown(Frm->structureView), 3);
+    Frm->goToEdit->setText(QStringLiteral("rec 1"));
+    Click(Frm->goToButton);
+    QCOMPARE(Shown(Frm->structureView), 1);
+    QVERIFY(!Memo().join('\n').contains("rows matched by position"));
+
+    WriteText(Path("q.sdf"), SdFile(4));
+    WriteText(Path("q.csv"), "name,label,pred\nx,a,a\ny,a,b\nz,b,b\n");
+    ChooseAndStart(Path("q.csv"));
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    QCOMPARE(Shown(Frm->structureView), 1);
+    QCOMPARE(Memo().last(), QStringLiteral("Warning: 3 rows, 4 records: rows matched by position"));
+  }
+
   // A header detection cannot map: the dialog opens on Start with nothing chosen, OK waits for
   // an experimental and a prediction column, and the run uses the columns chosen by hand.
   void columnDialogOnAHeaderWithoutRoles() {

@@ -139,7 +139,10 @@ TEST(Smiles, HeldAsRdkitReadsIt) {
       {"[CH2]", {2}, {"."}, "CH2", "MW 14.027"},
       {"[nH]1cccc1", {1, 1, 1, 1, 1}, {"", "", "", "", ""}, "C4H5N", "MW 67.091"},
       // A sulfonium next to zinc keeps no hydrogen (our own rules gave it two).
-      {"C[S+]1CC[S+](C)[Zn-2]1", {3, 0, 2, 2, 0, 3, 0}, {"", "+", "", "", "+", "", "2-"}, "C4H10S2Zn",
+      {"C[S+]1CC[S+](C)[Zn-2]1",
+       {3, 0, 2, 2, 0, 3, 0},
+       {"", "+", "", "", "+", "", "2-"},
+       "C4H10S2Zn",
        "MW 187.648"},
   };
   for (const Case& c : cases) {
@@ -320,8 +323,9 @@ TEST(FlatRecord, TooLargeToLayOutSaysSo) {
   ASSERT_EQ(V.Core.showRecord(1), ViewAction::Invalidate);
   ASSERT_TRUE(V.Core.hasStructure());
   ASSERT_EQ(V.Messages.size(), 1u);
-  EXPECT_EQ(V.Messages[0], "Record 1 has no 2D coordinates and its 301 atoms are too many to lay out "
-                           "(at most 300): drawn on one point");
+  EXPECT_EQ(V.Messages[0],
+            "Record 1 has no 2D coordinates and its 301 atoms are too many to lay out "
+            "(at most 300): drawn on one point");
 }
 
 // ---- records as RDKit writes them --------------------------------------------------------------
@@ -337,7 +341,9 @@ TEST(SdRecord, PropertyLinesAndV3000AsRdkitReadsThem) {
   Charged.push_back("M  CHG  2   2   1   3  -1");
   Charged.push_back("M  ISO  1   1  13");
   Charged.push_back("M  END");
-  const std::vector<std::string> V3000{"v3000", "     RDKit          2D", "",
+  const std::vector<std::string> V3000{"v3000",
+                                       "     RDKit          2D",
+                                       "",
                                        "  0  0  0  0  0  0  0  0  0  0999 V3000",
                                        "M  V30 BEGIN CTAB",
                                        "M  V30 COUNTS 3 2 0 0 0",

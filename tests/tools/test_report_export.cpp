@@ -249,12 +249,13 @@ std::string ChainRecord(const std::string& Title, int Atoms, const std::string& 
 TEST(ReportExport, TableRowsPairWithRecordsById) {
   ToolScratchDir Dir;
   // Records: 1 methane-like "alpha", 2 "beta", 3 "gamma"; their <Name> items say x1, x2, x3.
-  Dir.Write("s.sdf", ChainRecord("alpha", 1, "x1") + ChainRecord("beta", 2, "x2") + ChainRecord("gamma", 3, "x3"));
+  Dir.Write("s.sdf",
+            ChainRecord("alpha", 1, "x1") + ChainRecord("beta", 2, "x2") + ChainRecord("gamma", 3, "x3"));
   struct Case {
     const char* What;
     const char* Table;
-    const char* Warning;       // on standard error
-    const char* FirstTitle;    // of the exported compound's record
+    const char* Warning;     // on standard error
+    const char* FirstTitle;  // of the exported compound's record
   };
   const Case Cases[] = {
       {"titles, in another order", "id,class,pred\ngamma,a,a\nalpha,a,b\n", "", "gamma"},
@@ -265,7 +266,8 @@ TEST(ReportExport, TableRowsPairWithRecordsById) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
     Dir.Write("t.csv", C.Table);
-    const ToolResult R = RunTool({"t.csv", "--sdf", "s.sdf", "--export-cell", "a,a", "--out", "e.sdf"}, Dir.Path());
+    const ToolResult R =
+        RunTool({"t.csv", "--sdf", "s.sdf", "--export-cell", "a,a", "--out", "e.sdf"}, Dir.Path());
     EXPECT_EQ(R.Status, 0) << R.Err;
     EXPECT_EQ(R.Err, C.Warning);
     const Lines Records = SdRecords(Dir.Read("e.sdf"));
@@ -282,6 +284,10 @@ TEST(ReportExport, TableRowsPairWithRecordsById) {
     EXPECT_EQ(ById.Status, 0) << ById.Err;
     ASSERT_GE(ById.Out.size(), ByNumber.Out.size());
     EXPECT_EQ(ById.Out.substr(ById.Out.size() - ByNumber.Out.size()), ByNumber.Out);
+    const ToolResult Nobody = RunTool({"t.csv", "--sdf", "s.sdf", "--draw", "nobody", "--ops"}, Dir.Path());
+    EXPECT_EQ(Nobody.Status, 2);
+    EXPECT_NE(Nobody.Err.find("--draw nobody: the table has no compound with this id"), std::string::npos)
+        << Nobody.Err;
 #endif
   }
 }
