@@ -88,8 +88,8 @@ const FingerprintWords& FingerprintSet::words(std::size_t k) const {
 
 int FingerprintSet::bitCount(std::size_t k) const { return bitCounts_[static_cast<std::size_t>(slotOf_[k])]; }
 
-std::vector<Neighbour> nearestNeighbours(const FingerprintSet& set, const FingerprintWords& query, std::size_t k,
-                                         std::size_t exclude) {
+std::vector<Neighbour> nearestNeighbours(const FingerprintSet& set, const FingerprintWords& query,
+                                         std::size_t k, std::size_t exclude) {
   std::vector<Neighbour> best;
   if (k == 0 || set.presentCount() == 0) return best;
   best.reserve(k + 1);
