@@ -23,7 +23,8 @@ std::string cut(std::string text) {
 }
 
 // Reading may log, so it holds the shared lock; what follows runs in parallel.
-std::unique_ptr<RDKit::RWMol> readStructure(StructureText kind, const std::string& text, std::string& reason) {
+std::unique_ptr<RDKit::RWMol> readStructure(StructureText kind, const std::string& text,
+                                            std::string& reason) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
     reason = "no structure";
     return nullptr;
@@ -60,14 +61,16 @@ void warmUp() {
 
 }  // namespace
 
-bool fingerprintOf(StructureText kind, const std::string& text, FingerprintWords& words, std::string& reason) {
+bool fingerprintOf(StructureText kind, const std::string& text, FingerprintWords& words,
+                   std::string& reason) {
   const auto mol = readStructure(kind, text, reason);
   if (!mol) return false;
   morganFingerprint(*mol, words);
   return true;
 }
 
-ChemFeatures computeChemFeatures(const StructureInputs& inputs, const ChemRequest& request, const ChemRun& run) {
+ChemFeatures computeChemFeatures(const StructureInputs& inputs, const ChemRequest& request,
+                                 const ChemRun& run) {
   const std::size_t n = inputs.count;
   ChemFeatures out;
   std::vector<FingerprintWords> words(request.fingerprints ? n : 0);

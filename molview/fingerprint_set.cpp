@@ -88,8 +88,8 @@ const FingerprintWords& FingerprintSet::words(std::size_t k) const {
 
 int FingerprintSet::bitCount(std::size_t k) const { return bitCounts_[static_cast<std::size_t>(slotOf_[k])]; }
 
-std::vector<Neighbour> nearestNeighbours(const FingerprintSet& set, const FingerprintWords& query, std::size_t k,
-                                         std::size_t exclude) {
+std::vector<Neighbour> nearestNeighbours(const FingerprintSet& set, const FingerprintWords& query,
+                                         std::size_t k, std::size_t exclude) {
   std::vector<Neighbour> best;
   if (k == 0 || set.presentCount() == 0) return best;
   best.reserve(k + 1);
@@ -147,11 +147,35 @@ std::vector<SimilarPair> similarPairs(const FingerprintSet& set, double threshol
     endSlot[static_cast<std::size_t>(a)] =
         tanimotoOfCounts(a, a, b) >= threshold ? set.firstSlot(b + 1) : set.firstSlot(a);
   }
-  std::vector<std::int32_t> classOf;
-  if (!search.classes.empty()) {
-    classOf.resize(slots);
-    for (std::size_t s = 0; s < slots; ++s) classOf[s] = search.classes[set.compoundOf(s)];
+  // Within each band the compounds are taken in order of class, so that one meets only the runs
+  // of the other classes: with two classes, half the comparisons.
+  const bool byClass = !search.classes.empty();
+  std::vector<std::size_t> order(slots);  // position -> slot
+  for (std::size_t p = 0; p < slots; ++p) order[p] = p;
+  std::vector<std::int32_t> classAt(slots, 0);
+  std::vector<FingerprintWords> sorted;
+  if (byClass) {
+    auto classOfSlot = [&](std::size_t slot) { return search.classes[set.compoundOf(slot)]; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+      return set.bitCountAt(x) != set.bitCountAt(y) ? set.bitCountAt(x) < set.bitCountAt(y)
+                                                    : classOfSlot(x) < classOfSlot(y);
+    });
+    sorted.resize(slots);
+    for (std::size_t p = 0; p < slots; ++p) {
+      sorted[p] = set.wordsAt(order[p]);
+      classAt[p] = classOfSlot(order[p]);
+    }
   }
+  const FingerprintWords* words = byClass ? sorted.data() : (slots ? &set.wordsAt(0) : nullptr);
+  // Runs of one bit count and class: [runStart[r], runStart[r + 1]).
+  std::vector<std::size_t> runStart;
+  std::vector<std::int32_t> runOf(slots);
+  for (std::size_t p = 0; p < slots; ++p) {
+    if (p == 0 || set.bitCountAt(order[p]) != set.bitCountAt(order[p - 1]) || classAt[p] != classAt[p - 1])
+      runStart.push_back(p);
+    runOf[p] = static_cast<std::int32_t>(runStart.size() - 1);
+  }
+  runStart.push_back(slots);
 
   constexpr std::size_t kChunk = 64;
   std::atomic<std::size_t> nextChunk{0};
@@ -166,20 +190,23 @@ std::vector<SimilarPair> similarPairs(const FingerprintSet& set, double threshol
       if (first >= slots) break;
       const std::size_t last = std::min(slots, first + kChunk);
       for (std::size_t i = first; i < last; ++i) {
-        const int a = set.bitCountAt(i);
-        const FingerprintWords& wa = set.wordsAt(i);
+        const int a = set.bitCountAt(order[i]);
+        const FingerprintWords& wa = words[i];
         const std::size_t end = endSlot[static_cast<std::size_t>(a)];
-        for (std::size_t from = i + 1; from < end; from += kRun) {
-          const std::size_t count = std::min(kRun, end - from);
-          commonBitsRun(wa, &set.wordsAt(from), count, common.data());
-          for (std::size_t r = 0; r < count; ++r) {
-            const std::size_t j = from + r;
-            if (!classOf.empty() && classOf[i] == classOf[j]) continue;
-            const double s = tanimotoOfCounts(common[r], a, set.bitCountAt(j));
-            if (s < threshold) continue;
-            const auto ci = static_cast<std::int32_t>(set.compoundOf(i));
-            const auto cj = static_cast<std::int32_t>(set.compoundOf(j));
-            found.push_back({std::min(ci, cj), std::max(ci, cj), s});
+        for (std::size_t r = static_cast<std::size_t>(runOf[i]); runStart[r] < end; ++r) {
+          if (byClass && classAt[runStart[r]] == classAt[i]) continue;
+          const std::size_t runEnd = std::min(runStart[r + 1], end);
+          for (std::size_t from = std::max(runStart[r], i + 1); from < runEnd; from += kRun) {
+            const std::size_t count = std::min(kRun, runEnd - from);
+            commonBitsRun(wa, words + from, count, common.data());
+            for (std::size_t k = 0; k < count; ++k) {
+              const std::size_t j = from + k;
+              const double s = tanimotoOfCounts(common[k], a, set.bitCountAt(order[j]));
+              if (s < threshold) continue;
+              const auto ci = static_cast<std::int32_t>(set.compoundOf(order[i]));
+              const auto cj = static_cast<std::int32_t>(set.compoundOf(order[j]));
+              found.push_back({std::min(ci, cj), std::max(ci, cj), s});
+            }
           }
         }
       }

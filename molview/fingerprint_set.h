@@ -50,10 +50,10 @@ public:
   std::size_t firstSlot(int bits) const { return firstSlot_[static_cast<std::size_t>(bits)]; }
 
 private:
-  std::vector<FingerprintWords> words_;      // per slot
-  std::vector<std::int32_t> bitCounts_;      // per slot
-  std::vector<std::int32_t> compoundOf_;     // per slot
-  std::vector<std::int32_t> slotOf_;         // per compound; -1 without a fingerprint
+  std::vector<FingerprintWords> words_;   // per slot
+  std::vector<std::int32_t> bitCounts_;   // per slot
+  std::vector<std::int32_t> compoundOf_;  // per slot
+  std::vector<std::int32_t> slotOf_;      // per compound; -1 without a fingerprint
   std::vector<std::size_t> firstSlot_ = std::vector<std::size_t>(kFingerprintBits + 2, 0);
 };
 
@@ -90,6 +90,7 @@ struct PairSearch {
 // Every pair with similarity >= threshold (and different classes when given), most similar
 // first, then by a, then by b. Pairs whose bit counts bound the similarity below threshold are
 // never compared.
-std::vector<SimilarPair> similarPairs(const FingerprintSet& set, double threshold, const PairSearch& search = {});
+std::vector<SimilarPair> similarPairs(const FingerprintSet& set, double threshold,
+                                      const PairSearch& search = {});
 
 }  // namespace molview

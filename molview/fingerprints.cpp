@@ -16,7 +16,8 @@ void morganFingerprint(const RDKit::ROMol& mol, FingerprintWords& words) {
   words.fill(0);
   std::vector<int> on;
   bits->getOnBits(on);
-  for (int b : on) words[static_cast<std::size_t>(b) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(b) % 64);
+  for (int b : on)
+    words[static_cast<std::size_t>(b) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(b) % 64);
 }
 
 }  // namespace molview

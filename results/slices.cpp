@@ -52,7 +52,8 @@ SliceRow rowOf(std::string name, const Counts& c) {
 std::vector<SliceRow> sliceRows(const PredictionTable& table, int model, const std::vector<std::string>& keys,
                                 std::int64_t minSize) {
   if (model < 0 || model >= table.modelCount) throw IndexError(model);
-  if (keys.size() != table.compounds.size()) throw std::invalid_argument("one slice key per compound is needed");
+  if (keys.size() != table.compounds.size())
+    throw std::invalid_argument("one slice key per compound is needed");
   const std::size_t m = static_cast<std::size_t>(model), classes = static_cast<std::size_t>(table.classCount);
   std::unordered_map<std::string_view, std::size_t> slotOf;
   std::vector<std::string_view> names;
@@ -94,8 +95,8 @@ std::string sliceHeader() { return "model\tslice\tn\tcorrect\taccuracy\tlow\thig
 
 std::string sliceLine(int model, const SliceRow& row) {
   return std::to_string(model + 1) + "\t" + row.name + "\t" + std::to_string(row.n) + "\t" +
-         std::to_string(row.correct) + "\t" + formatGeneral(row.accuracy) + "\t" + formatGeneral(row.low) + "\t" +
-         formatGeneral(row.high) + "\t" + formatGeneral(row.balancedAccuracy);
+         std::to_string(row.correct) + "\t" + formatGeneral(row.accuracy) + "\t" + formatGeneral(row.low) +
+         "\t" + formatGeneral(row.high) + "\t" + formatGeneral(row.balancedAccuracy);
 }
 
 std::string binName(double value, double width) {

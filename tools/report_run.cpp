@@ -13,8 +13,8 @@
 #include "report_export.h"
 #include "report_plot.h"
 #include "report_statistics.h"
-#include "report_why.h"
 #include "report_structures.h"
+#include "report_why.h"
 
 namespace qmreport {
 

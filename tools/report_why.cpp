@@ -9,8 +9,8 @@
 #include "label_checks.h"
 #include "number_text.h"
 #include "paths.h"
-#include "report_options.h"
 #include "read_errors.h"
+#include "report_options.h"
 #include "report_run.h"
 #include "slices.h"
 #include "structure_file.h"
@@ -38,10 +38,14 @@ std::int32_t positive(const std::string& option, const std::string& v) {
 
 const char* actionName(WhyAction a) {
   switch (a) {
-    case WhyAction::Neighbours: return "--neighbours";
-    case WhyAction::Slices: return "--slices";
-    case WhyAction::Cliffs: return "--cliffs";
-    case WhyAction::Suspects: return "--suspects";
+    case WhyAction::Neighbours:
+      return "--neighbours";
+    case WhyAction::Slices:
+      return "--slices";
+    case WhyAction::Cliffs:
+      return "--cliffs";
+    case WhyAction::Suspects:
+      return "--suspects";
   }
   return "";
 }
@@ -54,7 +58,8 @@ std::string predictedText(const results::PredictionTable& t, const results::Comp
 void nameUnreadable(const molview::ChemFeatures& f, const std::function<std::string(std::size_t)>& idOf,
                     const char* what, std::ostream& err) {
   for (const molview::Unreadable& u : f.unreadable)
-    err << "Warning: the structure of " << what << ' ' << idOf(u.index) << " cannot be read: " << u.reason << '\n';
+    err << "Warning: the structure of " << what << ' ' << idOf(u.index) << " cannot be read: " << u.reason
+        << '\n';
 }
 
 // Buffered lines: --cliffs may print millions.
@@ -102,7 +107,8 @@ bool loadStructures(const ReportOptions& o, Loaded& l, std::ostream& err) {
 molview::ChemFeatures tableFeatures(Loaded& l, const molview::ChemRequest& request, std::ostream& err) {
   const qmwhy::TableStructures structures(l.session.table(), l.sdLoaded ? &l.sd : nullptr);
   molview::ChemFeatures f = molview::computeChemFeatures(structures.inputs(), request);
-  nameUnreadable(f, [&](std::size_t k) { return results::idText(l.session.table(), k); }, "compound", err);
+  nameUnreadable(
+      f, [&](std::size_t k) { return results::idText(l.session.table(), k); }, "compound", err);
   return f;
 }
 
@@ -115,11 +121,13 @@ Training trainingFeatures(const WhyOptions& w, std::ostream& err) {
   Training t;
   t.set = qmwhy::readTrainingSet(results::expandPath(*w.train), w.trainLabel);
   t.features = molview::computeChemFeatures(t.set.inputs());
-  nameUnreadable(t.features, [&](std::size_t k) { return t.set.ids[k]; }, "training compound", err);
+  nameUnreadable(
+      t.features, [&](std::size_t k) { return t.set.ids[k]; }, "training compound", err);
   return t;
 }
 
-int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream& out, std::ostream& err) {
+int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream& out,
+                  std::ostream& err) {
   const WhyOptions& w = o.why;
   const results::PredictionTable& t = l.session.table();
   std::size_t query = t.compounds.size();
@@ -173,7 +181,8 @@ int runSlices(const ReportOptions& o, Loaded& l, int model, std::ostream& out, s
   }
   Lines lines(out);
   lines.add(results::sliceHeader());
-  for (const results::SliceRow& row : results::sliceRows(l.session.table(), model, keys, w.minSize.value_or(5)))
+  for (const results::SliceRow& row :
+       results::sliceRows(l.session.table(), model, keys, w.minSize.value_or(5)))
     lines.add(results::sliceLine(model, row));
   return kExitOk;
 }
@@ -193,9 +202,10 @@ int runCliffs(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream
   for (const molview::SimilarPair& p : pairs) {
     const auto a = static_cast<std::size_t>(p.a), b = static_cast<std::size_t>(p.b);
     const results::Compound &ca = t.compounds[a], &cb = t.compounds[b];
-    lines.add(results::idText(t, a) + "\t" + results::idText(t, b) + "\t" + results::formatFixed(p.similarity, 4) +
-              "\t" + results::classLabel(t, ca.experimental) + "\t" + results::classLabel(t, cb.experimental) +
-              "\t" + predictedText(t, ca, model) + "\t" + predictedText(t, cb, model));
+    lines.add(results::idText(t, a) + "\t" + results::idText(t, b) + "\t" +
+              results::formatFixed(p.similarity, 4) + "\t" + results::classLabel(t, ca.experimental) + "\t" +
+              results::classLabel(t, cb.experimental) + "\t" + predictedText(t, ca, model) + "\t" +
+              predictedText(t, cb, model));
   }
   return kExitOk;
 }
@@ -284,7 +294,8 @@ void checkWhyOptions(const ReportOptions& o, bool haveTable) {
   if (domain && !w.train) fail("--slices domain needs --train FILE");
   if (o.stats || o.compare) fail(name + " cannot run with --stats or --compare");
   if (!o.classes.empty() || o.vote || o.formulas || o.drawText || o.plot || o.exportCell || o.exportErrors)
-    fail(name + " cannot run with --class, --vote, --formulas, --draw, --plot, --export-cell or --export-errors");
+    fail(name +
+         " cannot run with --class, --vote, --formulas, --draw, --plot, --export-cell or --export-errors");
 }
 
 int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err) {
@@ -298,10 +309,14 @@ int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err) {
            (modelCount == 1 ? " model" : " models"));
     const int model = o.model ? *o.model - 1 : 0;
     switch (*o.why.action) {
-      case WhyAction::Neighbours: return runNeighbours(o, l, static_cast<std::size_t>(model), out, err);
-      case WhyAction::Slices: return runSlices(o, l, model, out, err);
-      case WhyAction::Cliffs: return runCliffs(o, l, static_cast<std::size_t>(model), out, err);
-      case WhyAction::Suspects: return runSuspects(o, l, out);
+      case WhyAction::Neighbours:
+        return runNeighbours(o, l, static_cast<std::size_t>(model), out, err);
+      case WhyAction::Slices:
+        return runSlices(o, l, model, out, err);
+      case WhyAction::Cliffs:
+        return runCliffs(o, l, static_cast<std::size_t>(model), out, err);
+      case WhyAction::Suspects:
+        return runSuspects(o, l, out);
     }
   } catch (const results::Error& e) {
     out.flush();

@@ -79,7 +79,8 @@ TrainingSet readSdTraining(const std::string& path, const std::optional<std::str
     t.labels.push_back(*value);
     t.texts.push_back(molblockOf(file, r));
   }
-  if (t.texts.empty()) throw results::Error("Training set \"" + path + "\": no record has the data item " + label);
+  if (t.texts.empty())
+    throw results::Error("Training set \"" + path + "\": no record has the data item " + label);
   return t;
 }
 
@@ -169,23 +170,34 @@ std::optional<SliceKind> sliceKindOf(const std::string& name) {
 
 double binWidth(SliceKind kind) {
   switch (kind) {
-    case SliceKind::Weight: return 100;
-    case SliceKind::LogP: return 1;
-    case SliceKind::Tpsa: return 20;
-    case SliceKind::HeavyAtoms: return 10;
-    default: return 0;
+    case SliceKind::Weight:
+      return 100;
+    case SliceKind::LogP:
+      return 1;
+    case SliceKind::Tpsa:
+      return 20;
+    case SliceKind::HeavyAtoms:
+      return 10;
+    default:
+      return 0;
   }
 }
 
 unsigned descriptorsOf(SliceKind kind) {
   switch (kind) {
     case SliceKind::Scaffold:
-    case SliceKind::GenericScaffold: return molview::kScaffolds;
-    case SliceKind::Weight: return molview::kWeight;
-    case SliceKind::LogP: return molview::kLogP;
-    case SliceKind::Tpsa: return molview::kTpsa;
-    case SliceKind::HeavyAtoms: return molview::kHeavyAtoms;
-    case SliceKind::Domain: return 0;
+    case SliceKind::GenericScaffold:
+      return molview::kScaffolds;
+    case SliceKind::Weight:
+      return molview::kWeight;
+    case SliceKind::LogP:
+      return molview::kLogP;
+    case SliceKind::Tpsa:
+      return molview::kTpsa;
+    case SliceKind::HeavyAtoms:
+      return molview::kHeavyAtoms;
+    case SliceKind::Domain:
+      return 0;
   }
   return 0;
 }
@@ -196,26 +208,38 @@ std::vector<std::string> descriptorKeys(const molview::ChemFeatures& features, S
     if (!features.readable[k]) continue;
     const molview::Descriptors& d = features.descriptors[k];
     switch (kind) {
-      case SliceKind::Scaffold: keys[k] = d.scaffold.empty() ? kNoScaffold : d.scaffold; break;
+      case SliceKind::Scaffold:
+        keys[k] = d.scaffold.empty() ? kNoScaffold : d.scaffold;
+        break;
       case SliceKind::GenericScaffold:
         keys[k] = d.genericScaffold.empty() ? kNoScaffold : d.genericScaffold;
         break;
-      case SliceKind::Weight: keys[k] = results::binName(d.weight, binWidth(kind)); break;
-      case SliceKind::LogP: keys[k] = results::binName(d.logP, binWidth(kind)); break;
-      case SliceKind::Tpsa: keys[k] = results::binName(d.tpsa, binWidth(kind)); break;
-      case SliceKind::HeavyAtoms: keys[k] = results::binName(d.heavyAtoms, binWidth(kind)); break;
-      case SliceKind::Domain: break;
+      case SliceKind::Weight:
+        keys[k] = results::binName(d.weight, binWidth(kind));
+        break;
+      case SliceKind::LogP:
+        keys[k] = results::binName(d.logP, binWidth(kind));
+        break;
+      case SliceKind::Tpsa:
+        keys[k] = results::binName(d.tpsa, binWidth(kind));
+        break;
+      case SliceKind::HeavyAtoms:
+        keys[k] = results::binName(d.heavyAtoms, binWidth(kind));
+        break;
+      case SliceKind::Domain:
+        break;
     }
   }
   return keys;
 }
 
-std::vector<std::string> domainKeys(const molview::FingerprintSet& compounds, const molview::FingerprintSet& training,
-                                    double threshold) {
+std::vector<std::string> domainKeys(const molview::FingerprintSet& compounds,
+                                    const molview::FingerprintSet& training, double threshold) {
   std::vector<std::string> keys(compounds.size());
   for (std::size_t k = 0; k < keys.size(); ++k)
     if (compounds.has(k))
-      keys[k] = molview::largestSimilarity(training, compounds.words(k)) >= threshold ? kInDomain : kOutsideDomain;
+      keys[k] =
+          molview::largestSimilarity(training, compounds.words(k)) >= threshold ? kInDomain : kOutsideDomain;
   return keys;
 }
 

@@ -69,7 +69,7 @@ unsigned descriptorsOf(SliceKind kind);
 std::vector<std::string> descriptorKeys(const molview::ChemFeatures& features, SliceKind kind);
 // Each compound's domain key: "in domain" when its largest similarity to the training set is at
 // least threshold, else "outside the training domain"; "" without a fingerprint.
-std::vector<std::string> domainKeys(const molview::FingerprintSet& compounds, const molview::FingerprintSet& training,
-                                    double threshold);
+std::vector<std::string> domainKeys(const molview::FingerprintSet& compounds,
+                                    const molview::FingerprintSet& training, double threshold);
 
 }  // namespace qmwhy

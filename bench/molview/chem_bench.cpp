@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chem_features.h"
@@ -32,7 +32,8 @@ const std::vector<std::string>& smiles100k() {
 
 // The pass over 100,000 compounds with fingerprints, scaffolds and weights, run once and shared.
 const molview::ChemFeatures& features100k() {
-  static const molview::ChemFeatures f = molview::computeChemFeatures(inputsOf(smiles100k()), {true, molview::kScaffolds | molview::kWeight});
+  static const molview::ChemFeatures f =
+      molview::computeChemFeatures(inputsOf(smiles100k()), {true, molview::kScaffolds | molview::kWeight});
   return f;
 }
 
@@ -59,7 +60,14 @@ void BM_Descriptors(benchmark::State& state) {
     benchmark::DoNotOptimize(f.descriptors.data());
   }
 }
-BENCHMARK(BM_Descriptors)->Arg(1)->Arg(2)->Arg(4)->Arg(31)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Descriptors)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(31)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // A million fingerprints: the 100,000 generated ones, each again nine times with one to four bits
 // flipped, so that near neighbours abound as in a large screening set.
@@ -107,7 +115,8 @@ void BM_FullScanAmongAMillion(benchmark::State& state) {
     query = (query + 7919) % set.size();
     double best = 0;
     for (std::size_t s = 0; s < set.presentCount(); ++s)
-      if (set.compoundOf(s) != query) best = std::max(best, molview::tanimoto(set.words(query), set.wordsAt(s)));
+      if (set.compoundOf(s) != query)
+        best = std::max(best, molview::tanimoto(set.words(query), set.wordsAt(s)));
     benchmark::DoNotOptimize(best);
   }
 }

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     const unsigned r = static_cast<unsigned>(s >> 33);
     const char* cls = r % 2 ? "active" : "inactive";
     const char* pred = (r >> 1) % 5 == 0 ? (r % 2 ? "inactive" : "active") : cls;
-    out << 'm' << k + 1 << ',' << cls << ',' << pred << ",0." << 5 + (r >> 4) % 5 << ',' << molgen::smilesAt(k)
-        << '\n';
+    out << 'm' << k + 1 << ',' << cls << ',' << pred << ",0." << 5 + (r >> 4) % 5 << ','
+        << molgen::smilesAt(k) << '\n';
   }
   return out ? 0 : 1;
 }

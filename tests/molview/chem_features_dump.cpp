@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     const molview::Descriptors& d = f.descriptors[k];
     char numbers[128];
     std::snprintf(numbers, sizeof numbers, "%.17g\t%.17g\t%.17g", d.weight, d.logP, d.tpsa);
-    std::cout << k << '\t' << bits << '\t' << d.scaffold << '\t' << d.genericScaffold << '\t' << numbers << '\t'
-              << d.heavyAtoms << '\n';
+    std::cout << k << '\t' << bits << '\t' << d.scaffold << '\t' << d.genericScaffold << '\t' << numbers
+              << '\t' << d.heavyAtoms << '\n';
   }
 }

@@ -67,8 +67,8 @@ TEST(NearestNeighbours, EqualTheFullScanWithTiesInCompoundOrder) {
   }
   EXPECT_TRUE(nearestNeighbours(FingerprintSet(), r.words[0], 5).empty());
   // A compound of the set is its own most similar one; an empty set gives 0.
-  const std::size_t inSet = static_cast<std::size_t>(std::find(r.present.begin(), r.present.end(), true) -
-                                                     r.present.begin());
+  const std::size_t inSet =
+      static_cast<std::size_t>(std::find(r.present.begin(), r.present.end(), true) - r.present.begin());
   EXPECT_EQ(largestSimilarity(r.set, r.words[inSet]), 1.0);
   EXPECT_EQ(largestSimilarity(FingerprintSet(), r.words[inSet]), 0.0);
 }
@@ -86,8 +86,9 @@ TEST(SimilarPairs, EqualAllPairsAtEveryThresholdAndClassFilter) {
           const double s = tanimoto(r.words[a], r.words[b]);
           if (s >= t) want.push_back({static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), s});
         }
-      std::stable_sort(want.begin(), want.end(),
-                       [](const SimilarPair& x, const SimilarPair& y) { return x.similarity > y.similarity; });
+      std::stable_sort(want.begin(), want.end(), [](const SimilarPair& x, const SimilarPair& y) {
+        return x.similarity > y.similarity;
+      });
       PairSearch search;
       if (byClass) search.classes = classes;
       for (int threads : {1, 3}) {

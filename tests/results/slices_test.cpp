@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "csv_table_reader.h"
 #include "class_labels.h"
+#include "csv_table_reader.h"
 #include "label_checks.h"
 #include "number_text.h"
 #include "statistics.h"
@@ -30,12 +30,30 @@ PredictionTable tableOf(const std::vector<Row>& rows, std::vector<std::string>& 
 
 const std::vector<Row> kRows = {
     // S1: 4 of 6 right, both classes two thirds.
-    {"S1", "a", "a"}, {"S1", "a", "a"}, {"S1", "a", "b"}, {"S1", "b", "b"}, {"S1", "b", "b"}, {"S1", "b", "a"},
+    {"S1", "a", "a"},
+    {"S1", "a", "a"},
+    {"S1", "a", "b"},
+    {"S1", "b", "b"},
+    {"S1", "b", "b"},
+    {"S1", "b", "a"},
     // S2 and S0: all 5 right, one class only; equal bounds and sizes, so by name.
-    {"S2", "a", "a"}, {"S2", "a", "a"}, {"S2", "a", "a"}, {"S2", "a", "a"}, {"S2", "a", "a"},
-    {"S0", "b", "b"}, {"S0", "b", "b"}, {"S0", "b", "b"}, {"S0", "b", "b"}, {"S0", "b", "b"},
+    {"S2", "a", "a"},
+    {"S2", "a", "a"},
+    {"S2", "a", "a"},
+    {"S2", "a", "a"},
+    {"S2", "a", "a"},
+    {"S0", "b", "b"},
+    {"S0", "b", "b"},
+    {"S0", "b", "b"},
+    {"S0", "b", "b"},
+    {"S0", "b", "b"},
     // S3 and S5 are small; S4's one compound has no prediction; the last has no key.
-    {"S3", "b", "a"}, {"S3", "b", "b"}, {"S4", "a", ""}, {"S5", "a", "a"}, {"S5", "a", "b"}, {"S5", "b", "b"},
+    {"S3", "b", "a"},
+    {"S3", "b", "b"},
+    {"S4", "a", ""},
+    {"S5", "a", "a"},
+    {"S5", "a", "b"},
+    {"S5", "b", "b"},
     {"", "a", "a"}};
 
 void expectRow(const SliceRow& r, const std::string& name, std::int64_t n, std::int64_t correct,
@@ -82,20 +100,21 @@ TEST(Slices, BinNames) {
   const struct {
     double value, width;
     const char* name;
-  } cases[] = {{250, 100, "[200,300)"}, {300, 100, "[300,400)"}, {99.99, 100, "[0,100)"}, {-0.5, 1, "[-1,0)"},
-               {2.5, 1, "[2,3)"},       {0, 20, "[0,20)"},      {39.99, 20, "[20,40)"}, {10, 10, "[10,20)"}};
+  } cases[] = {{250, 100, "[200,300)"}, {300, 100, "[300,400)"}, {99.99, 100, "[0,100)"},
+               {-0.5, 1, "[-1,0)"},     {2.5, 1, "[2,3)"},       {0, 20, "[0,20)"},
+               {39.99, 20, "[20,40)"},  {10, 10, "[10,20)"}};
   for (const auto& c : cases) EXPECT_EQ(binName(c.value, c.width), c.name) << c.value;
 }
 
 TEST(SuspectLabels, EveryModelAgreesConfidentlyOnAnotherClass) {
   const PredictionTable t = readCsvText("t.csv",
                                         "id,class,m1_pred,m1_proba,m2_pred,m2_proba\n"
-                                        "c1,a,b,0.95,b,0.92\n"   // suspect, least 0.92
-                                        "c2,a,b,0.95,b,0.85\n"   // one model not confident
-                                        "c3,a,b,0.95,a,0.99\n"   // the models disagree
-                                        "c4,b,b,0.99,b,0.99\n"   // right
-                                        "c5,b,a,0.9,a,0.97\n"    // suspect at the limit
-                                        "c6,a,b,0.99,,\n");      // one model gives none
+                                        "c1,a,b,0.95,b,0.92\n"  // suspect, least 0.92
+                                        "c2,a,b,0.95,b,0.85\n"  // one model not confident
+                                        "c3,a,b,0.95,a,0.99\n"  // the models disagree
+                                        "c4,b,b,0.99,b,0.99\n"  // right
+                                        "c5,b,a,0.9,a,0.97\n"   // suspect at the limit
+                                        "c6,a,b,0.99,,\n");     // one model gives none
   ASSERT_TRUE(hasConfidences(t));
   const std::vector<SuspectLabel> s = suspectLabels(t, 0.9);
   ASSERT_EQ(s.size(), 2u);

@@ -51,9 +51,10 @@ const char* const kUnreadable = "Warning: the structure of compound c6 cannot be
 TEST_F(WhyTool, CliffsAreSimilarPairsOfDifferentClassesMostSimilarFirstThenInTableOrder) {
   const ToolResult R = Run({"--cliffs"});
   EXPECT_EQ(R.Status, 0) << R.Err;
-  EXPECT_EQ(R.OutLines(), (Lines{"id_a\tid_b\tsimilarity\texperimental_a\texperimental_b\tpredicted_a\tpredicted_b",
-                                 "c1\tc2\t1.0000\ta\tb\ta\ta", "c2\tc7\t1.0000\tb\ta\ta\t",
-                                 "c3\tc5\t1.0000\ta\tb\tb\tb", "c4\tc5\t1.0000\ta\tb\ta\tb"}));
+  EXPECT_EQ(R.OutLines(),
+            (Lines{"id_a\tid_b\tsimilarity\texperimental_a\texperimental_b\tpredicted_a\tpredicted_b",
+                   "c1\tc2\t1.0000\ta\tb\ta\ta", "c2\tc7\t1.0000\tb\ta\ta\t", "c3\tc5\t1.0000\ta\tb\tb\tb",
+                   "c4\tc5\t1.0000\ta\tb\ta\tb"}));
   EXPECT_EQ(SplitLines(R.Err).size(), 1u);
   EXPECT_EQ(R.Err.rfind(kUnreadable, 0), 0u) << R.Err;
   // At 0 every pair of different classes is a cliff: four of class a and two of b can be read.
@@ -107,7 +108,8 @@ TEST_F(WhyTool, SlicesByScaffoldAndByDomain) {
 TEST_F(WhyTool, SuspectsAreConfidentAgreedErrorsInTableOrder) {
   const ToolResult R = Run({"--suspects"});
   EXPECT_EQ(R.Status, 0) << R.Err;
-  EXPECT_EQ(R.OutLines(), (Lines{"id\texperimental\tpredicted\tmin_confidence", "c2\tb\ta\t0.95", "c3\ta\tb\t0.9"}));
+  EXPECT_EQ(R.OutLines(),
+            (Lines{"id\texperimental\tpredicted\tmin_confidence", "c2\tb\ta\t0.95", "c3\ta\tb\t0.9"}));
   EXPECT_EQ(Run({"--suspects", "--min-confidence", "0.92"}).OutLines().size(), 2u);
   ExpectUsageError(Run({"--suspects"}, "plain.csv"), {"--suspects"}, "the table has no confidences");
 }
