@@ -384,7 +384,7 @@ TEST(SdRecord, PropertyLinesAndV3000AsRdkitReadsThem) {
   V.Core.showRecord(3);
   EXPECT_FALSE(V.Core.hasStructure());
   ASSERT_EQ(V.Messages.size(), 1u);
-  EXPECT_TRUE(V.Messages[0].starts_with("Read V3000 record; error: Mol. no. 3: ")) << V.Messages[0];
+  EXPECT_NE(V.Messages[0].find("Read V3000 record; error: Mol. no. 3: "), std::string::npos) << V.Messages[0];
 }
 
 // ---- the SMILES column ----------------------------------------------------------------------

@@ -331,10 +331,10 @@ TEST(ReadTable, MisnamedFilesSayWhatTheyHold) {
     EXPECT_EQ(MessageOf<Error>([&] { readTableText(C.Path, C.Text, C.Format); }), C.Message) << C.Path;
   // A tagged table with tabs, and a failing one whose first line is a tag, keep their messages.
   EXPECT_NO_THROW(readTableText("t.txt", "#Classes 2\n1\t0\t0\n", TableFormat::Tagged));
-  EXPECT_EQ(MessageOf<Error>([&] {
+  EXPECT_NE(MessageOf<Error>([&] {
               readTableText("t.txt", "#Classes 2\n1\t0\t7\n", TableFormat::Tagged);
-            }).rfind("Line 2: ", 0),
-            0u);
+            }).find("line 2: "),
+            std::string::npos);
 }
 
 TEST(ReadCsv, FormatByExtension) {

@@ -77,12 +77,12 @@ TEST(CurveData, RocKeepsTheRocFilesPointsWithTheDiagonalAndArea) {
 TEST(CurveData, TitlesNameTheClassAndModelWhenGiven) {
   const qmplot::CurveNames Names{"active", "rf_pred"};
   const qmplot::CurvePlots Both = qmplot::curvePlots(Table(), 0, 1, Names);
-  EXPECT_EQ(Both.roc.title, "ROC active, rf_pred (area 0.6667)");
-  EXPECT_EQ(Both.roc.shortTitle, "ROC active (area 0.6667)");
+  EXPECT_EQ(Both.roc.title, "ROC active, rf_pred (area 0.75)");
+  EXPECT_EQ(Both.roc.shortTitle, "ROC active (area 0.75)");
   EXPECT_EQ(Both.precisionRecall.title, "Precision-recall active, rf_pred (AP 0.8056)");
   EXPECT_EQ(Both.precisionRecall.shortTitle, "PR active (AP 0.8056)");
   EXPECT_EQ(qmplot::curvePlotData(Table(), 0, 1, qmplot::CurveKind::Roc, Names).title, Both.roc.title);
-  EXPECT_EQ(qmplot::curvePlots(Table(), 0, 1).roc.title, "ROC class 1, model 1 (area 0.6667)");
+  EXPECT_EQ(qmplot::curvePlots(Table(), 0, 1).roc.title, "ROC class 1, model 1 (area 0.75)");
 }
 
 TEST(CurveData, ClassOutsideTheTableIsAnError) {

@@ -36,7 +36,7 @@ protected:
     Dir.Write("t.csv", kTable);
     Dir.Write("train.csv", "smiles,label\nOCC,active\nc1ccccc1,inactive\n");
     Dir.Write("ethanol.csv", "smiles,label\nCCO,active\n");
-    Dir.Write("plain.csv", "id,class,pred,smiles\nc1,a,b,CCO\n");
+    Dir.Write("plain.csv", "id,class,pred,smiles\nc1,a,b,CCO\nc2,b,b,CCC\n");
   }
   ToolResult Run(Lines Args, const std::string& Table = "t.csv") {
     Args.insert(Args.begin(), Table);
