@@ -160,6 +160,10 @@ void CellGridPane::showSession(const results::AnalysisSession& session, Compound
 }
 
 void CellGridPane::clear() {
+  // The structures go with the table: nothing of them may be read after this.
+  m_session = nullptr;
+  m_smiles = nullptr;
+  m_sdFile = nullptr;
   m_cell = {};
   m_first = 0;
   grid->setSource(nullptr);

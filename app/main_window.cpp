@@ -14,6 +14,7 @@
 
 #include "cell_grid_pane.h"
 #include "column_choice.h"
+#include "curves_pane.h"
 #include "compound_smiles.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
@@ -58,6 +59,15 @@ bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isF
 
 std::string toPath(const QString& s) { return QFile::encodeName(s).toStdString(); }
 QString fromPath(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+
+// The reader's message, and the file it read when the message does not name it.
+QString failedStartMessage(const std::exception& e, const QString& table) {
+  QString text = QString::fromUtf8(e.what());
+  QString file = table;
+  if (const auto* fileError = dynamic_cast<const results::FileError*>(&e)) file = fromPath(fileError->path());
+  if (!text.contains(QFileInfo(file).fileName())) text += QStringLiteral("\nFile: ") + file;
+  return text;
+}
 
 QString notTableMessage(const QString& name) {
   return QStringLiteral("ERROR: File ") + name + QStringLiteral(" does not exist or is not of type TXT.");
@@ -303,7 +313,7 @@ void MainWindow::connectSignals() {
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
           [this] { runHandler([&] { showStatistics(); }); });
   m_columnChoice = new ColumnChoice(
-      this, tableBrowseButton, [this] { return toPath(tableDialog.fileName()); }, [this] { startClicked(); });
+      this, [this] { return toPath(tableDialog.fileName()); }, [this] { startClicked(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -360,21 +370,36 @@ void MainWindow::structureBrowseClicked() {
 
 void MainWindow::startClicked() {
   const QString name = tableDialog.fileName();
-  clearGrid();
-  cellGridPane->clear();
-  m_sdStructures = false;
-  {
-    const QSignalBlocker block(modelList);
-    modelList->clear();
-  }
-  recordLabel->setText(QString());
+  // Every view is emptied first: a read that fails leaves no table, and nothing of the
+  // earlier one may stay on screen or in a view's hands.
+  clearViews();
 
   // The placeholder leaves the choice to the table; anything typed, even nothing, wins.
   std::optional<std::string> structureChoice;
   if (structureEdit->text() != kStructurePlaceholder) structureChoice = toPath(structureEdit->text());
   MemoSink sink(memo);
-  if (!m_columnChoice->start(m_session, toPath(name), results::tableFormatOf(toPath(name)), structureChoice,
-                             sink)) {
+  bool started = false;
+  try {
+    started = m_columnChoice->start(m_session, toPath(name), results::tableFormatOf(toPath(name)),
+                                    structureChoice, sink);
+    // A SMILES column gives the structures; otherwise the SD file, when there is one.
+    const QString structures = fromPath(results::expandPath(m_session.structureFile()));
+    if (started && !m_session.table().smiles.empty()) {
+      m_smiles = std::make_unique<CompoundSmiles>(m_session.table());
+    } else if (started && isFile(structures)) {
+      loadStructures(structures);
+      m_sdStructures = true;
+    }
+  } catch (const std::exception& e) {
+    // Nothing half read stays: no table, as after a failed read.
+    m_session = results::AnalysisSession();
+    clearViews();
+    refreshStatistics(true);
+    showMessage(failedStartMessage(e, name));
+    return;
+  }
+  if (!started) {
+    refreshStatistics(true);
     showMessage(notTableMessage(name));
     return;
   }
@@ -405,24 +430,37 @@ void MainWindow::startClicked() {
     modelList->setCurrentRow(m_session.currentModel());
   }
 
-  // A SMILES column gives the structures; otherwise the SD file, when there is one.
-  m_smiles.reset();
-  if (!m_session.table().smiles.empty()) m_smiles = std::make_unique<CompoundSmiles>(m_session.table());
-  const QString structures = fromPath(results::expandPath(m_session.structureFile()));
-  m_sdStructures = !m_smiles && isFile(structures);
-  if (m_smiles || isFile(structures)) {
-    if (!m_smiles) loadStructures(structures);
+  if (m_smiles || m_sdStructures) {
     showStructure(id);
-    const std::initializer_list<QWidget*> browse = {firstButton, previousButton, nextButton,
-                                                    lastButton,  goToButton,     goToEdit};
-    for (QWidget* w : browse) w->setEnabled(true);
-    for (QWidget* w : browse) w->show();
+    for (QWidget* w : browseControls()) showEnabled(w, true);
     matrixPanel->show();
     showEnabled(recordLabel, true);
   }
   showEnabled(startButton, false);
   refreshStatistics(true);
   refreshCellGrid(true);
+}
+
+std::array<QWidget*, 6> MainWindow::browseControls() const {
+  return {firstButton, previousButton, nextButton, lastButton, goToButton, goToEdit};
+}
+
+void MainWindow::clearViews() {
+  clearGrid();
+  cellGridPane->clear();
+  m_smiles.reset();
+  m_sdStructures = false;
+  {
+    const QSignalBlocker block(modelList);
+    modelList->clear();
+  }
+  recordLabel->setText(QString());
+  showEnabled(recordLabel, false);
+  for (QWidget* w : browseControls()) showEnabled(w, false);
+  matrixPanel->hide();
+  structureView->showRecord(0);
+  m_curveClass = -1;
+  curvesPane->clearCurves();
 }
 
 void MainWindow::quitClicked() { close(); }
@@ -588,7 +626,8 @@ void MainWindow::showStructure(int id) {
     m_smiles->show(*structureView, id);
     return;
   }
-  structureView->showRecord(id);
+  // The viewer keeps an earlier table's SD file loaded; only this table's own may show.
+  structureView->showRecord(m_sdStructures ? id : 0);
   structureView->update();
 }
 

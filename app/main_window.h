@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "analysis_session.h"
@@ -136,6 +137,9 @@ private:
   void tableChosen();
   void structureBrowseClicked();
   void startClicked();
+  // Every view empty, as before the first Start.
+  void clearViews();
+  std::array<QWidget*, 6> browseControls() const;
   void quitClicked();
   void clearMemoClicked();
 

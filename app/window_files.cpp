@@ -17,6 +17,7 @@
 #include <QSvgGenerator>
 #include <QUrl>
 
+#include "column_choice.h"
 #include "csv_table_reader.h"
 #include "curve_view.h"
 #include "curves_pane.h"
@@ -145,6 +146,8 @@ void MainWindow::refreshRecentMenu() {
   if (recent.isEmpty()) m_recentMenu->addAction(QStringLiteral("(no recent tables)"))->setEnabled(false);
   for (const QString& path : recent)
     m_recentMenu->addAction(path, this, [this, path] { runHandler([&] { chooseTable(path); }); });
+  m_recentMenu->addSeparator();
+  m_recentMenu->addAction(m_columnChoice->columnsAction);
 }
 
 // ---- exports -----------------------------------------------------------------------------------
