@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 
 #include "cell_grid_pane.h"
+#include "class_labels.h"
 #include "column_choice.h"
 #include "curves_pane.h"
 #include "compound_smiles.h"
@@ -23,6 +24,8 @@
 #include "paths.h"
 #include "quillmark_app.h"
 #include "statistics_window.h"
+#include "session_controller.h"
+#include "structure_source.h"
 #include "structure_view.h"
 #include "window_reports.h"
 
@@ -75,6 +78,11 @@ QString notTableMessage(const QString& name) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+  m_controller = std::make_unique<app::SessionController>([](molview::MessageKind kind, const std::string& text) {
+    showMessage(QString::fromStdString(text), kind == molview::MessageKind::Warning       ? MessageKind::Warning
+                                              : kind == molview::MessageKind::Information ? MessageKind::Information
+                                                                                          : MessageKind::Plain);
+  });
   buildControls();
   createStructureView();
   buildExtras();
@@ -84,7 +92,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   buildCellGrid();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The views go before the controller they follow.
+  m_controller->disconnect(this);
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+const results::AnalysisSession& MainWindow::session() const { return m_controller->session(); }
 
 void MainWindow::buildControls() {
   setWindowTitle(QStringLiteral("Orvex/Quillmark"));
@@ -310,6 +324,12 @@ void MainWindow::connectSignals() {
   });
   connect(modelList, &ModelList::modelChosen, this,
           [this](int row) { runHandler([&] { onModelChosen(row); }); });
+  const app::SessionController* c = m_controller.get();
+  connect(c, &app::SessionController::tableClosed, this, [this] { clearViews(); });
+  connect(c, &app::SessionController::tableOpened, this, [this] { tableOpened(); });
+  connect(c, &app::SessionController::modelChanged, this, [this] { showSwitchedModel(); });
+  connect(c, &app::SessionController::selectionChanged, this, [this] { selectionChanged(); });
+  connect(c, &app::SessionController::currentCompoundChanged, this, [this] { showCurrentCompound(); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
           [this] { runHandler([&] { showStatistics(); }); });
   m_columnChoice = new ColumnChoice(
@@ -370,75 +390,56 @@ void MainWindow::structureBrowseClicked() {
 
 void MainWindow::startClicked() {
   const QString name = tableDialog.fileName();
-  // Every view is emptied first: a read that fails leaves no table, and nothing of the
-  // earlier one may stay on screen or in a view's hands.
-  clearViews();
-
   // The placeholder leaves the choice to the table; anything typed, even nothing, wins.
   std::optional<std::string> structureChoice;
   if (structureEdit->text() != kStructurePlaceholder) structureChoice = toPath(structureEdit->text());
   MemoSink sink(memo);
   bool started = false;
   try {
-    started = m_columnChoice->start(m_session, toPath(name), results::tableFormatOf(toPath(name)),
-                                    structureChoice, sink);
-    // A SMILES column gives the structures; otherwise the SD file, when there is one.
-    const QString structures = fromPath(results::expandPath(m_session.structureFile()));
-    if (started && !m_session.table().smiles.empty()) {
-      m_smiles = std::make_unique<CompoundSmiles>(m_session.table());
-    } else if (started && isFile(structures)) {
-      loadStructures(structures);
-      m_sdStructures = true;
-    }
+    started = m_controller->start([&](results::AnalysisSession& session) {
+      return m_columnChoice->start(session, toPath(name), results::tableFormatOf(toPath(name)), structureChoice,
+                                   sink);
+    });
   } catch (const std::exception& e) {
-    // Nothing half read stays: no table, as after a failed read.
-    m_session = results::AnalysisSession();
-    clearViews();
-    refreshStatistics(true);
     showMessage(failedStartMessage(e, name));
     return;
   }
   if (!started) {
-    refreshStatistics(true);
     showMessage(notTableMessage(name));
     return;
   }
-  if (!structureChoice && !m_session.structureFile().empty())
-    structureEdit->setText(fromPath(m_session.structureFile()));
+  if (!structureChoice && !session().structureFile().empty())
+    structureEdit->setText(fromPath(session().structureFile()));
+  rememberTable(name);
+  showEnabled(startButton, false);
+}
 
+void MainWindow::tableOpened() {
+  const results::AnalysisSession& s = session();
   modelList->show();
-  if (m_session.modelCount() > 1) {
+  if (s.modelCount() > 1) {
     for (QWidget* w : {nextModelButton, previousModelButton, voteButton}) showEnabled(w, true);
     modelList->setEnabled(true);
   }
-  loadGrid(matrixGrid, m_session);
-  applyGridView(matrixGrid, m_session, m_gridView);
+  loadGrid(matrixGrid, s);
+  applyGridView(matrixGrid, s, m_gridView);
   matrixGrid->fitToContents();
   matrixGrid->setEnabled(true);
-  rememberTable(name);
-  m_curveClass = -1;
   refreshCurves();
-
-  const int id = m_session.current().id;
-  showRecordLine(recordLabel, m_session);
   // Id texts of a CSV/TSV table need more than digits.
-  goToEdit->setInputMask(m_session.table().ids.empty() ? QStringLiteral("000000; ") : QString());
-  goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
+  goToEdit->setInputMask(s.table().ids.empty() ? QStringLiteral("000000; ") : QString());
   {
     const QSignalBlocker block(modelList);
-    loadModelList(modelList, m_session.modelCount(), m_session.table().modelNames);
-    modelList->setCurrentRow(m_session.currentModel());
+    loadModelList(modelList, s.modelCount(), s.table().modelNames);
+    modelList->setCurrentRow(s.currentModel());
   }
-
-  if (m_smiles || m_sdStructures) {
-    showStructure(id);
+  if (m_controller->structures()) {
     for (QWidget* w : browseControls()) showEnabled(w, true);
     matrixPanel->show();
     showEnabled(recordLabel, true);
   }
-  showEnabled(startButton, false);
   refreshStatistics(true);
-  refreshCellGrid(true);
+  cellGridPane->showSession(s, m_controller->structures(), structureView->file().settings(), true);
 }
 
 std::array<QWidget*, 6> MainWindow::browseControls() const {
@@ -448,8 +449,6 @@ std::array<QWidget*, 6> MainWindow::browseControls() const {
 void MainWindow::clearViews() {
   clearGrid();
   cellGridPane->clear();
-  m_smiles.reset();
-  m_sdStructures = false;
   {
     const QSignalBlocker block(modelList);
     modelList->clear();
@@ -461,6 +460,7 @@ void MainWindow::clearViews() {
   structureView->showRecord(0);
   m_curveClass = -1;
   curvesPane->clearCurves();
+  refreshStatistics(true);
 }
 
 void MainWindow::quitClicked() { close(); }
@@ -486,9 +486,9 @@ void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCel
     canvas.fillRect(rect, Qt::white);
     canvas.fontColor = QColor(255, 0, 0);
     canvas.bold = true;
-  } else if (countCell && m_gridView != GridView::Counts && m_session.isOpen()) {
+  } else if (countCell && m_gridView != GridView::Counts && session().isOpen()) {
     // Shaded by share; the diagonal also gets a dark frame, so it stands out without colour.
-    const auto share = cellShare(m_session, m_gridView, column - 1, row - 1);
+    const auto share = cellShare(session(), m_gridView, column - 1, row - 1);
     const bool diagonal = column == row;
     if (share) {
       canvas.fillRect(rect, shareColor(*share, diagonal));
@@ -511,95 +511,95 @@ void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCel
 void MainWindow::onMatrixMouseDown(Qt::MouseButton button, const QPoint& pos) {
   const GridCell cell = matrixGrid->cellAt(pos);
   // Columns 1..n are the experimental classes; row 0 heads them, rows 1..n+1 are their cells.
-  const int n = m_session.classCount();
-  if (button == Qt::LeftButton && m_session.isOpen() && cell.column >= 1 && cell.column <= n) {
+  const int n = session().classCount();
+  if (button == Qt::LeftButton && session().isOpen() && cell.column >= 1 && cell.column <= n) {
     if (cell.row == 0) {
       m_curveClass = cell.column - 1;
       refreshCurves();
       MemoSink sink(memo);
-      m_session.reportClass(cell.column - 1, sink);
-    } else if (cell.row >= 1 && cell.row <= n + 1 && m_session.selectCell(cell.column - 1, cell.row - 1)) {
-      m_highlightedCell = m_session.currentCell();
-      showCurrentCompound();
+      m_controller->reportClass(cell.column - 1, sink);
+    } else if (cell.row >= 1 && cell.row <= n + 1 && m_controller->selectCell(cell.column - 1, cell.row - 1)) {
+      m_highlightedCell = session().currentCell();
     }
   }
   matrixGrid->repaintCells();
 }
 
-// ---- browsing --------------------------------------------------------------------------------
+// ---- the selection and browsing ----------------------------------------------------------------
+
+void MainWindow::selectionChanged() {
+  // Only a cell the user picked is drawn red; a set from another view has none.
+  if (m_controller->origin() != app::SessionController::Origin::MatrixCell && m_highlightedCell.valid()) {
+    m_highlightedCell = {};
+    matrixGrid->repaintCells();
+  }
+  if (m_statisticsWindow && !m_selectingFromComparison) m_statisticsWindow->comparisonView->clearBrowsed();
+  cellGridPane->showSelection(m_controller->selection());
+}
 
 void MainWindow::showCurrentCompound() {
-  const int id = m_session.current().id;
-  showStructure(id);
-  showRecordLine(recordLabel, m_session);
-  goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
-  cellGridPane->followCursor();
+  const results::CompoundSelection& selection = m_controller->selection();
+  const std::int32_t compound = m_controller->currentCompound();
+  if (compound < 0) return;
+  showStructure(m_controller->currentId());
+  if (m_controller->origin() == app::SessionController::Origin::MatrixCell)
+    recordLabel->setText(recordLine(session()));
+  else
+    recordLabel->setText(
+        listRecordLine(session(), compound, selection.position(), selection.size(), m_controller->selectionName()));
+  recordLabel->adjustSize();
+  // Go to keeps the number as typed.
+  if (!m_keepGoToText)
+    goToEdit->setText(
+        QString::fromStdString(results::idText(session().table(), static_cast<std::size_t>(compound))));
+  cellGridPane->followCursor(selection.position());
+  if (m_statisticsWindow)
+    m_statisticsWindow->comparisonView->showBrowsed(selection.position(), selection.size(), m_controller->currentId());
 }
 
-void MainWindow::firstClicked() {
-  if (m_session.firstInCell()) showCurrentCompound();
-}
-void MainWindow::previousClicked() {
-  if (m_session.previousInCell()) showCurrentCompound();
-}
-void MainWindow::nextClicked() {
-  if (m_session.nextInCell()) showCurrentCompound();
-}
-void MainWindow::lastClicked() {
-  if (m_session.lastInCell()) showCurrentCompound();
-}
+void MainWindow::firstClicked() { m_controller->first(); }
+void MainWindow::previousClicked() { m_controller->previous(); }
+void MainWindow::nextClicked() { m_controller->next(); }
+void MainWindow::lastClicked() { m_controller->last(); }
 
 void MainWindow::goToClicked() {
-  // An id text of the table, or else a record number.
-  if (!m_session.goToCompound(std::string_view(goToEdit->text().trimmed().toStdString()))) return;
-  const int id = m_session.current().id;
-  // The box keeps the number as typed.
-  showStructure(id);
-  showRecordLine(recordLabel, m_session);
-  // The highlight follows the compound's cell.
-  m_highlightedCell = m_session.currentCell();
+  // An id text of the table, or else a record number; the highlight follows the compound's cell.
+  m_keepGoToText = true;
+  const bool found = m_controller->goToCompound(std::string_view(goToEdit->text().trimmed().toStdString()));
+  m_keepGoToText = false;
+  if (!found) return;
+  m_highlightedCell = session().currentCell();
   matrixGrid->repaintCells();
-  cellGridPane->followCursor();
 }
 
 // ---- models and vote --------------------------------------------------------------------------
 
-void MainWindow::onModelChosen(int row) {
-  if (m_session.selectModel(row)) showSwitchedModel();
-}
-void MainWindow::previousModelClicked() {
-  if (m_session.previousModel()) showSwitchedModel();
-}
-void MainWindow::nextModelClicked() {
-  if (m_session.nextModel()) showSwitchedModel();
-}
+void MainWindow::onModelChosen(int row) { m_controller->selectModel(row); }
+void MainWindow::previousModelClicked() { m_controller->selectModel(session().currentModel() - 1); }
+void MainWindow::nextModelClicked() { m_controller->selectModel(session().currentModel() + 1); }
 
 void MainWindow::showSwitchedModel() {
   memo->clear();
   writeBanner(memo);
   clearGrid();
-  loadGrid(matrixGrid, m_session);
-  applyGridView(matrixGrid, m_session, m_gridView);
+  loadGrid(matrixGrid, session());
+  applyGridView(matrixGrid, session(), m_gridView);
   matrixGrid->fitToContents();
   refreshCurves();
   MemoSink sink(memo);
-  m_session.reportMatrix(sink);
-  showRecordLine(recordLabel, m_session);
-  modelList->setCurrentRow(m_session.currentModel());
-  const int id = m_session.current().id;
-  goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
-  showStructure(id);
+  session().reportMatrix(sink);
+  modelList->setCurrentRow(session().currentModel());
   refreshStatistics(false);
-  refreshCellGrid(false);
+  cellGridPane->showSession(session(), m_controller->structures(), structureView->file().settings(), false);
 }
 
 void MainWindow::voteClicked() {
-  if (!m_session.isOpen()) return;
+  if (!session().isOpen()) return;
   std::vector<bool> ticked;
   for (int i = 0; i < modelList->count(); ++i)
     ticked.push_back(modelList->item(i)->checkState() == Qt::Checked);
   MemoSink sink(memo);
-  m_session.vote(ticked, sink);
+  m_controller->vote(ticked, sink);
 }
 
 // ---- the structure viewer: every use of its widget ---------------------------------------------
@@ -619,16 +619,12 @@ void MainWindow::createStructureView() {
   });
 }
 
-void MainWindow::loadStructures(const QString& path) { structureView->loadSdFile(path); }
-
 void MainWindow::showStructure(int id) {
-  if (m_smiles) {
-    m_smiles->show(*structureView, id);
-    return;
-  }
-  // The viewer keeps an earlier table's SD file loaded; only this table's own may show.
-  structureView->showRecord(m_sdStructures ? id : 0);
-  structureView->update();
+  // Only the open table's own structures ever show.
+  if (const auto& structures = m_controller->structures())
+    structures->show(*structureView, id);
+  else
+    structureView->showRecord(0);
 }
 
 // ---- statistics: a tool window the layout can later take in as a tab ---------------------------
@@ -636,11 +632,28 @@ void MainWindow::showStructure(int id) {
 void MainWindow::showStatistics() {
   if (!m_statisticsWindow) {
     m_statisticsWindow = new StatisticsWindow(this);
-    connect(m_statisticsWindow->comparisonView, &ModelComparisonView::compoundChosen, this,
-            [this](int id) { runHandler([&] { showStructure(id); }); });
+    ModelComparisonView* comparison = m_statisticsWindow->comparisonView;
+    connect(comparison, &ModelComparisonView::cellChosen, this,
+            [this](const QString& name, const std::vector<std::int32_t>& compounds) {
+              runHandler([&] {
+                m_selectingFromComparison = true;
+                m_controller->selectCompounds(name, compounds);
+                m_selectingFromComparison = false;
+              });
+            });
+    connect(comparison, &ModelComparisonView::moveRequested, this, [this](ModelComparisonView::Move move) {
+      runHandler([&] {
+        switch (move) {
+          case ModelComparisonView::Move::First: m_controller->first(); break;
+          case ModelComparisonView::Move::Previous: m_controller->previous(); break;
+          case ModelComparisonView::Move::Next: m_controller->next(); break;
+          case ModelComparisonView::Move::Last: m_controller->last(); break;
+        }
+      });
+    });
   }
   // Shown again on the same table, it keeps its results and the pair of models being compared.
-  m_statisticsWindow->showSession(m_session, m_statisticsStale);
+  m_statisticsWindow->showTable(m_controller->sharedTable(), session().currentModel(), m_statisticsStale);
   m_statisticsStale = false;
   m_statisticsWindow->show();
   m_statisticsWindow->raise();
@@ -648,7 +661,7 @@ void MainWindow::showStatistics() {
 
 void MainWindow::refreshStatistics(bool tableChanged) {
   if (m_statisticsWindow && m_statisticsWindow->isVisible())
-    m_statisticsWindow->showSession(m_session, tableChanged);
+    m_statisticsWindow->showTable(m_controller->sharedTable(), session().currentModel(), tableChanged);
   else if (tableChanged)
     m_statisticsStale = true;
 }

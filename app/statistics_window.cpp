@@ -1,9 +1,14 @@
 #include "statistics_window.h"
 
+#include <QFutureWatcher>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "model_comparison_view.h"
+#include "quillmark_app.h"
+#include "statistics.h"
 #include "statistics_pane.h"
 
 StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
@@ -14,21 +19,43 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Tool) 
   comparisonView = new ModelComparisonView(tabs);
   tabs->addTab(statisticsPane, QStringLiteral("Statistics"));
   tabs->addTab(comparisonView, QStringLiteral("Compare models"));
+  busyBar = new QProgressBar(this);
+  busyBar->setObjectName(QStringLiteral("statisticsBusyBar"));
+  busyBar->setRange(0, 0);
+  busyBar->setMaximumHeight(8);
+  busyBar->setTextVisible(false);
+  busyBar->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs);
+  layout->addWidget(busyBar);
   resize(640, 560);
 }
 
-void StatisticsWindow::showSession(const results::AnalysisSession& session, bool tableChanged) {
-  if (!session.isOpen()) {
+void StatisticsWindow::showTable(std::shared_ptr<const results::PredictionTable> table, int model,
+                                 bool tableChanged, const results::BootstrapSettings& settings) {
+  if (!table) {
+    ++m_generation;
     m_model = -1;
     statisticsPane->setRows({});
     comparisonView->setTable(nullptr);
     return;
   }
+  if (tableChanged) comparisonView->setTable(table, settings);
   // The bootstrap takes a moment on large tables: only a new table or model computes again.
-  if (tableChanged || m_model != session.currentModel())
-    statisticsPane->showModel(session.table(), session.currentModel());
-  if (tableChanged) comparisonView->setTable(&session.table());
-  m_model = session.currentModel();
+  if (!tableChanged && m_model == model) return;
+  m_model = model;
+  statisticsPane->setRows({});
+  const std::uint64_t generation = ++m_generation;
+  ++m_running;
+  busyBar->show();
+  using Rows = std::vector<results::StatisticsRow>;
+  auto* watcher = new QFutureWatcher<Rows>(this);
+  connect(watcher, &QFutureWatcher<Rows>::finished, this, [this, watcher, generation] {
+    watcher->deleteLater();
+    if (--m_running == 0) busyBar->hide();
+    if (generation != m_generation) return;
+    runHandler([&] { statisticsPane->setRows(watcher->result()); });
+  });
+  watcher->setFuture(QtConcurrent::run(
+      [table, model, settings] { return results::statisticsRows(*table, model, settings); }));
 }

@@ -200,12 +200,12 @@ void MainWindow::showGridMenu(const QPoint& pos) {
   for (const auto& [text, choice] : exports)
     menu.addAction(QString::fromLatin1(text), this,
                    [this, choice = choice] { runHandler([&] { askExport(choice); }); })
-        ->setEnabled(m_session.isOpen());
+        ->setEnabled(session().isOpen());
   menu.addSeparator();
   QAction* statistics = menu.addAction(QStringLiteral("Statistics and model comparison..."), this,
                                        [this] { showStatistics(); });
   statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  statistics->setEnabled(m_session.isOpen());
+  statistics->setEnabled(session().isOpen());
   menu.exec(matrixGrid->viewport()->mapToGlobal(pos));
 }
 

@@ -32,7 +32,10 @@
 #include "model_comparison_view.h"
 #include "statistics_pane.h"
 #include "statistics_window.h"
+#include "session_controller.h"
+#include "structure_file.h"
 #include "structure_grid.h"
+#include "structure_source.h"
 #include "model_list.h"
 #include "quillmark_app.h"
 #include "structure_view.h"
@@ -482,7 +485,7 @@ private slots:
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|50|3|53", "1|5|42|47",
                                       "No Pred|2|0|", "exp. TOTAL|55|45|"}));
     QCOMPARE(Frm->structureEdit->text(), Path("set.sdf"));
-    QCOMPARE(Frm->structureView->recordCount(), 102);
+    QCOMPARE(Frm->controller().structures()->sdFile()->recordCount(), 102);
     QCOMPARE(Shown(Frm->structureView), 1);
     QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(Frm->goToEdit->text(), QStringLiteral("1"));
@@ -556,7 +559,7 @@ private slots:
                                       Frm->goToButton, Frm->lastButton, Frm->startButton})
       QVERIFY(!w->isVisible());
     QCOMPARE(Shown(Frm->structureView), 0);
-    QCOMPARE(Frm->structureView->recordCount(), 0);
+    QVERIFY(!Frm->controller().structures());
     QVERIFY(Frm->modelList->isVisible());
   }
 
@@ -699,10 +702,10 @@ private slots:
     WriteText(Path("bad.txt"), "#Classes 2\n1 0 0\n2 x 1\n");
     ChooseAndStart(Path("bad.txt"));
     QCOMPARE(Messages.size(), 1);
-    QSignalSpy chosen(compare, &ModelComparisonView::compoundChosen);
+    QSignalSpy moves(compare, &ModelComparisonView::moveRequested);
     for (QPushButton* b : {compare->firstButton, compare->previousButton, compare->nextButton, compare->lastButton})
       Click(b);
-    QCOMPARE(chosen.count(), 0);
+    QCOMPARE(moves.count(), 0);
     for (QPushButton* b : compare->cellButtons) QVERIFY(!b->isEnabled());
     QCOMPARE(compare->positionLabel->text(), QString());
     QCOMPARE(Frm->statisticsWindow()->statisticsPane->table->rowCount(), 0);
