@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include "analysis_pool.h"
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -107,7 +109,7 @@ void ModelComparisonView::setTable(std::shared_ptr<const results::PredictionTabl
                                    const results::BootstrapSettings& settings) {
   m_table = std::move(table);
   m_settings = settings;
-  ++m_generation;  // a run on the earlier table is not wanted any more
+  ++*m_wanted;  // a run on the earlier table is not wanted any more
   {
     const QSignalBlocker blockFirst(firstModelBox), blockSecond(secondModelBox);
     firstModelBox->clear();
@@ -140,26 +142,34 @@ void ModelComparisonView::compare(int first, int second) {
     secondModelBox->setCurrentIndex(second);
   }
   clearComparison(QStringLiteral("Comparing models %1 and %2...").arg(first + 1).arg(second + 1));
-  const std::uint64_t generation = ++m_generation;
+  const std::uint64_t generation = ++*m_wanted;
   ++m_running;
   busyBar->show();
-  auto* watcher = new QFutureWatcher<results::ModelComparison>(this);
-  connect(watcher, &QFutureWatcher<results::ModelComparison>::finished, this, [this, watcher, generation] {
+  using Result = std::optional<results::ModelComparison>;
+  auto* watcher = new QFutureWatcher<Result>(this);
+  connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, generation] {
     watcher->deleteLater();
     if (--m_running == 0) busyBar->hide();
-    if (generation != m_generation) return;
+    if (generation != *m_wanted) return;
     try {
-      m_comparison = watcher->result();
+      const Result result = watcher->result();
+      if (!result) return;
+      m_comparison = *result;
     } catch (const std::exception& e) {
       clearComparison(QString::fromUtf8(e.what()));
       return;
     }
     showComparison();
   });
-  watcher->setFuture(QtConcurrent::run([table = m_table, first, second, settings = m_settings] {
-    return results::compareModels(*table, first, second, settings);
+  watcher->setFuture(QtConcurrent::run(app::analysisPool(), [table = m_table, first, second, settings = m_settings,
+                                                             wanted = m_wanted, generation] {
+    // A run that waited behind others and is no longer wanted does nothing.
+    if (*wanted != generation) return Result();
+    return Result(results::compareModels(*table, first, second, settings));
   }));
 }
+
+ModelComparisonView::~ModelComparisonView() { ++*m_wanted; }
 
 void ModelComparisonView::choicesChanged() {
   const int first = firstModelBox->currentIndex(), second = secondModelBox->currentIndex();
@@ -171,7 +181,7 @@ void ModelComparisonView::choicesChanged() {
 }
 
 void ModelComparisonView::clearComparison(const QString& why) {
-  ++m_generation;
+  ++*m_wanted;
   m_comparison = results::ModelComparison{};
   for (int c = 0; c < 4; ++c) {
     cellButtons[static_cast<std::size_t>(c)]->setText(QString::fromLatin1(kCellNames[c]));

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@ class ModelComparisonView : public QWidget {
   Q_OBJECT
 public:
   explicit ModelComparisonView(QWidget* parent = nullptr);
+  ~ModelComparisonView() override;
 
   // The table the models come from, shared with the comparison running off the GUI thread (null
   // for none): fills the model choices with its models, model 1 against model 2, and compares
@@ -69,7 +71,9 @@ private:
   std::shared_ptr<const results::PredictionTable> m_table;
   results::BootstrapSettings m_settings;
   results::ModelComparison m_comparison;
-  std::uint64_t m_generation = 0;  // of the run whose result is wanted
+  // The run whose result is wanted; shared with the runs, which skip their work when they start
+  // after it changed.
+  std::shared_ptr<std::atomic<std::uint64_t>> m_wanted = std::make_shared<std::atomic<std::uint64_t>>(0);
   int m_running = 0;               // runs not finished yet, wanted or not
   int m_cell = -1;                 // the agreement cell browsed, -1 for none
 };

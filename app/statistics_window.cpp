@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "analysis_pool.h"
+
 #include "model_comparison_view.h"
 #include "quillmark_app.h"
 #include "statistics.h"
@@ -34,7 +36,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Tool) 
 void StatisticsWindow::showTable(std::shared_ptr<const results::PredictionTable> table, int model,
                                  bool tableChanged, const results::BootstrapSettings& settings) {
   if (!table) {
-    ++m_generation;
+    ++*m_wanted;
     m_model = -1;
     statisticsPane->setRows({});
     comparisonView->setTable(nullptr);
@@ -45,17 +47,24 @@ void StatisticsWindow::showTable(std::shared_ptr<const results::PredictionTable>
   if (!tableChanged && m_model == model) return;
   m_model = model;
   statisticsPane->setRows({});
-  const std::uint64_t generation = ++m_generation;
+  const std::uint64_t generation = ++*m_wanted;
   ++m_running;
   busyBar->show();
-  using Rows = std::vector<results::StatisticsRow>;
+  using Rows = std::optional<std::vector<results::StatisticsRow>>;
   auto* watcher = new QFutureWatcher<Rows>(this);
   connect(watcher, &QFutureWatcher<Rows>::finished, this, [this, watcher, generation] {
     watcher->deleteLater();
     if (--m_running == 0) busyBar->hide();
-    if (generation != m_generation) return;
-    runHandler([&] { statisticsPane->setRows(watcher->result()); });
+    if (generation != *m_wanted) return;
+    runHandler([&] {
+      if (const Rows rows = watcher->result()) statisticsPane->setRows(*rows);
+    });
   });
-  watcher->setFuture(QtConcurrent::run(
-      [table, model, settings] { return results::statisticsRows(*table, model, settings); }));
+  watcher->setFuture(QtConcurrent::run(app::analysisPool(), [table, model, settings, wanted = m_wanted, generation] {
+    // A run that waited behind others and is no longer wanted does nothing.
+    if (*wanted != generation) return Rows();
+    return Rows(results::statisticsRows(*table, model, settings));
+  }));
 }
+
+StatisticsWindow::~StatisticsWindow() { ++*m_wanted; }

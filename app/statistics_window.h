@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +20,7 @@ class StatisticsWindow : public QWidget {
   Q_OBJECT
 public:
   explicit StatisticsWindow(QWidget* parent = nullptr);
+  ~StatisticsWindow() override;
 
   // Shows the statistics of the table's model (0-based) and its models for comparison; empty for
   // a null table. tableChanged: a table was (re)opened, so the comparison starts again too;
@@ -35,6 +37,8 @@ public:
 
 private:
   int m_model = -1;                // whose statistics are shown or coming; -1 for none
-  std::uint64_t m_generation = 0;  // of the run whose result is wanted
+  // The run whose result is wanted; shared with the runs, which skip their work when they start
+  // after it changed.
+  std::shared_ptr<std::atomic<std::uint64_t>> m_wanted = std::make_shared<std::atomic<std::uint64_t>>(0);
   int m_running = 0;
 };
