@@ -55,7 +55,8 @@ public:
   QStringList caption(int item) const override {
     const std::int32_t k = compound(item);
     const std::size_t m = static_cast<std::size_t>(m_session.currentModel());
-    QStringList lines{QString::fromStdString(results::idText(m_session.table(), static_cast<std::size_t>(k)))};
+    QStringList lines{
+        QString::fromStdString(results::idText(m_session.table(), static_cast<std::size_t>(k)))};
     const double confidence = m_session.table().compounds[static_cast<std::size_t>(k)].confidence[m];
     // A negative confidence means the table gave none.
     if (confidence >= 0)

@@ -13,7 +13,8 @@ QString displayName(const std::string& path) {
 }
 }  // namespace
 
-ColumnChoice::ColumnChoice(QWidget* window, std::function<std::string()> tablePath, std::function<void()> start)
+ColumnChoice::ColumnChoice(QWidget* window, std::function<std::string()> tablePath,
+                           std::function<void()> start)
     : QObject(window), m_window(window), m_tablePath(std::move(tablePath)), m_start(std::move(start)) {
   columnsAction = new QAction(QStringLiteral("Columns..."), this);
   columnsAction->setObjectName(QStringLiteral("columnsAction"));

@@ -15,16 +15,16 @@
 #include "cell_grid_pane.h"
 #include "class_labels.h"
 #include "column_choice.h"
-#include "curves_pane.h"
 #include "compound_smiles.h"
+#include "curves_pane.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
 #include "model_comparison_view.h"
 #include "model_list.h"
 #include "paths.h"
 #include "quillmark_app.h"
-#include "statistics_window.h"
 #include "session_controller.h"
+#include "statistics_window.h"
 #include "structure_source.h"
 #include "structure_view.h"
 #include "window_reports.h"
@@ -78,11 +78,13 @@ QString notTableMessage(const QString& name) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-  m_controller = std::make_unique<app::SessionController>([](molview::MessageKind kind, const std::string& text) {
-    showMessage(QString::fromStdString(text), kind == molview::MessageKind::Warning       ? MessageKind::Warning
-                                              : kind == molview::MessageKind::Information ? MessageKind::Information
-                                                                                          : MessageKind::Plain);
-  });
+  m_controller =
+      std::make_unique<app::SessionController>([](molview::MessageKind kind, const std::string& text) {
+        showMessage(QString::fromStdString(text), kind == molview::MessageKind::Warning ? MessageKind::Warning
+                                                  : kind == molview::MessageKind::Information
+                                                      ? MessageKind::Information
+                                                      : MessageKind::Plain);
+      });
   buildControls();
   createStructureView();
   buildExtras();
@@ -397,8 +399,8 @@ void MainWindow::startClicked() {
   bool started = false;
   try {
     started = m_controller->start([&](results::AnalysisSession& session) {
-      return m_columnChoice->start(session, toPath(name), results::tableFormatOf(toPath(name)), structureChoice,
-                                   sink);
+      return m_columnChoice->start(session, toPath(name), results::tableFormatOf(toPath(name)),
+                                   structureChoice, sink);
     });
   } catch (const std::exception& e) {
     showMessage(failedStartMessage(e, name));
@@ -518,7 +520,8 @@ void MainWindow::onMatrixMouseDown(Qt::MouseButton button, const QPoint& pos) {
       refreshCurves();
       MemoSink sink(memo);
       m_controller->reportClass(cell.column - 1, sink);
-    } else if (cell.row >= 1 && cell.row <= n + 1 && m_controller->selectCell(cell.column - 1, cell.row - 1)) {
+    } else if (cell.row >= 1 && cell.row <= n + 1 &&
+               m_controller->selectCell(cell.column - 1, cell.row - 1)) {
       m_highlightedCell = session().currentCell();
     }
   }
@@ -545,8 +548,8 @@ void MainWindow::showCurrentCompound() {
   if (m_controller->origin() == app::SessionController::Origin::MatrixCell)
     recordLabel->setText(recordLine(session()));
   else
-    recordLabel->setText(
-        listRecordLine(session(), compound, selection.position(), selection.size(), m_controller->selectionName()));
+    recordLabel->setText(listRecordLine(session(), compound, selection.position(), selection.size(),
+                                        m_controller->selectionName()));
   recordLabel->adjustSize();
   // Go to keeps the number as typed.
   if (!m_keepGoToText)
@@ -554,7 +557,8 @@ void MainWindow::showCurrentCompound() {
         QString::fromStdString(results::idText(session().table(), static_cast<std::size_t>(compound))));
   cellGridPane->followCursor(selection.position());
   if (m_statisticsWindow)
-    m_statisticsWindow->comparisonView->showBrowsed(selection.position(), selection.size(), m_controller->currentId());
+    m_statisticsWindow->comparisonView->showBrowsed(selection.position(), selection.size(),
+                                                    m_controller->currentId());
 }
 
 void MainWindow::firstClicked() { m_controller->first(); }
@@ -644,10 +648,18 @@ void MainWindow::showStatistics() {
     connect(comparison, &ModelComparisonView::moveRequested, this, [this](ModelComparisonView::Move move) {
       runHandler([&] {
         switch (move) {
-          case ModelComparisonView::Move::First: m_controller->first(); break;
-          case ModelComparisonView::Move::Previous: m_controller->previous(); break;
-          case ModelComparisonView::Move::Next: m_controller->next(); break;
-          case ModelComparisonView::Move::Last: m_controller->last(); break;
+          case ModelComparisonView::Move::First:
+            m_controller->first();
+            break;
+          case ModelComparisonView::Move::Previous:
+            m_controller->previous();
+            break;
+          case ModelComparisonView::Move::Next:
+            m_controller->next();
+            break;
+          case ModelComparisonView::Move::Last:
+            m_controller->last();
+            break;
         }
       });
     });

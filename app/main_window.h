@@ -182,8 +182,8 @@ private:
   ColumnChoice* m_columnChoice = nullptr;
   // The count cell the user picked, drawn red; none after Start or a model switch.
   results::CellRef m_highlightedCell;
-  bool m_keepGoToText = false;              // go to leaves its box as typed
-  bool m_selectingFromComparison = false;   // the comparison view is making the selection
+  bool m_keepGoToText = false;             // go to leaves its box as typed
+  bool m_selectingFromComparison = false;  // the comparison view is making the selection
   GridView m_gridView = GridView::Counts;
   // The class whose column header was clicked last; its curves follow the model. -1 = none.
   int m_curveClass = -1;

@@ -1,17 +1,17 @@
 #include "model_comparison_view.h"
 
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "analysis_pool.h"
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include "analysis_pool.h"
 
 #include "number_text.h"
 
@@ -74,8 +74,10 @@ ModelComparisonView::ModelComparisonView(QWidget* parent) : QWidget(parent) {
   positionLabel = new QLabel(this);
   positionLabel->setObjectName(QStringLiteral("positionLabel"));
   auto* browse = new QHBoxLayout;
-  const std::pair<QPushButton*, Move> moves[] = {
-      {firstButton, Move::First}, {previousButton, Move::Previous}, {nextButton, Move::Next}, {lastButton, Move::Last}};
+  const std::pair<QPushButton*, Move> moves[] = {{firstButton, Move::First},
+                                                 {previousButton, Move::Previous},
+                                                 {nextButton, Move::Next},
+                                                 {lastButton, Move::Last}};
   for (const auto& [button, move] : moves) {
     browse->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, move = move] {
@@ -161,12 +163,13 @@ void ModelComparisonView::compare(int first, int second) {
     }
     showComparison();
   });
-  watcher->setFuture(QtConcurrent::run(app::analysisPool(), [table = m_table, first, second, settings = m_settings,
-                                                             wanted = m_wanted, generation] {
-    // A run that waited behind others and is no longer wanted does nothing.
-    if (*wanted != generation) return Result();
-    return Result(results::compareModels(*table, first, second, settings));
-  }));
+  watcher->setFuture(QtConcurrent::run(
+      app::analysisPool(),
+      [table = m_table, first, second, settings = m_settings, wanted = m_wanted, generation] {
+        // A run that waited behind others and is no longer wanted does nothing.
+        if (*wanted != generation) return Result();
+        return Result(results::compareModels(*table, first, second, settings));
+      }));
 }
 
 ModelComparisonView::~ModelComparisonView() { ++*m_wanted; }

@@ -74,6 +74,6 @@ private:
   // The run whose result is wanted; shared with the runs, which skip their work when they start
   // after it changed.
   std::shared_ptr<std::atomic<std::uint64_t>> m_wanted = std::make_shared<std::atomic<std::uint64_t>>(0);
-  int m_running = 0;               // runs not finished yet, wanted or not
-  int m_cell = -1;                 // the agreement cell browsed, -1 for none
+  int m_running = 0;  // runs not finished yet, wanted or not
+  int m_cell = -1;    // the agreement cell browsed, -1 for none
 };

@@ -60,11 +60,12 @@ void StatisticsWindow::showTable(std::shared_ptr<const results::PredictionTable>
       if (const Rows rows = watcher->result()) statisticsPane->setRows(*rows);
     });
   });
-  watcher->setFuture(QtConcurrent::run(app::analysisPool(), [table, model, settings, wanted = m_wanted, generation] {
-    // A run that waited behind others and is no longer wanted does nothing.
-    if (*wanted != generation) return Rows();
-    return Rows(results::statisticsRows(*table, model, settings));
-  }));
+  watcher->setFuture(
+      QtConcurrent::run(app::analysisPool(), [table, model, settings, wanted = m_wanted, generation] {
+        // A run that waited behind others and is no longer wanted does nothing.
+        if (*wanted != generation) return Rows();
+        return Rows(results::statisticsRows(*table, model, settings));
+      }));
 }
 
 StatisticsWindow::~StatisticsWindow() { ++*m_wanted; }

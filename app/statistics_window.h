@@ -36,7 +36,7 @@ public:
   QProgressBar* busyBar;
 
 private:
-  int m_model = -1;                // whose statistics are shown or coming; -1 for none
+  int m_model = -1;  // whose statistics are shown or coming; -1 for none
   // The run whose result is wanted; shared with the runs, which skip their work when they start
   // after it changed.
   std::shared_ptr<std::atomic<std::uint64_t>> m_wanted = std::make_shared<std::atomic<std::uint64_t>>(0);

@@ -10,7 +10,8 @@
 namespace app {
 
 std::shared_ptr<StructureSource> StructureSource::open(const results::PredictionTable& table,
-                                                       const QString& sdPath, const molview::MessageFn& onMessage) {
+                                                       const QString& sdPath,
+                                                       const molview::MessageFn& onMessage) {
   std::shared_ptr<StructureSource> source(new StructureSource);
   source->m_onMessage = onMessage;
   if (!table.smiles.empty()) {

@@ -9,11 +9,11 @@
 #include "cell_grid_pane.h"
 #include "compound_export.h"
 #include "compound_lists.h"
-#include "session_controller.h"
-#include "structure_source.h"
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "quillmark_app.h"
+#include "session_controller.h"
+#include "structure_source.h"
 #include "structure_view.h"
 #include "window_reports.h"
 
@@ -92,7 +92,8 @@ bool MainWindow::exportCompounds(CellGridPane::ExportChoice choice, const QStrin
 bool MainWindow::exportList(const std::vector<std::int32_t>& compounds, const QString& path) {
   // Only the open table's own structures; none when it has none.
   const auto& structures = m_controller->structures();
-  const qmexport::StructureSource source = structures ? structures->exportSource() : qmexport::StructureSource{};
+  const qmexport::StructureSource source =
+      structures ? structures->exportSource() : qmexport::StructureSource{};
   try {
     const qmexport::ExportResult result =
         qmexport::exportCompounds(session(), compounds, source, path.toStdString());

@@ -55,7 +55,8 @@ QString listRecordLine(const results::AnalysisSession& session, std::int32_t com
                   .arg(position + 1)
                   .arg(size)
                   .arg(setName);
-  if (confidence >= 0) s += QStringLiteral(" Confidence: ") + QString::fromStdString(results::formatGeneral(confidence, 4));
+  if (confidence >= 0)
+    s += QStringLiteral(" Confidence: ") + QString::fromStdString(results::formatGeneral(confidence, 4));
   return s;
 }
 

@@ -33,7 +33,6 @@ public:
   const std::vector<std::int32_t>& compounds() const { return compounds_; }
 
 private:
-
   std::vector<std::int32_t> compounds_;
   int position_ = 0;
 };

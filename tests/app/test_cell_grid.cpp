@@ -18,13 +18,12 @@
 
 #include "cell_grid_pane.h"
 #include "main_window.h"
-#include "session_controller.h"
-#include "structure_file.h"
-#include "structure_source.h"
 #include "matrix_grid.h"
 #include "quillmark_app.h"
+#include "session_controller.h"
 #include "structure_file.h"
 #include "structure_grid.h"
+#include "structure_source.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
 

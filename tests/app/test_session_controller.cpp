@@ -33,7 +33,8 @@ class TestSessionController : public QObject {
     return C->start([&](results::AnalysisSession& s) {
       std::vector<std::string> lines;
       results::StringsSink sink(lines);
-      return s.start(QFile::encodeName(table).toStdString(), results::TableFormat::Tagged, std::nullopt, sink);
+      return s.start(QFile::encodeName(table).toStdString(), results::TableFormat::Tagged, std::nullopt,
+                     sink);
     });
   }
 

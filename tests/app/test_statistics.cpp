@@ -15,13 +15,13 @@
 #include "cell_grid_pane.h"
 #include "main_window.h"
 #include "matrix_grid.h"
-#include "structure_grid.h"
 #include "model_comparison_view.h"
 #include "model_list.h"
 #include "open_dialog.h"
 #include "quillmark_app.h"
 #include "statistics_pane.h"
 #include "statistics_window.h"
+#include "structure_grid.h"
 #include "structure_view.h"
 
 namespace {
@@ -184,7 +184,7 @@ void TestStatistics::comparisonCellBrowsesItsCompounds() {
   QSignalSpy chosen(&view, &ModelComparisonView::cellChosen);
   QSignalSpy moves(&view, &ModelComparisonView::moveRequested);
   view.nextButton->click();
-  QCOMPARE(moves.size(), 0);  // nothing browsed yet
+  QCOMPARE(moves.size(), 0);                               // nothing browsed yet
   QTest::mouseClick(view.cellButtons[1], Qt::LeftButton);  // only model 1 right: compounds 3, 4
   QCOMPARE(chosen.size(), 1);
   QCOMPARE(chosen[0].at(0).toString(), QStringLiteral("Only A right"));
@@ -276,7 +276,8 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   QTest::mouseClick(compare->cellButtons[2], Qt::LeftButton);
   QCOMPARE(w.structureView->file().molecule().atomCount(), 4);
   // The window follows the agreement cell as its selection: record line, browse keys, Cell pane.
-  QCOMPARE(w.recordLabel->text(), QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
+  QCOMPARE(w.recordLabel->text(),
+           QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
   QCOMPARE(w.cellGridPane->grid->count(), 2);
   QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 1 of 2 (compound 4)"));
   compare->nextButton->click();
@@ -284,7 +285,8 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 2 of 2 (compound 5)"));
   QTest::keyClick(&w, Qt::Key_Home);
   QCOMPARE(w.structureView->file().molecule().atomCount(), 4);
-  QCOMPARE(w.recordLabel->text(), QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
+  QCOMPARE(w.recordLabel->text(),
+           QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
   QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 1 of 2 (compound 4)"));
   QVERIFY2(!compare->cellButtons[3]->isEnabled(), "no compound is wrong under both");
   // A matrix cell becomes the selection: the comparison browses nothing any more.

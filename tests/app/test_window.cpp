@@ -1,43 +1,43 @@
 // The main window driven as a user would: dialogs answered by a hook, message boxes collected.
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
-#include <QFileDialog>
-#include <QMenu>
-#include <QContextMenuEvent>
-#include <QTableWidget>
 #include <memory>
 
+#include "cell_grid_pane.h"
 #include "column_dialog.h"
+#include "curves_pane.h"
 #include "glyphs.h"
 #include "main_window.h"
 #include "matrix_grid.h"
-#include "cell_grid_pane.h"
-#include "curves_pane.h"
 #include "model_comparison_view.h"
+#include "model_list.h"
+#include "quillmark_app.h"
+#include "session_controller.h"
 #include "statistics_pane.h"
 #include "statistics_window.h"
-#include "session_controller.h"
 #include "structure_file.h"
 #include "structure_grid.h"
 #include "structure_source.h"
-#include "model_list.h"
-#include "quillmark_app.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
 #include "window_reports.h"
@@ -703,7 +703,8 @@ private slots:
     ChooseAndStart(Path("bad.txt"));
     QCOMPARE(Messages.size(), 1);
     QSignalSpy moves(compare, &ModelComparisonView::moveRequested);
-    for (QPushButton* b : {compare->firstButton, compare->previousButton, compare->nextButton, compare->lastButton})
+    for (QPushButton* b :
+         {compare->firstButton, compare->previousButton, compare->nextButton, compare->lastButton})
       Click(b);
     QCOMPARE(moves.count(), 0);
     for (QPushButton* b : compare->cellButtons) QVERIFY(!b->isEnabled());
@@ -816,7 +817,8 @@ private slots:
   void recentTablesOnTheTableButton() {
     QStringList stored;
     for (int k = 0; k < 5; ++k) stored << Path(QStringLiteral("t%1.txt").arg(k));
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillmark", "quillmark").setValue("recentTables", stored);
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillmark", "quillmark")
+        .setValue("recentTables", stored);
     for (QWidget* w : QList<QWidget*>{Frm->tableBrowseButton, Frm->tableEdit}) {
       QStringList shown;
       QTimer::singleShot(0, this, [&shown] {
@@ -1317,7 +1319,8 @@ private slots:
     const QString error =
         "Line 1: no experimental class column (expected one named y_true, experimental, exp, "
         "actual, observed, true, label, class or target, or one chosen) in the header "
-        "\"cmpd,truth,m1,m1_p\"\nFile: " + Path("v.csv");
+        "\"cmpd,truth,m1,m1_p\"\nFile: " +
+        Path("v.csv");
     QCOMPARE(Messages, QStringList{error});
     QCOMPARE(Memo().mid(Memo().size() - 2), (QStringList{QString(47, '_'), "File: " + Path("v.csv")}));
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|||", "|||", "|||", "|||"}));
