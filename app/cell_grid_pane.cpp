@@ -15,34 +15,36 @@
 #include "read_errors.h"
 #include "structure_file.h"
 #include "structure_grid.h"
+#include "structure_source.h"
 
 namespace {
 
-// The compounds of one cell, in browsing order, as the grid's items.
+// The compounds of the current selection, in its order, as the grid's items.
 class CellSource : public molview::StructureGridSource {
 public:
-  CellSource(const results::AnalysisSession& session, results::CellRun run, CompoundSmiles* smiles,
-             const molview::StructureFile* sdFile, const qmexport::RecordPairing* pairing)
-      : session_(session), run_(run), smiles_(smiles), sdFile_(sdFile), pairing_(pairing) {}
+  CellSource(const results::AnalysisSession& session, std::vector<std::int32_t> compounds,
+             std::shared_ptr<app::StructureSource> structures)
+      : m_session(session), m_compounds(std::move(compounds)), m_structures(std::move(structures)) {}
 
-  int count() const override { return run_.count; }
+  int count() const override { return static_cast<int>(m_compounds.size()); }
 
   molview::GridStructure structure(int item) override {
     const std::int32_t k = compound(item);
-    if (smiles_) {
+    if (m_structures && m_structures->smiles()) {
       try {
-        return {smiles_->structures().molecule(static_cast<std::size_t>(k)), {}};
+        return {m_structures->smiles()->structures().molecule(static_cast<std::size_t>(k)), {}};
       } catch (const molview::SmilesError&) {
         return {nullptr, QStringLiteral("SMILES cannot be read")};
       }
     }
-    const std::int32_t id = session_.table().compounds[static_cast<std::size_t>(k)].id;
-    const std::int32_t record = pairing_ ? pairing_->record(id) : id;
-    if (!sdFile_) return {nullptr, QStringLiteral("No structure file")};
-    if (record < 1 || record > sdFile_->recordCount())
+    const std::int32_t id = m_session.table().compounds[static_cast<std::size_t>(k)].id;
+    const molview::StructureFile* sdFile = m_structures ? m_structures->sdFile() : nullptr;
+    const std::int32_t record = sdFile ? m_structures->recordOf(id) : id;
+    if (!sdFile) return {nullptr, QStringLiteral("No structure file")};
+    if (record < 1 || record > sdFile->recordCount())
       return {nullptr, QStringLiteral("No record %1").arg(record)};
     std::string why;
-    auto molecule = sdFile_->readRecord(record, [&why](molview::MessageKind, const std::string& text) {
+    auto molecule = sdFile->readRecord(record, [&why](molview::MessageKind, const std::string& text) {
       if (why.empty()) why = text;
     });
     if (!molecule)
@@ -53,9 +55,10 @@ public:
 
   QStringList caption(int item) const override {
     const std::int32_t k = compound(item);
-    const std::size_t m = static_cast<std::size_t>(session_.currentModel());
-    QStringList lines{QString::fromStdString(results::idText(session_.table(), static_cast<std::size_t>(k)))};
-    const double confidence = session_.table().compounds[static_cast<std::size_t>(k)].confidence[m];
+    const std::size_t m = static_cast<std::size_t>(m_session.currentModel());
+    QStringList lines{
+        QString::fromStdString(results::idText(m_session.table(), static_cast<std::size_t>(k)))};
+    const double confidence = m_session.table().compounds[static_cast<std::size_t>(k)].confidence[m];
     // A negative confidence means the table gave none.
     if (confidence >= 0)
       lines << QStringLiteral("Conf. ") + QString::fromStdString(results::formatGeneral(confidence, 4));
@@ -63,13 +66,11 @@ public:
   }
 
 private:
-  std::int32_t compound(int item) const { return session_.modelView().compoundAt(run_.first + item); }
+  std::int32_t compound(int item) const { return m_compounds[static_cast<std::size_t>(item)]; }
 
-  const results::AnalysisSession& session_;
-  results::CellRun run_;
-  CompoundSmiles* smiles_;
-  const molview::StructureFile* sdFile_;
-  const qmexport::RecordPairing* pairing_;
+  const results::AnalysisSession& m_session;
+  std::vector<std::int32_t> m_compounds;
+  std::shared_ptr<app::StructureSource> m_structures;
 };
 
 }  // namespace
@@ -141,7 +142,7 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
   connect(sizeBox, &QComboBox::currentIndexChanged, this,
           [this](int i) { grid->setThumbnailSize(sizeBox->itemData(i).toInt()); });
   connect(grid, &molview::StructureGrid::currentActivated, this,
-          [this](int item) { emit positionChosen(m_first + item); });
+          [this](int item) { emit positionChosen(item); });
   connect(grid, &molview::StructureGrid::tickToggled, this, [this] { refreshCount(); });
   connect(findEdit, &QLineEdit::textEdited, this, [this](const QString& text) { findTyped(text); });
   connect(findEdit, &QLineEdit::returnPressed, this, [this] { findChosen(findEdit->text()); });
@@ -151,46 +152,44 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
 
 CellGridPane::~CellGridPane() = default;
 
-void CellGridPane::showSession(const results::AnalysisSession& session, CompoundSmiles* smiles,
-                               const molview::StructureFile* sdFile, const molview::DrawSettings& settings,
-                               bool tableChanged, const qmexport::RecordPairing* pairing) {
-  m_session = &session;
-  m_smiles = smiles;
-  m_sdFile = sdFile;
-  m_pairing = pairing;
-  if (tableChanged) m_ids.reset();
+void CellGridPane::showSession(const results::AnalysisSession& session,
+                               std::shared_ptr<app::StructureSource> structures,
+                               const molview::DrawSettings& settings, bool tableChanged) {
+  if (tableChanged || !session.isOpen()) m_ids.reset();
   grid->setDrawSettings(settings);
-  if (!session.isOpen()) return clear();
-  loadCell();
-}
-
-void CellGridPane::clear() {
-  m_cell = {};
-  m_first = 0;
+  m_session = session.isOpen() ? &session : nullptr;
+  m_structures = session.isOpen() ? std::move(structures) : nullptr;
+  m_compounds.clear();
   grid->setSource(nullptr);
   refreshCount();
 }
 
-void CellGridPane::loadCell() {
-  m_cell = m_session->currentCell();
-  const results::CellRun run = m_session->modelView().cell(m_cell.experimental, m_cell.predicted);
-  m_first = run.first;
-  grid->setSource(std::make_shared<CellSource>(*m_session, run, m_smiles, m_sdFile, m_pairing));
-  grid->setCurrent(m_session->modelView().size() > 0 ? m_session->positionInCell() - 1 : -1);
+void CellGridPane::clear() {
+  // The session and the structures go with the table: nothing of them is read after this.
+  m_session = nullptr;
+  m_structures.reset();
+  m_ids.reset();
+  m_compounds.clear();
+  grid->setSource(nullptr);
   refreshCount();
 }
 
-void CellGridPane::followCursor() {
-  if (!m_session || !m_session->isOpen()) return clear();
-  const results::CellRef cell = m_session->currentCell();
-  if (cell.experimental != m_cell.experimental || cell.predicted != m_cell.predicted) return loadCell();
-  grid->setCurrent(m_session->positionInCell() - 1);
+void CellGridPane::showSelection(const results::CompoundSelection& selection) {
+  if (!m_session) return;
+  m_compounds = selection.compounds();
+  grid->setSource(std::make_shared<CellSource>(*m_session, m_compounds, m_structures));
+  grid->setCurrent(selection.empty() ? -1 : selection.position());
+  refreshCount();
+}
+
+void CellGridPane::followCursor(int position) {
+  if (grid->source()) grid->setCurrent(position);
 }
 
 std::vector<std::int32_t> CellGridPane::tickedCompounds() const {
   std::vector<std::int32_t> compounds;
-  if (!m_session || !m_session->isOpen() || !grid->source()) return compounds;
-  for (int item : grid->tickedItems()) compounds.push_back(m_session->modelView().compoundAt(m_first + item));
+  if (!grid->source()) return compounds;
+  for (int item : grid->tickedItems()) compounds.push_back(m_compounds[static_cast<std::size_t>(item)]);
   return compounds;
 }
 

@@ -1,6 +1,6 @@
-// The Cell pane: every compound of the current cell as a thumbnail (molview::StructureGrid) and
-// the find box. It reads the session and the structures; the window moves the cursor when the
-// pane asks, then tells the pane to follow it.
+// The Cell pane: every compound of the current selection as a thumbnail (molview::StructureGrid)
+// and the find box. It reads the session and the structures between the window's calls; the
+// window moves the current compound when the pane asks, then tells the pane to follow it.
 #pragma once
 
 #include <QWidget>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analysis_session.h"
+#include "compound_selection.h"
 #include "id_index.h"
-#include "record_pairing.h"
 
 class QComboBox;
 class QCompleter;
@@ -19,9 +19,10 @@ class QLabel;
 class QLineEdit;
 class QStringListModel;
 class QToolButton;
-class CompoundSmiles;
+namespace app {
+class StructureSource;
+}
 namespace molview {
-class StructureFile;
 class StructureGrid;
 struct DrawSettings;
 }  // namespace molview
@@ -43,18 +44,18 @@ public:
   // What an export takes.
   enum class ExportChoice { Cell, Ticked, WrongPredictions };
 
-  // A new table or model: the id index (a new table only), then the cursor's cell from scratch.
-  // Structures come from smiles when not null, else from the SD file's records as pairing
-  // (by position when null) gives them.
-  void showSession(const results::AnalysisSession& session, CompoundSmiles* smiles,
-                   const molview::StructureFile* sdFile, const molview::DrawSettings& settings,
-                   bool tableChanged, const qmexport::RecordPairing* pairing = nullptr);
-  // The cursor moved: another cell is loaded (its ticks dropped), and the highlight follows.
-  void followCursor();
-  // The session is closed or restarted: nothing shown.
+  // A new table or model: the id index (a new table only) and the structures. Nothing is shown
+  // until showSelection.
+  void showSession(const results::AnalysisSession& session, std::shared_ptr<app::StructureSource> structures,
+                   const molview::DrawSettings& settings, bool tableChanged);
+  // The compounds of a new selection (their ticks dropped), its current one highlighted.
+  void showSelection(const results::CompoundSelection& selection);
+  // The current compound moved within the selection shown.
+  void followCursor(int position);
+  // The table is closed: nothing shown, nothing of it kept.
   void clear();
 
-  // The ticked compounds of the cell shown, as indices into table.compounds, in browsing order.
+  // The ticked compounds of the selection shown, as indices into table.compounds, in its order.
   std::vector<std::int32_t> tickedCompounds() const;
   // Built on the first find: a table may never be searched, and sorting its ids takes a moment.
   const results::IdIndex& idIndex() const;
@@ -62,7 +63,7 @@ public:
   QStringList suggestionsFor(const QString& prefix) const;
 
 signals:
-  // The user chose a compound of the cell shown: its browsing position.
+  // The user chose a compound of the selection shown: its position there.
   void positionChosen(int position);
   // The user asked for an id in the find box that the table holds.
   void idChosen(const QString& id);
@@ -70,18 +71,14 @@ signals:
   void exportRequested(CellGridPane::ExportChoice choice);
 
 private:
-  void loadCell();
   void refreshCount();
   void findTyped(const QString& text);
   void findChosen(const QString& text);
 
   const results::AnalysisSession* m_session = nullptr;
-  CompoundSmiles* m_smiles = nullptr;
-  const molview::StructureFile* m_sdFile = nullptr;
-  const qmexport::RecordPairing* m_pairing = nullptr;
+  std::shared_ptr<app::StructureSource> m_structures;
   mutable std::optional<results::IdIndex> m_ids;  // empty until a find of this table
-  results::CellRef m_cell;                        // the cell shown; invalid for none
-  int m_first = 0;                                // its first browsing position
+  std::vector<std::int32_t> m_compounds;          // the selection shown, indices into table.compounds
   QCompleter* m_completer = nullptr;
   QStringListModel* m_suggestions = nullptr;
 };

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 
 #include "column_dialog.h"
 #include "quillmark_app.h"
@@ -14,13 +13,11 @@ QString displayName(const std::string& path) {
 }
 }  // namespace
 
-ColumnChoice::ColumnChoice(QWidget* window, QPushButton* tableButton, std::function<std::string()> tablePath,
+ColumnChoice::ColumnChoice(QWidget* window, std::function<std::string()> tablePath,
                            std::function<void()> start)
     : QObject(window), m_window(window), m_tablePath(std::move(tablePath)), m_start(std::move(start)) {
   columnsAction = new QAction(QStringLiteral("Columns..."), this);
   columnsAction->setObjectName(QStringLiteral("columnsAction"));
-  tableButton->addAction(columnsAction);
-  tableButton->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(columnsAction, &QAction::triggered, this, [this] { runHandler([this] { chooseOnDemand(); }); });
 }
 

@@ -13,17 +13,15 @@
 #include "analysis_session.h"
 
 class QAction;
-class QPushButton;
 class QWidget;
 
 class ColumnChoice : public QObject {
   Q_OBJECT
 public:
   // tablePath names the table Start works on; start runs the window's Start.
-  ColumnChoice(QWidget* window, QPushButton* tableButton, std::function<std::string()> tablePath,
-               std::function<void()> start);
+  ColumnChoice(QWidget* window, std::function<std::string()> tablePath, std::function<void()> start);
 
-  // The "Columns..." entry of the table button's context menu.
+  // The "Columns..." entry of the table button's context menu, after the recent tables.
   QAction* columnsAction;
 
   // AnalysisSession::start with the columns chosen for path (detection for a table without a

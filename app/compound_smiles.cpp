@@ -4,27 +4,27 @@
 #include "read_errors.h"
 #include "structure_view.h"
 
-CompoundSmiles::CompoundSmiles(const results::PredictionTable& table) : structures_(table.smiles) {
-  idTexts_.reserve(table.compounds.size());
+CompoundSmiles::CompoundSmiles(const results::PredictionTable& table) : m_structures(table.smiles) {
+  m_idTexts.reserve(table.compounds.size());
   for (std::size_t k = 0; k < table.compounds.size(); ++k) {
     const std::int32_t id = table.compounds[k].id;
-    indexOfId_.try_emplace(id, k);
-    idTexts_.push_back(results::idText(table, k));
+    m_indexOfId.try_emplace(id, k);
+    m_idTexts.push_back(results::idText(table, k));
   }
 }
 
 bool CompoundSmiles::show(molview::StructureView& view, std::int32_t id) {
-  const auto found = indexOfId_.find(id);
-  if (found == indexOfId_.end() || found->second >= structures_.size()) {
+  const auto found = m_indexOfId.find(id);
+  if (found == m_indexOfId.end() || found->second >= m_structures.size()) {
     view.showRecord(0);
     return false;
   }
   const std::size_t k = found->second;
   try {
-    view.showMolecule(*structures_.molecule(k));
+    view.showMolecule(*m_structures.molecule(k));
   } catch (const molview::SmilesError& e) {
-    view.showNotice(molview::unreadableSmilesNotice(QString::fromStdString(idTexts_[k]),
-                                                    structures_.smiles(k), e.what()));
+    view.showNotice(molview::unreadableSmilesNotice(QString::fromStdString(m_idTexts[k]),
+                                                    m_structures.smiles(k), e.what()));
   }
   return true;
 }

@@ -23,11 +23,11 @@ public:
   // compound has this id.
   bool show(molview::StructureView& view, std::int32_t id);
 
-  const molview::SmilesStructures& structures() const { return structures_; }
-  molview::SmilesStructures& structures() { return structures_; }
+  const molview::SmilesStructures& structures() const { return m_structures; }
+  molview::SmilesStructures& structures() { return m_structures; }
 
 private:
-  std::unordered_map<std::int32_t, std::size_t> indexOfId_;  // the first compound of each id
-  std::vector<std::string> idTexts_;                         // per compound: the id as the table shows it
-  molview::SmilesStructures structures_;
+  std::unordered_map<std::int32_t, std::size_t> m_indexOfId;  // the first compound of each id
+  std::vector<std::string> m_idTexts;                         // per compound: the id as the table shows it
+  molview::SmilesStructures m_structures;
 };

@@ -13,16 +13,20 @@
 #include <QSignalBlocker>
 
 #include "cell_grid_pane.h"
+#include "class_labels.h"
 #include "column_choice.h"
 #include "compound_smiles.h"
 #include "display_names.h"
+#include "curves_pane.h"
 #include "glyphs.h"
 #include "matrix_grid.h"
 #include "model_comparison_view.h"
 #include "model_list.h"
 #include "paths.h"
 #include "quillmark_app.h"
+#include "session_controller.h"
 #include "statistics_window.h"
+#include "structure_source.h"
 #include "structure_view.h"
 #include "window_reports.h"
 
@@ -60,6 +64,15 @@ bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isF
 std::string toPath(const QString& s) { return QFile::encodeName(s).toStdString(); }
 QString fromPath(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
+// The reader's message, and the file it read when the message does not name it.
+QString failedStartMessage(const std::exception& e, const QString& table) {
+  QString text = QString::fromUtf8(e.what());
+  QString file = table;
+  if (const auto* fileError = dynamic_cast<const results::FileError*>(&e)) file = fromPath(fileError->path());
+  if (!text.contains(QFileInfo(file).fileName())) text += QStringLiteral("\nFile: ") + file;
+  return text;
+}
+
 QString notTableMessage(const QString& name) {
   const QString lower = name.toLower();
   if (lower.endsWith(QLatin1String(".sdf")) || lower.endsWith(QLatin1String(".sd")) ||
@@ -71,6 +84,13 @@ QString notTableMessage(const QString& name) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+  m_controller =
+      std::make_unique<app::SessionController>([](molview::MessageKind kind, const std::string& text) {
+        showMessage(QString::fromStdString(text), kind == molview::MessageKind::Warning ? MessageKind::Warning
+                                                  : kind == molview::MessageKind::Information
+                                                      ? MessageKind::Information
+                                                      : MessageKind::Plain);
+      });
   buildControls();
   createStructureView();
   buildExtras();
@@ -80,7 +100,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   buildCellGrid();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The views go before the controller they follow.
+  m_controller->disconnect(this);
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+const results::AnalysisSession& MainWindow::session() const { return m_controller->session(); }
 
 void MainWindow::buildControls() {
   setWindowTitle(baseWindowTitle());
@@ -306,10 +332,16 @@ void MainWindow::connectSignals() {
   });
   connect(modelList, &ModelList::modelChosen, this,
           [this](int row) { runHandler([&] { onModelChosen(row); }); });
+  const app::SessionController* c = m_controller.get();
+  connect(c, &app::SessionController::tableClosed, this, [this] { clearViews(); });
+  connect(c, &app::SessionController::tableOpened, this, [this] { tableOpened(); });
+  connect(c, &app::SessionController::modelChanged, this, [this] { showSwitchedModel(); });
+  connect(c, &app::SessionController::selectionChanged, this, [this] { selectionChanged(); });
+  connect(c, &app::SessionController::currentCompoundChanged, this, [this] { showCurrentCompound(); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
           [this] { runHandler([&] { showStatistics(); }); });
   m_columnChoice = new ColumnChoice(
-      this, tableBrowseButton, [this] { return toPath(tableDialog.fileName()); }, [this] { startClicked(); });
+      this, [this] { return toPath(tableDialog.fileName()); }, [this] { startClicked(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -366,78 +398,81 @@ void MainWindow::structureBrowseClicked() {
 
 void MainWindow::startClicked() {
   const QString name = tableDialog.fileName();
+  // The placeholder leaves the choice to the table; anything typed, even nothing, wins.
+  std::optional<std::string> structureChoice;
+  if (structureEdit->text() != kStructurePlaceholder) structureChoice = toPath(structureEdit->text());
+  MemoSink sink(memo);
+  bool started = false;
+  try {
+    started = m_controller->start([&](results::AnalysisSession& session) {
+      return m_columnChoice->start(session, toPath(name), results::tableFormatOf(toPath(name)),
+                                   structureChoice, sink);
+    });
+  } catch (const std::exception& e) {
+    showMessage(failedStartMessage(e, name));
+    return;
+  }
+  if (!started) {
+    showMessage(notTableMessage(name));
+    return;
+  }
+  if (!structureChoice && !session().structureFile().empty())
+    structureEdit->setText(fromPath(session().structureFile()));
+  rememberTable(name);
+  setWindowFilePath(name);
+  setWindowTitle(windowTitleFor(name, session()));
+  showEnabled(startButton, false);
+}
+
+void MainWindow::tableOpened() {
+  const results::AnalysisSession& s = session();
+  modelList->show();
+  if (s.modelCount() > 1) {
+    for (QWidget* w : {nextModelButton, previousModelButton, voteButton}) showEnabled(w, true);
+    modelList->setEnabled(true);
+  }
+  loadGrid(matrixGrid, s);
+  applyGridView(matrixGrid, s, m_gridView);
+  matrixGrid->fitToContents();
+  matrixGrid->setEnabled(true);
+  refreshCurves();
+  // Id texts of a CSV/TSV table need more than digits.
+  goToEdit->setInputMask(s.table().ids.empty() ? QStringLiteral("000000; ") : QString());
+  {
+    const QSignalBlocker block(modelList);
+    loadModelList(modelList, s.modelCount(), s.table().modelNames);
+    modelList->setCurrentRow(s.currentModel());
+  }
+  if (const auto& structures = m_controller->structures()) {
+    if (!structures->pairing().warning.empty()) MemoSink(memo).add("Warning: " + structures->pairing().warning);
+    for (QWidget* w : browseControls()) showEnabled(w, true);
+    matrixPanel->show();
+    showEnabled(recordLabel, true);
+  }
+  refreshStatistics(true);
+  cellGridPane->showSession(s, m_controller->structures(), structureView->file().settings(), true);
+}
+
+std::array<QWidget*, 6> MainWindow::browseControls() const {
+  return {firstButton, previousButton, nextButton, lastButton, goToButton, goToEdit};
+}
+
+void MainWindow::clearViews() {
   clearGrid();
   cellGridPane->clear();
-  m_sdStructures = false;
-  m_pairing = {};
   {
     const QSignalBlocker block(modelList);
     modelList->clear();
   }
   recordLabel->setText(QString());
-  setWindowTitle(baseWindowTitle());
-
-  // The placeholder leaves the choice to the table; anything typed, even nothing, wins.
-  std::optional<std::string> structureChoice;
-  if (structureEdit->text() != kStructurePlaceholder) structureChoice = toPath(structureEdit->text());
-  MemoSink sink(memo);
-  if (!m_columnChoice->start(m_session, toPath(name), results::tableFormatOf(toPath(name)), structureChoice,
-                             sink)) {
-    showMessage(notTableMessage(name));
-    return;
-  }
-  if (!structureChoice && !m_session.structureFile().empty())
-    structureEdit->setText(fromPath(m_session.structureFile()));
-
-  modelList->show();
-  if (m_session.modelCount() > 1) {
-    for (QWidget* w : {nextModelButton, previousModelButton, voteButton}) showEnabled(w, true);
-    modelList->setEnabled(true);
-  }
-  loadGrid(matrixGrid, m_session);
-  applyGridView(matrixGrid, m_session, m_gridView);
-  matrixGrid->fitToContents();
-  matrixGrid->setEnabled(true);
-  rememberTable(name);
+  showEnabled(recordLabel, false);
+  for (QWidget* w : browseControls()) showEnabled(w, false);
+  matrixPanel->hide();
+  structureView->showRecord(0);
   m_curveClass = -1;
-  refreshCurves();
-
-  const int id = m_session.current().id;
-  showRecordLine(recordLabel, m_session);
-  // Id texts of a CSV/TSV table need more than digits.
-  goToEdit->setInputMask(m_session.table().ids.empty() ? QStringLiteral("000000; ") : QString());
-  goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
-  {
-    const QSignalBlocker block(modelList);
-    loadModelList(modelList, m_session.modelCount(), m_session.table().modelNames);
-    modelList->setCurrentRow(m_session.currentModel());
-  }
-
-  // A SMILES column gives the structures; otherwise the SD file, when there is one.
-  m_smiles.reset();
-  if (!m_session.table().smiles.empty()) m_smiles = std::make_unique<CompoundSmiles>(m_session.table());
-  const QString structures = fromPath(results::expandPath(m_session.structureFile()));
-  m_sdStructures = !m_smiles && isFile(structures);
-  if (m_smiles || isFile(structures)) {
-    if (!m_smiles) {
-      loadStructures(structures);
-      m_pairing = qmexport::pairRecords(m_session.table(), structureView->file());
-      if (!m_pairing.warning.empty()) MemoSink(memo).add("Warning: " + m_pairing.warning);
-    }
-    showStructure(id);
-    const std::initializer_list<QWidget*> browse = {firstButton, previousButton, nextButton,
-                                                    lastButton,  goToButton,     goToEdit};
-    for (QWidget* w : browse) w->setEnabled(true);
-    for (QWidget* w : browse) w->show();
-    matrixPanel->show();
-    showEnabled(recordLabel, true);
-  }
-  showEnabled(startButton, false);
+  curvesPane->clearCurves();
   refreshStatistics(true);
-  refreshCellGrid(true);
-  // The started table's name stays with the window for the model switches to come.
-  setWindowFilePath(name);
-  setWindowTitle(windowTitleFor(name, m_session));
+  setWindowTitle(baseWindowTitle());
 }
 
 void MainWindow::quitClicked() { close(); }
@@ -464,9 +499,9 @@ void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCel
     canvas.fontColor = QColor(255, 0, 0);
     canvas.bold = true;
   } else if (const auto shading = shadingView(m_gridView, matrixGrid->isScaled());
-             countCell && shading && m_session.isOpen()) {
+             countCell && shading && session().isOpen()) {
     // Shaded by share; the diagonal also gets a dark frame, so it stands out without colour.
-    const auto share = cellShare(m_session, *shading, column - 1, row - 1);
+    const auto share = cellShare(session(), *shading, column - 1, row - 1);
     const bool diagonal = column == row;
     if (share) {
       canvas.fillRect(rect, shareColor(*share, diagonal));
@@ -489,96 +524,98 @@ void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCel
 void MainWindow::onMatrixMouseDown(Qt::MouseButton button, const QPoint& pos) {
   const GridCell cell = matrixGrid->cellAt(pos);
   // Columns 1..n are the experimental classes; row 0 heads them, rows 1..n+1 are their cells.
-  const int n = m_session.classCount();
-  if (button == Qt::LeftButton && m_session.isOpen() && cell.column >= 1 && cell.column <= n) {
+  const int n = session().classCount();
+  if (button == Qt::LeftButton && session().isOpen() && cell.column >= 1 && cell.column <= n) {
     if (cell.row == 0) {
       m_curveClass = cell.column - 1;
       refreshCurves();
       MemoSink sink(memo);
-      m_session.reportClass(cell.column - 1, sink);
-    } else if (cell.row >= 1 && cell.row <= n + 1 && m_session.selectCell(cell.column - 1, cell.row - 1)) {
-      m_highlightedCell = m_session.currentCell();
-      showCurrentCompound();
+      m_controller->reportClass(cell.column - 1, sink);
+    } else if (cell.row >= 1 && cell.row <= n + 1 &&
+               m_controller->selectCell(cell.column - 1, cell.row - 1)) {
+      m_highlightedCell = session().currentCell();
     }
   }
   matrixGrid->repaintCells();
 }
 
-// ---- browsing --------------------------------------------------------------------------------
+// ---- the selection and browsing ----------------------------------------------------------------
+
+void MainWindow::selectionChanged() {
+  // Only a cell the user picked is drawn red; a set from another view has none.
+  if (m_controller->origin() != app::SessionController::Origin::MatrixCell && m_highlightedCell.valid()) {
+    m_highlightedCell = {};
+    matrixGrid->repaintCells();
+  }
+  if (m_statisticsWindow && !m_selectingFromComparison) m_statisticsWindow->comparisonView->clearBrowsed();
+  cellGridPane->showSelection(m_controller->selection());
+}
 
 void MainWindow::showCurrentCompound() {
-  const int id = m_session.current().id;
-  showStructure(id);
-  showRecordLine(recordLabel, m_session);
-  goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
-  cellGridPane->followCursor();
+  const results::CompoundSelection& selection = m_controller->selection();
+  const std::int32_t compound = m_controller->currentCompound();
+  if (compound < 0) return;
+  showStructure(m_controller->currentId());
+  if (m_controller->origin() == app::SessionController::Origin::MatrixCell)
+    recordLabel->setText(recordLine(session()));
+  else
+    recordLabel->setText(listRecordLine(session(), compound, selection.position(), selection.size(),
+                                        m_controller->selectionName()));
+  recordLabel->adjustSize();
+  // Go to keeps the number as typed.
+  if (!m_keepGoToText)
+    goToEdit->setText(
+        QString::fromStdString(results::idText(session().table(), static_cast<std::size_t>(compound))));
+  cellGridPane->followCursor(selection.position());
+  if (m_statisticsWindow)
+    m_statisticsWindow->comparisonView->showBrowsed(selection.position(), selection.size(),
+                                                    m_controller->currentId());
 }
 
-void MainWindow::firstClicked() {
-  if (m_session.firstInCell()) showCurrentCompound();
-}
-void MainWindow::previousClicked() {
-  if (m_session.previousInCell()) showCurrentCompound();
-}
-void MainWindow::nextClicked() {
-  if (m_session.nextInCell()) showCurrentCompound();
-}
-void MainWindow::lastClicked() {
-  if (m_session.lastInCell()) showCurrentCompound();
-}
+void MainWindow::firstClicked() { m_controller->first(); }
+void MainWindow::previousClicked() { m_controller->previous(); }
+void MainWindow::nextClicked() { m_controller->next(); }
+void MainWindow::lastClicked() { m_controller->last(); }
 
 void MainWindow::goToClicked() {
-  // An id text of the table, or else a record number.
-  if (!m_session.goToCompound(std::string_view(goToEdit->text().trimmed().toStdString()))) return;
-  const int id = m_session.current().id;
-  // The box keeps the number as typed.
-  showStructure(id);
-  showRecordLine(recordLabel, m_session);
-  // The highlight follows the compound's cell.
-  m_highlightedCell = m_session.currentCell();
+  // An id text of the table, or else a record number; the highlight follows the compound's cell.
+  m_keepGoToText = true;
+  const bool found = m_controller->goToCompound(std::string_view(goToEdit->text().trimmed().toStdString()));
+  m_keepGoToText = false;
+  if (!found) return;
+  m_highlightedCell = session().currentCell();
   matrixGrid->repaintCells();
-  cellGridPane->followCursor();
 }
 
 // ---- models and vote --------------------------------------------------------------------------
 
-void MainWindow::onModelChosen(int row) {
-  if (m_session.selectModel(row)) showSwitchedModel();
-}
-void MainWindow::previousModelClicked() {
-  if (m_session.previousModel()) showSwitchedModel();
-}
-void MainWindow::nextModelClicked() {
-  if (m_session.nextModel()) showSwitchedModel();
-}
+void MainWindow::onModelChosen(int row) { m_controller->selectModel(row); }
+void MainWindow::previousModelClicked() { m_controller->selectModel(session().currentModel() - 1); }
+void MainWindow::nextModelClicked() { m_controller->selectModel(session().currentModel() + 1); }
 
 void MainWindow::showSwitchedModel() {
   memo->clear();
   writeBanner(memo);
   clearGrid();
-  loadGrid(matrixGrid, m_session);
-  applyGridView(matrixGrid, m_session, m_gridView);
+  loadGrid(matrixGrid, session());
+  applyGridView(matrixGrid, session(), m_gridView);
   matrixGrid->fitToContents();
   refreshCurves();
   MemoSink sink(memo);
-  m_session.reportMatrix(sink);
-  showRecordLine(recordLabel, m_session);
-  modelList->setCurrentRow(m_session.currentModel());
-  const int id = m_session.current().id;
-  goToEdit->setText(QString::fromStdString(m_session.currentIdText()));
-  showStructure(id);
+  session().reportMatrix(sink);
+  modelList->setCurrentRow(session().currentModel());
   refreshStatistics(false);
-  refreshCellGrid(false);
-  setWindowTitle(windowTitleFor(windowFilePath(), m_session));
+  cellGridPane->showSession(session(), m_controller->structures(), structureView->file().settings(), false);
+  setWindowTitle(windowTitleFor(windowFilePath(), session()));
 }
 
 void MainWindow::voteClicked() {
-  if (!m_session.isOpen()) return;
+  if (!session().isOpen()) return;
   std::vector<bool> ticked;
   for (int i = 0; i < modelList->count(); ++i)
     ticked.push_back(modelList->item(i)->checkState() == Qt::Checked);
   MemoSink sink(memo);
-  m_session.vote(ticked, sink);
+  m_controller->vote(ticked, sink);
 }
 
 // ---- the structure viewer: every use of its widget ---------------------------------------------
@@ -598,15 +635,12 @@ void MainWindow::createStructureView() {
   });
 }
 
-void MainWindow::loadStructures(const QString& path) { structureView->loadSdFile(path); }
-
 void MainWindow::showStructure(int id) {
-  if (m_smiles) {
-    m_smiles->show(*structureView, id);
-    return;
-  }
-  structureView->showRecord(m_pairing.record(id));
-  structureView->update();
+  // Only the open table's own structures ever show.
+  if (const auto& structures = m_controller->structures())
+    structures->show(*structureView, id);
+  else
+    structureView->showRecord(0);
 }
 
 // ---- statistics: a tool window the layout can later take in as a tab ---------------------------
@@ -614,11 +648,36 @@ void MainWindow::showStructure(int id) {
 void MainWindow::showStatistics() {
   if (!m_statisticsWindow) {
     m_statisticsWindow = new StatisticsWindow(this);
-    connect(m_statisticsWindow->comparisonView, &ModelComparisonView::compoundChosen, this,
-            [this](int id) { runHandler([&] { showStructure(id); }); });
+    ModelComparisonView* comparison = m_statisticsWindow->comparisonView;
+    connect(comparison, &ModelComparisonView::cellChosen, this,
+            [this](const QString& name, const std::vector<std::int32_t>& compounds) {
+              runHandler([&] {
+                m_selectingFromComparison = true;
+                m_controller->selectCompounds(name, compounds);
+                m_selectingFromComparison = false;
+              });
+            });
+    connect(comparison, &ModelComparisonView::moveRequested, this, [this](ModelComparisonView::Move move) {
+      runHandler([&] {
+        switch (move) {
+          case ModelComparisonView::Move::First:
+            m_controller->first();
+            break;
+          case ModelComparisonView::Move::Previous:
+            m_controller->previous();
+            break;
+          case ModelComparisonView::Move::Next:
+            m_controller->next();
+            break;
+          case ModelComparisonView::Move::Last:
+            m_controller->last();
+            break;
+        }
+      });
+    });
   }
   // Shown again on the same table, it keeps its results and the pair of models being compared.
-  m_statisticsWindow->showSession(m_session, m_statisticsStale);
+  m_statisticsWindow->showTable(m_controller->sharedTable(), session().currentModel(), m_statisticsStale);
   m_statisticsStale = false;
   m_statisticsWindow->show();
   m_statisticsWindow->raise();
@@ -626,7 +685,7 @@ void MainWindow::showStatistics() {
 
 void MainWindow::refreshStatistics(bool tableChanged) {
   if (m_statisticsWindow && m_statisticsWindow->isVisible())
-    m_statisticsWindow->showSession(m_session, tableChanged);
+    m_statisticsWindow->showTable(m_controller->sharedTable(), session().currentModel(), tableChanged);
   else if (tableChanged)
     m_statisticsStale = true;
 }

@@ -4,13 +4,13 @@
 
 #include <QSize>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "analysis_session.h"
 #include "cell_grid_pane.h"
 #include "grid_shares.h"
 #include "open_dialog.h"
-#include "record_pairing.h"
 
 class AnchorLayout;
 class CellGridPane;
@@ -30,8 +30,10 @@ class StructureView;
 class ColumnChoice;
 class MatrixGrid;
 class ModelList;
-class CompoundSmiles;
 class StatisticsWindow;
+namespace app {
+class SessionController;
+}
 struct GridCellCanvas;
 
 class MainWindow : public QWidget {
@@ -40,7 +42,9 @@ public:
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  const results::AnalysisSession& session() const { return m_session; }
+  const results::AnalysisSession& session() const;
+  // The open table, its structures and the current selection, which every view follows.
+  app::SessionController& controller() const { return *m_controller; }
 
   // Opens (Ctrl+T) the statistics of the current model and the comparison of two models in a
   // tool window beside this one; the window follows every Start and model switch while shown.
@@ -117,7 +121,6 @@ protected:
 private:
   void buildControls();
   void createStructureView();
-  void loadStructures(const QString& path);
   void showStructure(int id);
   void connectSignals();
   void buildLayout();
@@ -137,6 +140,11 @@ private:
   void tableChosen();
   void structureBrowseClicked();
   void startClicked();
+  void tableOpened();
+  void selectionChanged();
+  // Every view empty, as before the first Start.
+  void clearViews();
+  std::array<QWidget*, 6> browseControls() const;
   void quitClicked();
   void clearMemoClicked();
 
@@ -161,26 +169,21 @@ private:
 
   // The Cell pane (window_cell_grid.cpp).
   void buildCellGrid();
-  void refreshCellGrid(bool tableChanged);
   void cellPositionChosen(int position);
   void findCompound(const QString& id);
   std::vector<std::int32_t> compoundsToExport(CellGridPane::ExportChoice choice) const;
   void askExport(CellGridPane::ExportChoice choice);
   bool exportList(const std::vector<std::int32_t>& compounds, const QString& path);
 
-  results::AnalysisSession m_session;
+  std::unique_ptr<app::SessionController> m_controller;
   StatisticsWindow* m_statisticsWindow = nullptr;
   bool m_statisticsStale = true;  // a table came since the statistics window last showed one
   // The CSV/TSV column choices and their dialog (a child of the window).
   ColumnChoice* m_columnChoice = nullptr;
   // The count cell the user picked, drawn red; none after Start or a model switch.
   results::CellRef m_highlightedCell;
-  // The structures from the table's SMILES column; null when the SD file gives them.
-  std::unique_ptr<CompoundSmiles> m_smiles;
-  // The table's structures are the loaded SD file's records. (The viewer keeps an earlier table's
-  // file when a table names none; the grid and the exports must not take that one.)
-  bool m_sdStructures = false;
-  qmexport::RecordPairing m_pairing;  // the table's rows with the SD file's records
+  bool m_keepGoToText = false;             // go to leaves its box as typed
+  bool m_selectingFromComparison = false;  // the comparison view is making the selection
   GridView m_gridView = GridView::Counts;
   // The class whose column header was clicked last; its curves follow the model. -1 = none.
   int m_curveClass = -1;

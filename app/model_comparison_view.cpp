@@ -1,12 +1,17 @@
 #include "model_comparison_view.h"
 
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include "analysis_pool.h"
 
 #include "number_text.h"
 
@@ -69,18 +74,23 @@ ModelComparisonView::ModelComparisonView(QWidget* parent) : QWidget(parent) {
   positionLabel = new QLabel(this);
   positionLabel->setObjectName(QStringLiteral("positionLabel"));
   auto* browse = new QHBoxLayout;
-  const std::pair<QPushButton*, bool (results::CompoundSelection::*)()> moves[] = {
-      {firstButton, &results::CompoundSelection::first},
-      {previousButton, &results::CompoundSelection::previous},
-      {nextButton, &results::CompoundSelection::next},
-      {lastButton, &results::CompoundSelection::last}};
+  const std::pair<QPushButton*, Move> moves[] = {{firstButton, Move::First},
+                                                 {previousButton, Move::Previous},
+                                                 {nextButton, Move::Next},
+                                                 {lastButton, Move::Last}};
   for (const auto& [button, move] : moves) {
     browse->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, move = move] {
-      if ((m_selection.*move)()) showSelected();
+      if (m_cell >= 0) emit moveRequested(move);
     });
   }
   browse->addWidget(positionLabel, 1);
+  busyBar = new QProgressBar(this);
+  busyBar->setObjectName(QStringLiteral("comparisonBusyBar"));
+  busyBar->setRange(0, 0);
+  busyBar->setMaximumHeight(8);
+  busyBar->setTextVisible(false);
+  busyBar->hide();
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
@@ -89,6 +99,7 @@ ModelComparisonView::ModelComparisonView(QWidget* parent) : QWidget(parent) {
   layout->addWidget(accuracyLabel);
   layout->addWidget(balancedAccuracyLabel);
   layout->addLayout(browse);
+  layout->addWidget(busyBar);
   layout->addStretch(1);
 
   connect(firstModelBox, &QComboBox::currentIndexChanged, this, [this] { choicesChanged(); });
@@ -96,21 +107,22 @@ ModelComparisonView::ModelComparisonView(QWidget* parent) : QWidget(parent) {
   clearComparison(QStringLiteral("Open a table with two or more models."));
 }
 
-void ModelComparisonView::setTable(const results::PredictionTable* table,
+void ModelComparisonView::setTable(std::shared_ptr<const results::PredictionTable> table,
                                    const results::BootstrapSettings& settings) {
-  m_table = table;
+  m_table = std::move(table);
   m_settings = settings;
+  ++*m_wanted;  // a run on the earlier table is not wanted any more
   {
     const QSignalBlocker blockFirst(firstModelBox), blockSecond(secondModelBox);
     firstModelBox->clear();
     secondModelBox->clear();
-    const int models = table && !table->compounds.empty() ? table->modelCount : 0;
+    const int models = m_table && !m_table->compounds.empty() ? m_table->modelCount : 0;
     for (int m = 1; m <= models; ++m) {
       // A CSV/TSV table names its models by their prediction columns.
       QString text = QStringLiteral("Model %1").arg(m);
-      if (static_cast<std::size_t>(m) <= table->modelNames.size())
+      if (static_cast<std::size_t>(m) <= m_table->modelNames.size())
         text += QStringLiteral(" (%1)").arg(
-            QString::fromStdString(table->modelNames[static_cast<std::size_t>(m - 1)]));
+            QString::fromStdString(m_table->modelNames[static_cast<std::size_t>(m - 1)]));
       firstModelBox->addItem(text);
       secondModelBox->addItem(text);
     }
@@ -131,9 +143,36 @@ void ModelComparisonView::compare(int first, int second) {
     firstModelBox->setCurrentIndex(first);
     secondModelBox->setCurrentIndex(second);
   }
-  m_comparison = results::compareModels(*m_table, first, second, m_settings);
-  showComparison();
+  clearComparison(QStringLiteral("Comparing models %1 and %2...").arg(first + 1).arg(second + 1));
+  const std::uint64_t generation = ++*m_wanted;
+  ++m_running;
+  busyBar->show();
+  using Result = std::optional<results::ModelComparison>;
+  auto* watcher = new QFutureWatcher<Result>(this);
+  connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, generation] {
+    watcher->deleteLater();
+    if (--m_running == 0) busyBar->hide();
+    if (generation != *m_wanted) return;
+    try {
+      const Result result = watcher->result();
+      if (!result) return;
+      m_comparison = *result;
+    } catch (const std::exception& e) {
+      clearComparison(QString::fromUtf8(e.what()));
+      return;
+    }
+    showComparison();
+  });
+  watcher->setFuture(QtConcurrent::run(
+      app::analysisPool(),
+      [table = m_table, first, second, settings = m_settings, wanted = m_wanted, generation] {
+        // A run that waited behind others and is no longer wanted does nothing.
+        if (*wanted != generation) return Result();
+        return Result(results::compareModels(*table, first, second, settings));
+      }));
 }
+
+ModelComparisonView::~ModelComparisonView() { ++*m_wanted; }
 
 void ModelComparisonView::choicesChanged() {
   const int first = firstModelBox->currentIndex(), second = secondModelBox->currentIndex();
@@ -145,18 +184,16 @@ void ModelComparisonView::choicesChanged() {
 }
 
 void ModelComparisonView::clearComparison(const QString& why) {
+  ++*m_wanted;
   m_comparison = results::ModelComparison{};
-  m_selection = results::CompoundSelection{};
-  m_cell = -1;
   for (int c = 0; c < 4; ++c) {
     cellButtons[static_cast<std::size_t>(c)]->setText(QString::fromLatin1(kCellNames[c]));
-    cellButtons[static_cast<std::size_t>(c)]->setChecked(false);
     cellButtons[static_cast<std::size_t>(c)]->setEnabled(false);
   }
+  clearBrowsed();
   pValueLabel->setText(why);
   accuracyLabel->clear();
   balancedAccuracyLabel->clear();
-  positionLabel->clear();
 }
 
 void ModelComparisonView::showComparison() {
@@ -178,29 +215,33 @@ void ModelComparisonView::showComparison() {
   balancedAccuracyLabel->setText(
       QStringLiteral("Balanced accuracy difference (%1 - %2): %3")
           .arg(a, b, withInterval(c.balancedAccuracyDifference, c.balancedAccuracyInterval)));
-  m_selection = results::CompoundSelection{};
-  m_cell = -1;
-  positionLabel->clear();
+  clearBrowsed();
 }
 
 bool ModelComparisonView::browseCell(results::Agreement cell) {
   const auto k = static_cast<std::size_t>(cell);
-  for (std::size_t j = 0; j < 4; ++j) cellButtons[j]->setChecked(false);
-  if (m_comparison.cells[k].empty()) return false;
-  m_selection = results::CompoundSelection(m_comparison.cells[k]);
+  if (m_comparison.cells[k].empty()) {
+    cellButtons[k]->setChecked(m_cell == static_cast<int>(k));
+    return false;
+  }
   m_cell = static_cast<int>(k);
-  cellButtons[k]->setChecked(true);
-  showSelected();
+  for (std::size_t j = 0; j < 4; ++j) cellButtons[j]->setChecked(j == k);
+  // The window makes it its selection and tells where its current compound stands.
+  emit cellChosen(QString::fromLatin1(kCellNames[k]), m_comparison.cells[k]);
   return true;
 }
 
-void ModelComparisonView::showSelected() {
-  if (!m_table || m_selection.empty()) return;
-  const int id = m_table->compounds[static_cast<std::size_t>(m_selection.current())].id;
+void ModelComparisonView::showBrowsed(int position, int size, int id) {
+  if (m_cell < 0) return;
   positionLabel->setText(QStringLiteral("%1: %2 of %3 (compound %4)")
                              .arg(QString::fromLatin1(kCellNames[m_cell]))
-                             .arg(m_selection.position() + 1)
-                             .arg(m_selection.size())
+                             .arg(position + 1)
+                             .arg(size)
                              .arg(id));
-  emit compoundChosen(id);
+}
+
+void ModelComparisonView::clearBrowsed() {
+  m_cell = -1;
+  for (QPushButton* b : cellButtons) b->setChecked(false);
+  positionLabel->clear();
 }

@@ -39,7 +39,11 @@ bool OpenDialog::exec(QWidget* parent) {
   if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
   dlg.setDefaultSuffix(ext);
   if (!m_fileName.isEmpty()) dlg.selectFile(m_fileName);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  const int answer = dlg.exec();
+  // Without a window manager nothing gives the window its activation back, and its keys (F5)
+  // would stay dead until a click.
+  if (parent) parent->window()->activateWindow();
+  if (answer != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
   m_fileName = dlg.selectedFiles().first();
   return true;
 }

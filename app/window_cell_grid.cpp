@@ -9,10 +9,11 @@
 #include "cell_grid_pane.h"
 #include "compound_export.h"
 #include "compound_lists.h"
-#include "compound_smiles.h"
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "quillmark_app.h"
+#include "session_controller.h"
+#include "structure_source.h"
 #include "structure_view.h"
 #include "window_reports.h"
 
@@ -34,40 +35,31 @@ void MainWindow::buildCellGrid() {
   });
 }
 
-void MainWindow::refreshCellGrid(bool tableChanged) {
-  // The SD file's records serve only when the table takes its structures from it.
-  const molview::StructureFile& file = structureView->file();
-  const molview::StructureFile* sdFile = m_sdStructures ? &file : nullptr;
-  cellGridPane->showSession(m_session, m_smiles.get(), sdFile, file.settings(), tableChanged, &m_pairing);
-}
-
 void MainWindow::cellPositionChosen(int position) {
-  // The same path as the browse buttons: the cursor moves, then everything shown follows it.
-  if (m_session.moveInCell(position)) showCurrentCompound();
+  // The same path as the browse buttons: the selection moves, then everything shown follows it.
+  m_controller->moveTo(position);
 }
 
 void MainWindow::findCompound(const QString& id) {
-  if (!m_session.goToCompound(std::string_view(id.toStdString()))) return;
+  if (!m_controller->goToCompound(std::string_view(id.toStdString()))) return;
   // As a click on the compound's cell would, and the compound itself current.
-  m_highlightedCell = m_session.currentCell();
+  m_highlightedCell = session().currentCell();
   matrixGrid->setCurrentCell(m_highlightedCell.predicted + 1, m_highlightedCell.experimental + 1);
   matrixGrid->repaintCells();
-  showCurrentCompound();
 }
 
 // ---- exports of compounds ----------------------------------------------------------------------
 
 std::vector<std::int32_t> MainWindow::compoundsToExport(CellGridPane::ExportChoice choice) const {
-  if (!m_session.isOpen()) return {};
+  if (!session().isOpen()) return {};
   switch (choice) {
-    case CellGridPane::ExportChoice::Cell: {
-      const results::CellRef cell = m_session.currentCell();
-      return results::cellCompounds(m_session.modelView(), cell.experimental, cell.predicted);
-    }
+    case CellGridPane::ExportChoice::Cell:
+      // The current selection: a matrix cell, or a set another view chose.
+      return m_controller->selection().compounds();
     case CellGridPane::ExportChoice::Ticked:
       return cellGridPane->tickedCompounds();
     case CellGridPane::ExportChoice::WrongPredictions:
-      return results::wrongPredictions(m_session.modelView());
+      return results::wrongPredictions(session().modelView());
   }
   return {};
 }
@@ -98,15 +90,13 @@ bool MainWindow::exportCompounds(CellGridPane::ExportChoice choice, const QStrin
 }
 
 bool MainWindow::exportList(const std::vector<std::int32_t>& compounds, const QString& path) {
-  qmexport::StructureSource source;
-  if (m_smiles)
-    source.smiles = &m_smiles->structures();
-  else if (m_sdStructures)
-    source.sdFile = &structureView->file();
-  source.pairing = &m_pairing;
+  // Only the open table's own structures; none when it has none.
+  const auto& structures = m_controller->structures();
+  const qmexport::StructureSource source =
+      structures ? structures->exportSource() : qmexport::StructureSource{};
   try {
     const qmexport::ExportResult result =
-        qmexport::exportCompounds(m_session, compounds, source, path.toStdString());
+        qmexport::exportCompounds(session(), compounds, source, path.toStdString());
     MemoSink(memo).add(qmexport::exportedLine(result.written, path.toStdString()));
     if (!result.warning.empty()) showMessage(QString::fromStdString(result.warning), MessageKind::Warning);
     return true;

@@ -17,6 +17,7 @@
 #include <QSvgGenerator>
 #include <QUrl>
 
+#include "column_choice.h"
 #include "csv_table_reader.h"
 #include "curve_view.h"
 #include "curves_pane.h"
@@ -155,6 +156,8 @@ void MainWindow::refreshRecentMenu() {
   if (recent.isEmpty()) m_recentMenu->addAction(QStringLiteral("(no recent tables)"))->setEnabled(false);
   for (const QString& path : recent)
     m_recentMenu->addAction(path, this, [this, path] { runHandler([&] { chooseTable(path); }); });
+  m_recentMenu->addSeparator();
+  m_recentMenu->addAction(m_columnChoice->columnsAction);
 }
 
 // ---- exports -----------------------------------------------------------------------------------
@@ -207,12 +210,12 @@ void MainWindow::showGridMenu(const QPoint& pos) {
   for (const auto& [text, choice] : exports)
     menu.addAction(QString::fromLatin1(text), this,
                    [this, choice = choice] { runHandler([&] { askExport(choice); }); })
-        ->setEnabled(m_session.isOpen());
+        ->setEnabled(session().isOpen());
   menu.addSeparator();
   QAction* statistics = menu.addAction(QStringLiteral("Statistics and model comparison..."), this,
                                        [this] { showStatistics(); });
   statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  statistics->setEnabled(m_session.isOpen());
+  statistics->setEnabled(session().isOpen());
   menu.exec(matrixGrid->viewport()->mapToGlobal(pos));
 }
 

@@ -207,16 +207,16 @@ void MainWindow::setGridView(GridView view) {
   m_gridView = view;
   if (gridViewBox->currentIndex() != static_cast<int>(view))
     gridViewBox->setCurrentIndex(static_cast<int>(view));
-  if (m_session.isOpen()) {
-    applyGridView(matrixGrid, m_session, m_gridView);
+  if (session().isOpen()) {
+    applyGridView(matrixGrid, session(), m_gridView);
     matrixGrid->fitToContents();
   }
   matrixGrid->repaintCells();
 }
 
 void MainWindow::refreshCurves() {
-  if (m_curveClass >= 0 && m_session.isOpen() && m_curveClass < m_session.classCount())
-    curvesPane->showCurves(m_session.table(), m_session.currentModel(), m_curveClass);
+  if (m_curveClass >= 0 && session().isOpen() && m_curveClass < session().classCount())
+    curvesPane->showCurves(session().table(), session().currentModel(), m_curveClass);
   else
     curvesPane->clearCurves();
 }

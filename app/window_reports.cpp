@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <vector>
 
+#include "class_labels.h"
 #include "matrix_grid.h"
 
 namespace {
@@ -38,9 +39,25 @@ QString recordLine(const results::AnalysisSession& session) {
                   std::to_string(session.positionInCell()) + " of " +
                   std::to_string(session.cellCount(cell.experimental, cell.predicted)) + " of Cell[" +
                   session.classLabel(cell.experimental) + ", " + session.classLabel(cell.predicted) + "] )";
-  // A negative confidence means the table gave none.
+  // A negative confidence, which a table may hold, is left out; a table without confidences reads
+  // 1.0 for every compound.
   if (compound.confidence >= 0) s += " Confidence: " + results::formatGeneral(compound.confidence, 4);
   return QString::fromStdString(s);
+}
+
+QString listRecordLine(const results::AnalysisSession& session, std::int32_t compound, int position, int size,
+                       const QString& setName) {
+  const auto k = static_cast<std::size_t>(compound);
+  const double confidence =
+      session.table().compounds[k].confidence[static_cast<std::size_t>(session.currentModel())];
+  QString s = QStringLiteral("Looking at Record: %1 ( %2 of %3 of %4 )")
+                  .arg(QString::fromStdString(results::idText(session.table(), k)))
+                  .arg(position + 1)
+                  .arg(size)
+                  .arg(setName);
+  if (confidence >= 0)
+    s += QStringLiteral(" Confidence: ") + QString::fromStdString(results::formatGeneral(confidence, 4));
+  return s;
 }
 
 void showRecordLine(QLabel* label, const results::AnalysisSession& session) {

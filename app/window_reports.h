@@ -22,6 +22,10 @@ void writeBanner(QPlainTextEdit* memo);
 // population of its cell, and its confidence when it has one.
 QString recordLine(const results::AnalysisSession& session);
 void showRecordLine(QLabel* label, const results::AnalysisSession& session);
+// The same for a compound (an index into the table's compounds) at a position (0-based) of a set
+// of compounds another view chose, the set named: "( 2 of 5 of Only A right )".
+QString listRecordLine(const results::AnalysisSession& session, std::int32_t compound, int position, int size,
+                       const QString& setName);
 
 // Sizes and fills the grid for the session's current model.
 void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session);

@@ -1,5 +1,5 @@
 // Any subset of a table's compounds browsed one at a time, like the cursor browses a cell: for
-// groups that are not cells of the confusion matrix (the agreement grid of two models).
+// the window's current set (a matrix cell, an agreement cell of two models).
 #pragma once
 
 #include <cstdint>
@@ -24,14 +24,15 @@ public:
   bool last() { return moveTo(size() - 1); }
   bool previous() { return moveTo(position_ - 1); }
   bool next() { return moveTo(position_ + 1); }
-
-private:
   bool moveTo(int position) {
     if (position < 0 || position >= size() || position == position_) return false;
     position_ = position;
     return true;
   }
 
+  const std::vector<std::int32_t>& compounds() const { return compounds_; }
+
+private:
   std::vector<std::int32_t> compounds_;
   int position_ = 0;
 };

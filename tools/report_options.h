@@ -10,15 +10,16 @@
 
 #include "csv_table_reader.h"
 #include "report_why.h"
+#include "quillmark_error.h"
 #include "table_readers.h"
 
 namespace qmreport {
 
 // A command line that cannot be run; the tool prints the message with a short usage text
 // and ends with status 2.
-class UsageError : public std::runtime_error {
+class UsageError : public quillmark::Error {
 public:
-  using std::runtime_error::runtime_error;
+  using quillmark::Error::Error;
 };
 
 struct ClassRequest {

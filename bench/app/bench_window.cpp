@@ -93,6 +93,31 @@ void BM_ModelSwitchWithCurves(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelSwitchWithCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same switch with every pane following: the curves shown, the Cell pane's thumbnails of
+// the first cell laid out, the statistics window open (its runs go off the GUI thread; only
+// what the switch costs the GUI thread is timed).
+void BM_ModelSwitchAllPanes(benchmark::State& state) {
+  MainWindow frm;
+  frm.show();
+  frm.resize(1280, 800);
+  if (!frm.chooseTable(scratch().table(1))) state.SkipWithError("table not taken");
+  frm.startButton->click();
+  MatrixGrid* g = frm.matrixGrid;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+  if (state.range(0) != 1) frm.showStatistics();
+  if (state.range(0) != 0) frm.paneTabs->setCurrentIndex(frm.paneTabs->count() - 1);  // the Cell pane
+  QApplication::processEvents();
+  bool forward = true;
+  for (auto _ : state) {
+    if (frm.session().currentModel() == kModels - 1) forward = false;
+    if (frm.session().currentModel() == 0) forward = true;
+    (forward ? frm.nextModelButton : frm.previousModelButton)->click();
+    QApplication::processEvents();
+  }
+}
+// 0: the statistics window, 1: the Cell pane, 2: both.
+BENCHMARK(BM_ModelSwitchAllPanes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The parts of a switch without widgets: the session's model switch and matrix report, and
 // both curves' data, to show where the time of the whole goes.
 void BM_SwitchPartsWithoutWidgets(benchmark::State& state) {

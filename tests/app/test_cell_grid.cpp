@@ -20,8 +20,10 @@
 #include "main_window.h"
 #include "matrix_grid.h"
 #include "quillmark_app.h"
+#include "session_controller.h"
 #include "structure_file.h"
 #include "structure_grid.h"
+#include "structure_source.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
 
@@ -420,15 +422,16 @@ private slots:
     OpenExample();
     ClickCell(0, 0);
     QVERIFY(Grid()->source()->structure(0).molecule);
-    // A table without SMILES, started with an SD file that is not there: the viewer still
-    // holds demo.sdf, but its records are not this table's structures.
+    // A table without SMILES, started with an SD file that is not there: demo.sdf went with the
+    // earlier table, and nothing of it serves this one.
     Table = Dir->filePath("bare.csv");
     WriteText(Table, "id,y_true,y_pred\n1,a,a\n2,b,a\n");
     QTest::mouseClick(Frm->tableBrowseButton, Qt::LeftButton);
     Frm->structureEdit->setText(Dir->filePath("missing.sdf"));
     QTest::mouseClick(Frm->startButton, Qt::LeftButton);
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
-    QVERIFY(Frm->structureView->recordCount() > 0);
+    QVERIFY(!Frm->controller().structures());
+    QCOMPARE(Shown(Frm->structureView), 0);
     Frm->paneTabs->setCurrentIndex(Frm->paneTabs->count() - 1);
     QVERIFY(Grid()->count() > 0);
     QVERIFY(!Grid()->source()->structure(0).molecule);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -13,7 +14,9 @@
 #include <QTest>
 
 #include "analysis_session.h"
+#include "cell_grid_pane.h"
 #include "main_window.h"
+#include "matrix_grid.h"
 #include "model_comparison_view.h"
 #include "model_list.h"
 #include "number_text.h"
@@ -21,9 +24,15 @@
 #include "quillmark_app.h"
 #include "statistics_pane.h"
 #include "statistics_window.h"
+#include "structure_grid.h"
 #include "structure_view.h"
 
 namespace {
+
+// The table shared with the comparison's run off the GUI thread.
+std::shared_ptr<const results::PredictionTable> Shared(const results::PredictionTable& table) {
+  return std::make_shared<const results::PredictionTable>(table);
+}
 
 results::AnalysisSession Open(const char* text) {
   results::AnalysisSession s;
@@ -162,7 +171,10 @@ void TestStatistics::paneCopiesTheSelectedRowsOrAll() {
 void TestStatistics::comparisonShowsTheGridPValueAndDifferences() {
   const results::AnalysisSession s = Open(kPair);
   ModelComparisonView view;
-  view.setTable(&s.table(), {.resamples = 200});
+  view.setTable(Shared(s.table()), {.resamples = 200});
+  QVERIFY(view.busy() && view.busyBar->isVisibleTo(&view));
+  QTRY_VERIFY(!view.busy());
+  QVERIFY(!view.busyBar->isVisibleTo(&view));
   QCOMPARE(view.firstModelBox->count(), 2);
   QCOMPARE(view.firstModelBox->currentIndex(), 0);
   QCOMPARE(view.secondModelBox->currentIndex(), 1);
@@ -177,47 +189,63 @@ void TestStatistics::comparisonShowsTheGridPValueAndDifferences() {
   // Swapping the models swaps the "only" cells.
   view.firstModelBox->setCurrentIndex(1);
   view.secondModelBox->setCurrentIndex(0);
+  QTRY_VERIFY(!view.busy());
   QCOMPARE(view.cellButtons[1]->text(), QStringLiteral("Only A right\n1"));
   QVERIFY(view.accuracyLabel->text().startsWith("Accuracy difference (2 - 1): -0.166666666666667 ["));
 }
 
 void TestStatistics::comparisonCellBrowsesItsCompounds() {
+  // The view asks for its cells as the window's selection and asks the window to move; it shows
+  // where the window's current compound stands.
   const results::AnalysisSession s = Open(kPair);
   ModelComparisonView view;
-  view.setTable(&s.table(), {.resamples = 200});
-  QSignalSpy chosen(&view, &ModelComparisonView::compoundChosen);
+  view.setTable(Shared(s.table()), {.resamples = 200});
+  QTRY_VERIFY(!view.busy());
+  QSignalSpy chosen(&view, &ModelComparisonView::cellChosen);
+  QSignalSpy moves(&view, &ModelComparisonView::moveRequested);
+  view.nextButton->click();
+  QCOMPARE(moves.size(), 0);                               // nothing browsed yet
   QTest::mouseClick(view.cellButtons[1], Qt::LeftButton);  // only model 1 right: compounds 3, 4
   QCOMPARE(chosen.size(), 1);
-  QCOMPARE(chosen.takeFirst().at(0).toInt(), 3);
+  QCOMPARE(chosen[0].at(0).toString(), QStringLiteral("Only A right"));
+  QCOMPARE(chosen[0].at(1).value<std::vector<std::int32_t>>(), (std::vector<std::int32_t>{2, 3}));
   QVERIFY(view.cellButtons[1]->isChecked());
-  QVERIFY(view.positionLabel->text().contains("1 of 2"));
+  view.showBrowsed(1, 2, 4);
+  QCOMPARE(view.positionLabel->text(), QStringLiteral("Only A right: 2 of 2 (compound 4)"));
   view.nextButton->click();
-  QCOMPARE(chosen.takeFirst().at(0).toInt(), 4);
-  view.nextButton->click();
-  QCOMPARE(chosen.size(), 0);  // no move past the last
   view.firstButton->click();
-  QCOMPARE(chosen.takeFirst().at(0).toInt(), 3);
-  QTest::mouseClick(view.cellButtons[3], Qt::LeftButton);  // both wrong: compound 6
-  QCOMPARE(chosen.takeFirst().at(0).toInt(), 6);
+  QCOMPARE(moves.size(), 2);
+  QCOMPARE(moves[0].at(0).value<ModelComparisonView::Move>(), ModelComparisonView::Move::Next);
+  QCOMPARE(moves[1].at(0).value<ModelComparisonView::Move>(), ModelComparisonView::Move::First);
+  // Another view's selection: nothing is browsed here any more.
+  view.clearBrowsed();
   QVERIFY(!view.cellButtons[1]->isChecked());
+  QCOMPARE(view.positionLabel->text(), QString());
+  view.nextButton->click();
+  QCOMPARE(moves.size(), 2);
 }
 
 void TestStatistics::comparisonNeedsTwoDifferentModels() {
   const results::AnalysisSession s = Open(kPair);
   ModelComparisonView view;
-  view.setTable(&s.table(), {.resamples = 200});
+  view.setTable(Shared(s.table()), {.resamples = 200});
+  QTRY_VERIFY(!view.busy());
   view.secondModelBox->setCurrentIndex(0);
   QVERIFY(view.pValueLabel->text().contains("two different models"));
   for (QPushButton* b : view.cellButtons) QVERIFY(!b->isEnabled());
 
   results::PredictionTable named = s.table();
   named.modelNames = {"rf_pred", "svm_pred"};
-  view.setTable(&named);
+  view.setTable(Shared(named));
   QCOMPARE(view.secondModelBox->itemText(1), QStringLiteral("Model 2 (svm_pred)"));
   QCOMPARE(view.firstModelBox->itemText(0), QStringLiteral("Model 1 (rf_pred)"));
 
   const results::AnalysisSession single = Open("#Classes 2\n1 0 0 0.9\n2 1 1 0.8\n");
-  view.setTable(&single.table());
+  // A run on the earlier table ends after the table changed: its result is dropped.
+  view.setTable(Shared(named), {.resamples = 2000});
+  view.setTable(Shared(single.table()));
+  QTRY_VERIFY(!view.busy());
+  for (QPushButton* b : view.cellButtons) QVERIFY(!b->isEnabled());
   QCOMPARE(view.firstModelBox->count(), 1);
   QVERIFY(view.pValueLabel->text().contains("two or more models"));
   view.setTable(nullptr);
@@ -251,12 +279,14 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   StatisticsWindow* stats = w.statisticsWindow();
   QVERIFY(stats && stats->isVisible());
   QTableWidget* table = stats->statisticsPane->table;
+  QTRY_VERIFY(!stats->busy() && !stats->comparisonView->busy());
   QCOMPARE(table->rowCount(), 9 + 2 * 9);  // 9 overall rows, 9 per class
   QCOMPARE(table->item(0, StatisticsPane::ModelColumn)->text(), QStringLiteral("1"));
   QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.6667"));  // 4/6
 
   // A model switch in the main window carries over.
   QTest::mouseClick(w.nextModelButton, Qt::LeftButton);
+  QTRY_VERIFY(!stats->busy());
   QCOMPARE(table->item(0, StatisticsPane::ModelColumn)->text(), QStringLiteral("2"));
   QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.8333"));  // 5/6
 
@@ -265,9 +295,26 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   QCOMPARE(compare->cellButtons[2]->text(), QStringLiteral("Only B right\n2"));
   QTest::mouseClick(compare->cellButtons[2], Qt::LeftButton);
   QCOMPARE(w.structureView->file().molecule().atomCount(), 4);
+  // The window follows the agreement cell as its selection: record line, browse keys, Cell pane.
+  QCOMPARE(w.recordLabel->text(),
+           QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
+  QCOMPARE(w.cellGridPane->grid->count(), 2);
+  QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 1 of 2 (compound 4)"));
   compare->nextButton->click();
   QCOMPARE(w.structureView->file().molecule().atomCount(), 5);
+  QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 2 of 2 (compound 5)"));
+  QTest::keyClick(&w, Qt::Key_Home);
+  QCOMPARE(w.structureView->file().molecule().atomCount(), 4);
+  QCOMPARE(w.recordLabel->text(),
+           QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
+  QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 1 of 2 (compound 4)"));
   QVERIFY2(!compare->cellButtons[3]->isEnabled(), "no compound is wrong under both");
+  // A matrix cell becomes the selection: the comparison browses nothing any more.
+  MatrixGrid* g = w.matrixGrid;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+  QCOMPARE(compare->positionLabel->text(), QString());
+  QVERIFY(!compare->cellButtons[2]->isChecked());
+  QVERIFY(w.recordLabel->text().contains("of Cell[0, 0]"));
   setMessageHook({});
   OpenDialog::setExecHook({});
 }

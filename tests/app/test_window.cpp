@@ -1,29 +1,43 @@
 // The main window driven as a user would: dialogs answered by a hook, message boxes collected.
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <memory>
 
+#include "cell_grid_pane.h"
 #include "column_dialog.h"
+#include "curves_pane.h"
 #include "glyphs.h"
 #include "main_window.h"
 #include "matrix_grid.h"
+#include "model_comparison_view.h"
 #include "model_list.h"
 #include "quillmark_app.h"
+#include "session_controller.h"
+#include "statistics_pane.h"
+#include "statistics_window.h"
+#include "structure_file.h"
+#include "structure_grid.h"
+#include "structure_source.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
 #include "window_reports.h"
@@ -478,7 +492,7 @@ private slots:
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|50|3|53", "1|5|42|47",
                                       "No Pred|2|0|", "exp. TOTAL|55|45|"}));
     QCOMPARE(Frm->structureEdit->text(), Path("set.sdf"));
-    QCOMPARE(Frm->structureView->recordCount(), 102);
+    QCOMPARE(Frm->controller().structures()->sdFile()->recordCount(), 102);
     QCOMPARE(Shown(Frm->structureView), 1);
     QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(Frm->goToEdit->text(), QStringLiteral("1"));
@@ -552,7 +566,7 @@ private slots:
                                       Frm->goToButton, Frm->lastButton, Frm->startButton})
       QVERIFY(!w->isVisible());
     QCOMPARE(Shown(Frm->structureView), 0);
-    QCOMPARE(Frm->structureView->recordCount(), 0);
+    QVERIFY(!Frm->controller().structures());
     QVERIFY(Frm->modelList->isVisible());
   }
 
@@ -674,6 +688,158 @@ private slots:
     QCOMPARE(Messages, (QStringList{bad, bad}));
     QCOMPARE(Memo().mid(Memo().size() - 4), (QStringList{QString(47, '_'), "File: " + Path("bad.txt"),
                                                          QString(47, '_'), "File: " + Path("bad.txt")}));
+  }
+
+  // A Start that fails empties every view as the failed read empties the session, the
+  // comparison browsed before included; only the chosen file's name stays in its box.
+  void failedStartEmptiesEveryView() {
+    WriteText(Path("good.txt"), ThreeModelTable);
+    WriteText(Path("good.sdf"), SdFile(6));
+    ChooseAndStart(Path("good.txt"));
+    ClickCell(1, 0);  // the curves of class 0
+    QCOMPARE(Frm->curvesPane->shownClass(), 0);
+    QTest::keyClick(Frm.get(), Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(Frm->statisticsWindow());
+    ModelComparisonView* compare = Frm->statisticsWindow()->comparisonView;
+    QTRY_VERIFY(compare->cellButtons[2]->isEnabled());
+    Click(compare->cellButtons[2]);  // only model 2 right: compounds 4 and 5
+    Click(compare->nextButton);
+    QCOMPARE(Shown(Frm->structureView), 5);
+
+    WriteText(Path("bad.txt"), "#Classes 2\n1 0 0\n2 x 1\n");
+    ChooseAndStart(Path("bad.txt"));
+    QCOMPARE(Messages.size(), 1);
+    QSignalSpy moves(compare, &ModelComparisonView::moveRequested);
+    for (QPushButton* b :
+         {compare->firstButton, compare->previousButton, compare->nextButton, compare->lastButton})
+      Click(b);
+    QCOMPARE(moves.count(), 0);
+    for (QPushButton* b : compare->cellButtons) QVERIFY(!b->isEnabled());
+    QCOMPARE(compare->positionLabel->text(), QString());
+    QCOMPARE(Frm->statisticsWindow()->statisticsPane->table->rowCount(), 0);
+    QCOMPARE(Shown(Frm->structureView), 0);
+    QCOMPARE(Frm->cellGridPane->grid->count(), 0);
+    QCOMPARE(Frm->curvesPane->shownClass(), -1);
+    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel, Frm->recordLabel, Frm->goToEdit, Frm->firstButton,
+                                      Frm->previousButton, Frm->nextButton, Frm->lastButton, Frm->goToButton})
+      QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QCOMPARE(Frm->tableEdit->text(), Path("bad.txt"));
+    QTest::keyClick(Frm->matrixGrid, Qt::Key_Right);
+    QCOMPARE(Shown(Frm->structureView), 0);
+    QCOMPARE(Messages.size(), 1);
+  }
+
+  // A table without structures after one with them: nothing of the earlier SD file is shown,
+  // browsed or exported.
+  void restartWithoutStructures() {
+    WriteText(Path("a.txt"), ThreeModelTable);
+    WriteText(Path("a.sdf"), SdFile(6));
+    ChooseAndStart(Path("a.txt"));
+    QVERIFY(Shown(Frm->structureView) > 0);
+    QVERIFY(Frm->nextButton->isVisible());
+    Frm->structureEdit->clear();  // typed empty: no SD file for the next table
+    WriteText(Path("b.txt"), TwoClassTable());
+    ChooseAndStart(Path("b.txt"));
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    QCOMPARE(Frm->session().compoundCount(), 102);
+    QCOMPARE(Shown(Frm->structureView), 0);
+    QVERIFY(!Frm->matrixPanel->isVisible());
+    for (QWidget* w : QList<QWidget*>{Frm->recordLabel, Frm->goToEdit, Frm->firstButton, Frm->previousButton,
+                                      Frm->nextButton, Frm->lastButton, Frm->goToButton})
+      QVERIFY2(!w->isVisible() && !w->isEnabled(), qPrintable(w->objectName()));
+    QTest::keyClick(Frm->memo, Qt::Key_Right);
+    Click(Frm->nextButton);
+    QCOMPARE(Shown(Frm->structureView), 0);
+    // An SD export has no structures to take and says so.
+    QVERIFY(!Frm->exportCompounds(CellGridPane::ExportChoice::Cell, Path("cell.sdf")));
+    QVERIFY2(Messages.last().contains("no SD file is loaded"), qPrintable(Messages.join('|')));
+    QVERIFY(!QFile::exists(Path("cell.sdf")));
+  }
+
+  // Tables and SD files changed or deleted while open: the loaded table and its records go on
+  // serving until the next Start, which reads what is there then; never a structure of another
+  // table, never a record past the file's end.
+  void filesChangedWhileOpen() {
+    WriteText(Path("a.txt"), ThreeModelTable);
+    WriteText(Path("a.sdf"), SdFile(6));
+    ChooseAndStart(Path("a.txt"));
+    const int first = Shown(Frm->structureView);
+    QVERIFY(first > 0);
+    QVERIFY(QFile::remove(Path("a.sdf")));
+    QVERIFY(QFile::remove(Path("a.txt")));
+    Click(Frm->lastButton);
+    Click(Frm->firstButton);
+    QCOMPARE(Shown(Frm->structureView), first);
+    // The table gone: choosing it again is refused and the open one stays.
+    Choose(Path("a.txt"));
+    QCOMPARE(Messages.size(), 1);
+    QCOMPARE(Frm->session().compoundCount(), 6);
+
+    // Written again with its SD file cut to three records: compounds 4 to 6 show nothing.
+    Messages.clear();
+    WriteText(Path("a.txt"), ThreeModelTable);
+    WriteText(Path("a.sdf"), SdFile(3));
+    ChooseAndStart(Path("a.txt"));
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    for (int id = 6; id >= 1; --id) {
+      Frm->goToEdit->setText(QString::number(id));
+      Click(Frm->goToButton);
+      QCOMPARE(Shown(Frm->structureView), id <= 3 ? id : 0);
+    }
+    // The SD file deleted before a Start: the records read earlier do not serve the new run.
+    QVERIFY(QFile::remove(Path("a.sdf")));
+    ChooseAndStart(Path("a.txt"));
+    QCOMPARE(Shown(Frm->structureView), 0);
+    QVERIFY(!Frm->nextButton->isVisible());
+    // An SD export has no structures to take and says so.
+    QVERIFY(!Frm->exportCompounds(CellGridPane::ExportChoice::Cell, Path("cell.sdf")));
+    QVERIFY2(Messages.last().contains("no SD file is loaded"), qPrintable(Messages.join('|')));
+    QVERIFY(!QFile::exists(Path("cell.sdf")));
+  }
+
+  // After the file dialog F5 starts from the table box, which has the focus again.
+  void f5StartsFromTheTableBox() {
+    WriteText(Path("a.txt"), ThreeModelTable);
+    // The real file dialog, as Ctrl+O opens it.
+    OpenDialog::setExecHook({});
+    QTimer answer;
+    int tries = 0;
+    connect(&answer, &QTimer::timeout, this, [this, &tries] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      // The dialog may still be reading the folder: the choice is made again until it closes.
+      if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(Path("a.txt"));
+      QMetaObject::invokeMethod(dialog, ++tries < 100 ? "accept" : "reject");
+    });
+    answer.start(20);
+    QTest::keyClick(Frm.get(), Qt::Key_O, Qt::ControlModifier);
+    answer.stop();
+    QVERIFY(Frm->startButton->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), Frm->tableEdit);
+    QTest::keyClick(Frm->tableEdit, Qt::Key_F5);
+    QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
+  }
+
+  // The table button's right-click menu lists the recent tables beside "Columns...".
+  void recentTablesOnTheTableButton() {
+    QStringList stored;
+    for (int k = 0; k < 5; ++k) stored << Path(QStringLiteral("t%1.txt").arg(k));
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillmark", "quillmark")
+        .setValue("recentTables", stored);
+    for (QWidget* w : QList<QWidget*>{Frm->tableBrowseButton, Frm->tableEdit}) {
+      QStringList shown;
+      QTimer::singleShot(0, this, [&shown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator()) shown << a->text();
+        menu->close();
+      });
+      QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(w, &click);
+      QTRY_VERIFY2(!shown.isEmpty(), qPrintable(w->objectName()));
+      QCOMPARE(shown, stored + QStringList{"Columns..."});
+    }
   }
 
   void noReaderForAnEmptyTable() {
@@ -1198,8 +1364,7 @@ private slots:
     WriteText(Path("a.txt"), OneModelTable);
     Choose(Path("a.txt"));
     QAction* columns = Frm->findChild<QAction*>("columnsAction");
-    QVERIFY(columns && Frm->tableBrowseButton->actions().contains(columns));
-    QCOMPARE(Frm->tableBrowseButton->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(columns);  // in the table button's menu: recentTablesOnTheTableButton
     columns->trigger();
     QCOMPARE(ColumnDialogs, 0);
     QCOMPARE(Messages.size(), 1);

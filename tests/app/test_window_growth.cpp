@@ -590,7 +590,8 @@ private slots:
     });
     QTRY_VERIFY(Frm->recentMenu() && Frm->recentMenu()->isVisible());
     const QList<QAction*> actions = Frm->recentMenu()->actions();
-    QCOMPARE(actions.size(), 10);
+    QCOMPARE(actions.size(), 12);  // then a separator and "Columns..."
+    QCOMPARE(actions.last()->text(), QStringLiteral("Columns..."));
     Frm->recentMenu()->hide();
     actions[1]->trigger();
     QCOMPARE(Frm->tableEdit->text(), Path("t11.txt"));
