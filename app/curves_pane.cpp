@@ -55,8 +55,8 @@ CurvesPane::CurvesPane(QWidget* parent) : QWidget(parent) {
 
 void CurvesPane::showCurves(const results::PredictionTable& table, int model, int cls) {
   const QString shownClass = className(table, cls), shownModel = modelName(table, model);
-  qmplot::CurvePlots plots = qmplot::curvePlots(
-      table, model, cls, qmplot::CurveNames{shownClass.toStdString(), shownModel.toStdString()});
+  tools::CurvePlots plots = tools::curvePlots(
+      table, model, cls, tools::CurveNames{shownClass.toStdString(), shownModel.toStdString()});
   m_classNames.clear();
   for (int k = 0; k < table.classCount; ++k) m_classNames << className(table, k);
 
@@ -115,6 +115,6 @@ void CurvesPane::clearCurves() {
   m_readout->setText(kHint);
 }
 
-molview::CurvePlotView* CurvesPane::view(qmplot::CurveKind kind) const {
-  return kind == qmplot::CurveKind::Roc ? m_roc : m_pr;
+molview::CurvePlotView* CurvesPane::view(tools::CurveKind kind) const {
+  return kind == tools::CurveKind::Roc ? m_roc : m_pr;
 }

@@ -27,7 +27,7 @@ public:
   // The class shown; -1 for none.
   int shownClass() const { return m_class; }
 
-  molview::CurvePlotView* view(qmplot::CurveKind kind) const;
+  molview::CurvePlotView* view(tools::CurveKind kind) const;
   QLabel* readout() const { return m_readout; }
   // "confidence 0.7, predicted low   sensitivity ..." for a point of the curves shown.
   QString pointText(const molview::CurvePlotPoint& point) const;

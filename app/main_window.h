@@ -100,7 +100,7 @@ public:
   // Exports, each written completely or not at all; false with a message on failure.
   bool exportGridCsv(const QString& path);
   bool exportGridImage(const QString& path);        // PNG or SVG by the extension
-  bool exportCurve(int kind, const QString& path);  // qmplot::CurveKind; PNG or SVG
+  bool exportCurve(int kind, const QString& path);  // tools::CurveKind; PNG or SVG
   bool saveMemo(const QString& path);
   // The compounds chosen (the current cell, the ticked thumbnails, the current model's wrong
   // predictions) as an SD or CSV file by the extension; the count goes to the memo, a warning

@@ -22,7 +22,7 @@ std::shared_ptr<StructureSource> StructureSource::open(const results::Prediction
   if (sdPath.isEmpty() || !QFileInfo(sdPath).isFile()) return nullptr;
   source->m_sdFile = std::make_unique<molview::StructureFile>(onMessage);
   source->m_sdFile->loadSdFile(QFile::encodeName(sdPath).toStdString());
-  source->m_pairing = qmexport::pairRecords(table, *source->m_sdFile);
+  source->m_pairing = tools::pairRecords(table, *source->m_sdFile);
   return source;
 }
 
@@ -40,8 +40,8 @@ void StructureSource::show(molview::StructureView& view, std::int32_t id) const 
     view.showRecord(0);
 }
 
-qmexport::StructureSource StructureSource::exportSource() const {
-  qmexport::StructureSource source;
+tools::StructureSource StructureSource::exportSource() const {
+  tools::StructureSource source;
   if (m_smiles) source.smiles = &m_smiles->structures();
   source.sdFile = m_sdFile.get();
   if (m_sdFile) source.pairing = &m_pairing;

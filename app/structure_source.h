@@ -33,20 +33,20 @@ public:
   const molview::StructureFile* sdFile() const { return m_sdFile.get(); }
 
   // Which SD record each row takes (by id or by position); empty for SMILES.
-  const qmexport::RecordPairing& pairing() const { return m_pairing; }
+  const tools::RecordPairing& pairing() const { return m_pairing; }
   // The SD record of the compound with this id; 0 when it has none.
   std::int32_t recordOf(std::int32_t id) const { return m_pairing.record(id); }
 
   // Draws the compound with this record id in the view; clears the view when there is none.
   void show(molview::StructureView& view, std::int32_t id) const;
-  qmexport::StructureSource exportSource() const;
+  tools::StructureSource exportSource() const;
 
 private:
   StructureSource() = default;
 
   std::unique_ptr<CompoundSmiles> m_smiles;
   std::unique_ptr<molview::StructureFile> m_sdFile;
-  qmexport::RecordPairing m_pairing;
+  tools::RecordPairing m_pairing;
   molview::MessageFn m_onMessage;
 };
 

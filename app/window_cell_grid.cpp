@@ -80,7 +80,7 @@ void MainWindow::askExport(CellGridPane::ExportChoice choice) {
                                               sd + QStringLiteral(";;") + csv, &filter);
   if (path.isEmpty()) return;
   // A name typed without an extension takes the one of the filter chosen.
-  if (!qmexport::exportFormatOf(path.toStdString()))
+  if (!tools::exportFormatOf(path.toStdString()))
     path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".sdf");
   exportList(compounds, path);
 }
@@ -92,12 +92,12 @@ bool MainWindow::exportCompounds(CellGridPane::ExportChoice choice, const QStrin
 bool MainWindow::exportList(const std::vector<std::int32_t>& compounds, const QString& path) {
   // Only the open table's own structures; none when it has none.
   const auto& structures = m_controller->structures();
-  const qmexport::StructureSource source =
-      structures ? structures->exportSource() : qmexport::StructureSource{};
+  const tools::StructureSource source =
+      structures ? structures->exportSource() : tools::StructureSource{};
   try {
-    const qmexport::ExportResult result =
-        qmexport::exportCompounds(session(), compounds, source, path.toStdString());
-    MemoSink(memo).add(qmexport::exportedLine(result.written, path.toStdString()));
+    const tools::ExportResult result =
+        tools::exportCompounds(session(), compounds, source, path.toStdString());
+    MemoSink(memo).add(tools::exportedLine(result.written, path.toStdString()));
     if (!result.warning.empty()) showMessage(QString::fromStdString(result.warning), MessageKind::Warning);
     return true;
   } catch (const quillmark::Error& e) {

@@ -176,7 +176,7 @@ bool MainWindow::exportGridCsv(const QString& path) {
 bool MainWindow::exportGridImage(const QString& path) { return writeWidgetImage(matrixGrid, path); }
 
 bool MainWindow::exportCurve(int kind, const QString& path) {
-  const molview::CurvePlotView* view = curvesPane->view(static_cast<qmplot::CurveKind>(kind));
+  const molview::CurvePlotView* view = curvesPane->view(static_cast<tools::CurveKind>(kind));
   // A hidden pane has no size of its own yet: the viewer's place is what it would get.
   const QSize size = view->isVisible() ? view->size() : QSize(422, 288);
   const molview::CurvePlotData& data = view->data();
@@ -221,9 +221,9 @@ void MainWindow::showGridMenu(const QPoint& pos) {
 
 void MainWindow::showCurvesMenu(const QPoint& pos) {
   QMenu menu(this);
-  const std::pair<qmplot::CurveKind, QString> kinds[] = {
-      {qmplot::CurveKind::Roc, QStringLiteral("Save ROC curve as image...")},
-      {qmplot::CurveKind::PrecisionRecall, QStringLiteral("Save precision-recall curve as image...")},
+  const std::pair<tools::CurveKind, QString> kinds[] = {
+      {tools::CurveKind::Roc, QStringLiteral("Save ROC curve as image...")},
+      {tools::CurveKind::PrecisionRecall, QStringLiteral("Save precision-recall curve as image...")},
   };
   for (const auto& [kind, label] : kinds)
     menu.addAction(label, this,

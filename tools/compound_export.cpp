@@ -20,7 +20,7 @@
 #include "sd_record_writer.h"
 #include "text_file.h"
 
-namespace qmexport {
+namespace tools {
 
 namespace {
 
@@ -278,4 +278,4 @@ std::string exportedLine(std::int64_t written, const std::string& path) {
   return std::to_string(written) + (written == 1 ? " compound" : " compounds") + " exported to file: " + path;
 }
 
-}  // namespace qmexport
+}  // namespace tools

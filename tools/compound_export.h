@@ -21,7 +21,7 @@
 #include "smiles_structures.h"
 #include "structure_file.h"
 
-namespace qmexport {
+namespace tools {
 
 enum class ExportFormat { Sd, Csv };
 
@@ -97,4 +97,4 @@ std::string exportedLine(std::int64_t written, const std::string& path);
 // The warning line for compounds without their structure; empty when there are none.
 std::string warningLine(const ExportText& text);
 
-}  // namespace qmexport
+}  // namespace tools

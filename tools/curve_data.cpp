@@ -5,7 +5,7 @@
 #include "ranked_scores.h"
 #include "roc_curve.h"
 
-namespace qmplot {
+namespace tools {
 
 namespace {
 
@@ -94,4 +94,4 @@ CurvePlots curvePlots(const results::PredictionTable& table, int model, int cls,
   return {rocData(ranked, counts, cls, shown), prData(ranked, counts, shown)};
 }
 
-}  // namespace qmplot
+}  // namespace tools

@@ -8,7 +8,7 @@
 #include "curve_plot.h"
 #include "prediction_table.h"
 
-namespace qmplot {
+namespace tools {
 
 enum class CurveKind { Roc, PrecisionRecall };
 
@@ -33,4 +33,4 @@ struct CurvePlots {
 CurvePlots curvePlots(const results::PredictionTable& table, int model, int cls,
                       const std::optional<CurveNames>& names = {});
 
-}  // namespace qmplot
+}  // namespace tools

@@ -10,7 +10,7 @@
 #include "report_options.h"
 #include "report_run.h"
 
-using namespace qmreport;
+using namespace tools;
 
 namespace {
 

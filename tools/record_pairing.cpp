@@ -2,7 +2,7 @@
 
 #include "record_ids.h"
 
-namespace qmexport {
+namespace tools {
 
 std::int32_t RecordPairing::record(std::int32_t compoundId) const {
   if (!byId) return compoundId;
@@ -31,4 +31,4 @@ RecordPairing pairRecords(const results::PredictionTable& table, const molview::
   return pairing;
 }
 
-}  // namespace qmexport
+}  // namespace tools

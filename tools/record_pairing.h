@@ -16,7 +16,7 @@
 #include "prediction_table.h"
 #include "structure_file.h"
 
-namespace qmexport {
+namespace tools {
 
 struct RecordPairing {
   bool byId = false;
@@ -32,4 +32,4 @@ struct RecordPairing {
 
 RecordPairing pairRecords(const results::PredictionTable& table, const molview::StructureFile& file);
 
-}  // namespace qmexport
+}  // namespace tools

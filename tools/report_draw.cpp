@@ -16,7 +16,7 @@
 #include "structure_view.h"
 #include "text_file.h"
 
-namespace qmreport {
+namespace tools {
 
 // Fonts need a GUI application; the tool never shows a window, so it runs offscreen unless
 // the user chose a platform.
@@ -93,4 +93,4 @@ int drawMolecule(const molview::Molecule& molecule, const molview::DrawSettings&
                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), out, err);
 }
 
-}  // namespace qmreport
+}  // namespace tools

@@ -11,7 +11,7 @@
 #include "paths.h"
 #include "report_run.h"
 
-namespace qmreport {
+namespace tools {
 
 namespace {
 
@@ -47,15 +47,15 @@ int runExport(const results::AnalysisSession& session, const ReportOptions& o, r
     return kExitFileError;
   };
   try {
-    qmexport::StructureSource source;
+    tools::StructureSource source;
     std::optional<molview::SmilesStructures> smiles;
-    qmexport::RecordPairing pairing;
+    tools::RecordPairing pairing;
     molview::StructureFile sdFile([&](molview::MessageKind, const std::string& text) {
       outStream.flush();
       err << text << '\n';
     });
     // Structures only for an SD export: a table's SMILES column, else its SD file.
-    if (qmexport::exportFormatOf(path) == qmexport::ExportFormat::Sd) {
+    if (tools::exportFormatOf(path) == tools::ExportFormat::Sd) {
       if (!session.table().smiles.empty()) {
         smiles.emplace(session.table().smiles);
         source.smiles = &*smiles;
@@ -70,7 +70,7 @@ int runExport(const results::AnalysisSession& session, const ReportOptions& o, r
                          " (give --sdf PATH, or export to a .csv file)");
         sdFile.loadSdFile(sdPath);
         source.sdFile = &sdFile;
-        pairing = qmexport::pairRecords(session.table(), sdFile);
+        pairing = tools::pairRecords(session.table(), sdFile);
         source.pairing = &pairing;
         if (!pairing.warning.empty()) {
           outStream.flush();
@@ -78,8 +78,8 @@ int runExport(const results::AnalysisSession& session, const ReportOptions& o, r
         }
       }
     }
-    const qmexport::ExportResult r = qmexport::exportCompounds(session, compounds, source, path);
-    out.add(qmexport::exportedLine(r.written, path));
+    const tools::ExportResult r = tools::exportCompounds(session, compounds, source, path);
+    out.add(tools::exportedLine(r.written, path));
     if (!r.warning.empty()) {
       outStream.flush();
       err << r.warning << '\n';
@@ -90,4 +90,4 @@ int runExport(const results::AnalysisSession& session, const ReportOptions& o, r
   return kExitOk;
 }
 
-}  // namespace qmreport
+}  // namespace tools

@@ -7,7 +7,7 @@
 #include "analysis_session.h"
 #include "report_options.h"
 
-namespace qmreport {
+namespace tools {
 
 // Writes the export and reports it as the tool's other files: one line naming the file on out,
 // failures and the warning about compounds without structure on err. UsageError for a cell the
@@ -15,4 +15,4 @@ namespace qmreport {
 int runExport(const results::AnalysisSession& session, const ReportOptions& o, results::LineSink& out,
               std::ostream& outStream, std::ostream& err);
 
-}  // namespace qmreport
+}  // namespace tools

@@ -5,7 +5,7 @@
 
 #include "paths.h"
 
-namespace qmreport {
+namespace tools {
 
 namespace {
 
@@ -375,4 +375,4 @@ const char* usageText() {
          "2 a usage error.\n";
 }
 
-}  // namespace qmreport
+}  // namespace tools

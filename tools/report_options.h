@@ -13,7 +13,7 @@
 #include "quillmark_error.h"
 #include "table_readers.h"
 
-namespace qmreport {
+namespace tools {
 
 // A command line that cannot be run; the tool prints the message with a short usage text
 // and ends with status 2.
@@ -88,4 +88,4 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args);
 const char* usageText();
 const char* usageHint();
 
-}  // namespace qmreport
+}  // namespace tools

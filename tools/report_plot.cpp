@@ -10,15 +10,15 @@
 #include "qpainter_canvas.h"
 #endif
 
-namespace qmreport {
+namespace tools {
 
 #ifdef QM_REPORT_DRAW
 int runPlot(const results::AnalysisSession& session, const ReportOptions& o, std::ostream& out,
             std::ostream& err) {
-  const qmplot::CurveKind kind =
-      *o.plot == PlotKind::Roc ? qmplot::CurveKind::Roc : qmplot::CurveKind::PrecisionRecall;
+  const tools::CurveKind kind =
+      *o.plot == PlotKind::Roc ? tools::CurveKind::Roc : tools::CurveKind::PrecisionRecall;
   const molview::CurvePlotData data =
-      qmplot::curvePlotData(session.table(), session.currentModel(), o.classes.front().cls, kind);
+      tools::curvePlotData(session.table(), session.currentModel(), o.classes.front().cls, kind);
   ensureGuiApp();
   if (o.ops) {
     // Measured with the image's fonts, so the listed positions are the image's.
@@ -44,4 +44,4 @@ int runPlot(const results::AnalysisSession&, const ReportOptions&, std::ostream&
 }
 #endif
 
-}  // namespace qmreport
+}  // namespace tools

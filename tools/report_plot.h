@@ -8,7 +8,7 @@
 #include "analysis_session.h"
 #include "report_options.h"
 
-namespace qmreport {
+namespace tools {
 
 // The curve of the options' one class under the session's current model, into --image or
 // listed with --ops; kExitOk or kExitFileError.
@@ -24,4 +24,4 @@ void ensureGuiApp();
 int saveImageFile(const std::string& path, bool painted, std::string_view bytes, std::ostream& out,
                   std::ostream& err);
 
-}  // namespace qmreport
+}  // namespace tools

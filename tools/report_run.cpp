@@ -16,7 +16,7 @@
 #include "report_structures.h"
 #include "report_why.h"
 
-namespace qmreport {
+namespace tools {
 
 namespace {
 
@@ -144,7 +144,7 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
   if (o.formulas) runFormulas(sd, outStream, err, showProgress);
   if (!o.drawText) return kExitOk;
   if (!drawTable) return runDraw(sd, o, outStream, err);
-  const qmexport::RecordPairing pairing = qmexport::pairRecords(*drawTable, sd.file);
+  const tools::RecordPairing pairing = tools::pairRecords(*drawTable, sd.file);
   if (!pairing.warning.empty()) err << "Warning: " << pairing.warning << '\n';
   ReportOptions drawn = o;
   const auto& ids = drawTable->ids;
@@ -159,4 +159,4 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
   return runDraw(sd, drawn, outStream, err);
 }
 
-}  // namespace qmreport
+}  // namespace tools

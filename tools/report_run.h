@@ -6,7 +6,7 @@
 #include "analysis_session.h"
 #include "report_options.h"
 
-namespace qmreport {
+namespace tools {
 
 // Exit statuses of the tool.
 constexpr int kExitOk = 0;
@@ -22,4 +22,4 @@ void printNotices(const results::AnalysisSession& session, std::ostream& out, st
 // kExitFileError.
 int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err, bool showProgress);
 
-}  // namespace qmreport
+}  // namespace tools

@@ -7,7 +7,7 @@
 #include "report_run.h"
 #include "statistics.h"
 
-namespace qmreport {
+namespace tools {
 
 namespace {
 
@@ -53,4 +53,4 @@ int runStatistics(const ReportOptions& o, std::ostream& outStream, std::ostream&
   return kExitOk;
 }
 
-}  // namespace qmreport
+}  // namespace tools

@@ -6,11 +6,11 @@
 
 #include "report_options.h"
 
-namespace qmreport {
+namespace tools {
 
 // Reads the table and prints the statistics rows (options.stats) or the comparison lines
 // (options.compare) to out. A reader error goes to err and gives kExitFileError; a model the
 // table does not have throws UsageError.
 int runStatistics(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace qmreport
+}  // namespace tools

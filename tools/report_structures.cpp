@@ -7,7 +7,7 @@
 #include "report_run.h"
 #include "smiles_adapter.h"
 
-namespace qmreport {
+namespace tools {
 
 LoadedSdFile::LoadedSdFile(const std::string& path, std::ostream& err) {
   file.setMessageHandler([&err](molview::MessageKind, const std::string& text) { err << text << '\n'; });
@@ -109,4 +109,4 @@ int drawMolecule(const molview::Molecule&, const molview::DrawSettings&, const R
 }
 #endif
 
-}  // namespace qmreport
+}  // namespace tools

@@ -10,7 +10,7 @@
 #include "report_options.h"
 #include "structure_file.h"
 
-namespace qmreport {
+namespace tools {
 
 // The SD file loaded and indexed once, as the viewer holds it. The viewer's messages are
 // collected: the last one is what the window's message box would show.
@@ -56,4 +56,4 @@ int runSmilesDraw(const SmilesColumn& column, const ReportOptions& o, std::ostre
 int drawMolecule(const molview::Molecule& molecule, const molview::DrawSettings& settings,
                  const ReportOptions& o, std::ostream& out, std::ostream& err);
 
-}  // namespace qmreport
+}  // namespace tools

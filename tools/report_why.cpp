@@ -16,7 +16,7 @@
 #include "structure_file.h"
 #include "why_features.h"
 
-namespace qmreport {
+namespace tools {
 
 namespace {
 
@@ -105,7 +105,7 @@ bool loadStructures(const ReportOptions& o, Loaded& l, std::ostream& err) {
 }
 
 molview::ChemFeatures tableFeatures(Loaded& l, const molview::ChemRequest& request, std::ostream& err) {
-  const qmwhy::TableStructures structures(l.session.table(), l.sdLoaded ? &l.sd : nullptr);
+  const tools::TableStructures structures(l.session.table(), l.sdLoaded ? &l.sd : nullptr);
   molview::ChemFeatures f = molview::computeChemFeatures(structures.inputs(), request);
   nameUnreadable(
       f, [&](std::size_t k) { return results::idText(l.session.table(), k); }, "compound", err);
@@ -113,13 +113,13 @@ molview::ChemFeatures tableFeatures(Loaded& l, const molview::ChemRequest& reque
 }
 
 struct Training {
-  qmwhy::TrainingSet set;
+  tools::TrainingSet set;
   molview::ChemFeatures features;
 };
 
 Training trainingFeatures(const WhyOptions& w, std::ostream& err) {
   Training t;
-  t.set = qmwhy::readTrainingSet(results::expandPath(*w.train), w.trainLabel);
+  t.set = tools::readTrainingSet(results::expandPath(*w.train), w.trainLabel);
   t.features = molview::computeChemFeatures(t.set.inputs());
   nameUnreadable(
       t.features, [&](std::size_t k) { return t.set.ids[k]; }, "training compound", err);
@@ -140,7 +140,7 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
   Lines lines(out);
   if (w.train) {
     Training training = trainingFeatures(w, err);
-    const qmwhy::TableStructures structures(t, l.sdLoaded ? &l.sd : nullptr);
+    const tools::TableStructures structures(t, l.sdLoaded ? &l.sd : nullptr);
     const molview::StructureInputs in = structures.inputs();
     molview::FingerprintWords words;
     std::string reason;
@@ -168,16 +168,16 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
 
 int runSlices(const ReportOptions& o, Loaded& l, int model, std::ostream& out, std::ostream& err) {
   const WhyOptions& w = o.why;
-  const qmwhy::SliceKind kind = *qmwhy::sliceKindOf(w.sliceKind);
+  const tools::SliceKind kind = *tools::sliceKindOf(w.sliceKind);
   if (!loadStructures(o, l, err)) return kExitFileError;
   std::vector<std::string> keys;
-  if (kind == qmwhy::SliceKind::Domain) {
+  if (kind == tools::SliceKind::Domain) {
     const Training training = trainingFeatures(w, err);
     const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
-    keys = qmwhy::domainKeys(f.fingerprints, training.features.fingerprints,
-                             w.domainSimilarity.value_or(qmwhy::kDefaultDomainSimilarity));
+    keys = tools::domainKeys(f.fingerprints, training.features.fingerprints,
+                             w.domainSimilarity.value_or(tools::kDefaultDomainSimilarity));
   } else {
-    keys = qmwhy::descriptorKeys(tableFeatures(l, {false, qmwhy::descriptorsOf(kind)}, err), kind);
+    keys = tools::descriptorKeys(tableFeatures(l, {false, tools::descriptorsOf(kind)}, err), kind);
   }
   Lines lines(out);
   lines.add(results::sliceHeader());
@@ -241,7 +241,7 @@ bool parseWhyOption(const std::string& a, const std::function<std::string()>& va
   } else if (a == "--slices") {
     action(WhyAction::Slices);
     w.sliceKind = value();
-    if (!qmwhy::sliceKindOf(w.sliceKind))
+    if (!tools::sliceKindOf(w.sliceKind))
       fail("--slices: expected scaffold, generic_scaffold, mw, logp, tpsa, heavy_atoms or domain, got \"" +
            w.sliceKind + "\"");
   } else if (a == "--cliffs") {
@@ -330,4 +330,4 @@ int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-}  // namespace qmreport
+}  // namespace tools

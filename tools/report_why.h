@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-namespace qmreport {
+namespace tools {
 
 struct ReportOptions;
 
@@ -35,4 +35,4 @@ void checkWhyOptions(const ReportOptions& options, bool haveTable);
 // kExitOk or kExitFileError; throws UsageError for a model, compound or table that cannot serve.
 int runWhy(const ReportOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace qmreport
+}  // namespace tools

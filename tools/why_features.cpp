@@ -8,7 +8,7 @@
 #include "paths.h"
 #include "slices.h"
 
-namespace qmwhy {
+namespace tools {
 
 namespace {
 
@@ -243,4 +243,4 @@ std::vector<std::string> domainKeys(const molview::FingerprintSet& compounds,
   return keys;
 }
 
-}  // namespace qmwhy
+}  // namespace tools

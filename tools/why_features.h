@@ -13,7 +13,7 @@
 #include "prediction_table.h"
 #include "structure_file.h"
 
-namespace qmwhy {
+namespace tools {
 
 // Default similarity from which a compound is "in domain" of a training set.
 inline constexpr double kDefaultDomainSimilarity = 0.3;
@@ -72,4 +72,4 @@ std::vector<std::string> descriptorKeys(const molview::ChemFeatures& features, S
 std::vector<std::string> domainKeys(const molview::FingerprintSet& compounds,
                                     const molview::FingerprintSet& training, double threshold);
 
-}  // namespace qmwhy
+}  // namespace tools

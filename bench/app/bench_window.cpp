@@ -89,7 +89,7 @@ void BM_ModelSwitchWithCurves(benchmark::State& state) {
     QApplication::processEvents();
   }
   state.counters["curve_points"] =
-      static_cast<double>(frm.curvesPane->view(qmplot::CurveKind::Roc)->data().points.size());
+      static_cast<double>(frm.curvesPane->view(tools::CurveKind::Roc)->data().points.size());
 }
 BENCHMARK(BM_ModelSwitchWithCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -128,7 +128,7 @@ void BM_SwitchPartsWithoutWidgets(benchmark::State& state) {
   for (auto _ : state) {
     model = (model + 1) % kModels;
     if (curvesOnly) {
-      benchmark::DoNotOptimize(qmplot::curvePlots(session.table(), model, 0));
+      benchmark::DoNotOptimize(tools::curvePlots(session.table(), model, 0));
     } else {
       session.selectModel(model);
       std::vector<std::string> lines;
@@ -162,8 +162,8 @@ void BM_CurvesPaneResizeRedraw(benchmark::State& state) {
   pane.resize(422, 288);
   pane.show();
   const molview::CurvePlotData d = bigCurve();
-  pane.view(qmplot::CurveKind::Roc)->setData(d);
-  pane.view(qmplot::CurveKind::PrecisionRecall)->setData(d);
+  pane.view(tools::CurveKind::Roc)->setData(d);
+  pane.view(tools::CurveKind::PrecisionRecall)->setData(d);
   QApplication::processEvents();
   bool big = false;
   for (auto _ : state) {

@@ -163,10 +163,10 @@ void BM_Slices(benchmark::State& state) {
   for (std::size_t k = 0; k < classes.size(); ++k)
     csv += "m" + std::to_string(k) + "," + (classes[k] ? "a" : "b") + "," + (k % 5 ? "a" : "b") + "\n";
   const results::PredictionTable table = results::readCsvText("t.csv", csv);
-  const auto kind = state.range(0) == 0 ? qmwhy::SliceKind::Scaffold : qmwhy::SliceKind::Weight;
+  const auto kind = state.range(0) == 0 ? tools::SliceKind::Scaffold : tools::SliceKind::Weight;
   std::size_t rows = 0;
   for (auto _ : state) {
-    const std::vector<std::string> keys = qmwhy::descriptorKeys(f, kind);
+    const std::vector<std::string> keys = tools::descriptorKeys(f, kind);
     rows = results::sliceRows(table, 0, keys, 5).size();
   }
   state.counters["slices"] = static_cast<double>(rows);

@@ -95,7 +95,7 @@ Loaded& Data() {
 void BM_SdExportText(benchmark::State& State) {
   Loaded& L = Data();
   for (auto _ : State) {
-    const qmexport::ExportText T = qmexport::sdExportText(L.Table, 0, L.All, {.sdFile = &L.Sd});
+    const tools::ExportText T = tools::sdExportText(L.Table, 0, L.All, {.sdFile = &L.Sd});
     if (T.withoutStructure != 0) State.SkipWithError("records without structure");
     State.counters["MB"] = static_cast<double>(T.text.size()) / 1e6;
   }
@@ -111,7 +111,7 @@ void BM_SdExportToFile(benchmark::State& State) {
   Loaded& L = Data();
   const std::string Out = BigFile() + ".export.sdf";
   for (auto _ : State) {
-    const qmexport::ExportResult R = qmexport::exportCompounds(L.Table, 0, L.All, {.sdFile = &L.Sd}, Out);
+    const tools::ExportResult R = tools::exportCompounds(L.Table, 0, L.All, {.sdFile = &L.Sd}, Out);
     if (R.written != kRecords || !R.warning.empty()) State.SkipWithError("incomplete export");
   }
   std::error_code Ec;
@@ -126,7 +126,7 @@ BENCHMARK(BM_SdExportToFile)
 void BM_CsvExportToFile(benchmark::State& State) {
   Loaded& L = Data();
   const std::string Out = BigFile() + ".export.csv";
-  for (auto _ : State) qmexport::exportCompounds(L.Table, 0, L.All, {}, Out);
+  for (auto _ : State) tools::exportCompounds(L.Table, 0, L.All, {}, Out);
   std::error_code Ec;
   std::filesystem::remove(Out, Ec);
 }

@@ -14,7 +14,7 @@
 #include "smiles_adapter.h"
 #include "testutil.h"
 
-namespace qmexport {
+namespace tools {
 namespace {
 
 std::vector<std::string> linesOf(std::string_view text) {
@@ -263,4 +263,4 @@ TEST(CompoundExport, FailuresLeaveNoFile) {
 }
 
 }  // namespace
-}  // namespace qmexport
+}  // namespace tools

@@ -24,7 +24,7 @@ results::PredictionTable Table() { return results::readTaggedText("t.txt", kTabl
 }  // namespace
 
 TEST(CurveData, PrecisionRecallPointsTitleAndReadoutByHand) {
-  const molview::CurvePlotData D = qmplot::curvePlotData(Table(), 0, 1, qmplot::CurveKind::PrecisionRecall);
+  const molview::CurvePlotData D = tools::curvePlotData(Table(), 0, 1, tools::CurveKind::PrecisionRecall);
   // AP = 1/3 * 1 + 1/3 * 2/3 + 1/3 * 3/4 + 0 * 3/5 = 29/36.
   EXPECT_EQ(D.title, "Precision-recall class 1, model 1 (AP 0.8056)");
   EXPECT_EQ(D.shortTitle, "PR class 1 (AP 0.8056)");
@@ -53,7 +53,7 @@ TEST(CurveData, PrecisionRecallPointsTitleAndReadoutByHand) {
 TEST(CurveData, RocKeepsTheRocFilesPointsWithTheDiagonalAndArea) {
   const results::PredictionTable T = Table();
   const results::RocCurve Roc = results::rocCurve(T, 0, 1);
-  const molview::CurvePlotData D = qmplot::curvePlotData(T, 0, 1, qmplot::CurveKind::Roc);
+  const molview::CurvePlotData D = tools::curvePlotData(T, 0, 1, tools::CurveKind::Roc);
   EXPECT_TRUE(D.diagonal);
   // Pairs: 0.9 beats both negatives, 0.8 beats -0.7 and ties with 0.8 (half), -0.6 beats -0.7:
   // 4.5 of 6, the area under the drawn points (roc_auc_score gives 0.75).
@@ -75,17 +75,17 @@ TEST(CurveData, RocKeepsTheRocFilesPointsWithTheDiagonalAndArea) {
 
 // Names given, the titles use them in place of the numbers; both curves of one ranking agree.
 TEST(CurveData, TitlesNameTheClassAndModelWhenGiven) {
-  const qmplot::CurveNames Names{"active", "rf_pred"};
-  const qmplot::CurvePlots Both = qmplot::curvePlots(Table(), 0, 1, Names);
+  const tools::CurveNames Names{"active", "rf_pred"};
+  const tools::CurvePlots Both = tools::curvePlots(Table(), 0, 1, Names);
   EXPECT_EQ(Both.roc.title, "ROC active, rf_pred (area 0.75)");
   EXPECT_EQ(Both.roc.shortTitle, "ROC active (area 0.75)");
   EXPECT_EQ(Both.precisionRecall.title, "Precision-recall active, rf_pred (AP 0.8056)");
   EXPECT_EQ(Both.precisionRecall.shortTitle, "PR active (AP 0.8056)");
-  EXPECT_EQ(qmplot::curvePlotData(Table(), 0, 1, qmplot::CurveKind::Roc, Names).title, Both.roc.title);
-  EXPECT_EQ(qmplot::curvePlots(Table(), 0, 1).roc.title, "ROC class 1, model 1 (area 0.75)");
+  EXPECT_EQ(tools::curvePlotData(Table(), 0, 1, tools::CurveKind::Roc, Names).title, Both.roc.title);
+  EXPECT_EQ(tools::curvePlots(Table(), 0, 1).roc.title, "ROC class 1, model 1 (area 0.75)");
 }
 
 TEST(CurveData, ClassOutsideTheTableIsAnError) {
-  EXPECT_THROW(qmplot::curvePlotData(Table(), 0, 2, qmplot::CurveKind::Roc), results::Error);
-  EXPECT_THROW(qmplot::curvePlotData(Table(), 1, 0, qmplot::CurveKind::PrecisionRecall), results::Error);
+  EXPECT_THROW(tools::curvePlotData(Table(), 0, 2, tools::CurveKind::Roc), results::Error);
+  EXPECT_THROW(tools::curvePlotData(Table(), 1, 0, tools::CurveKind::PrecisionRecall), results::Error);
 }

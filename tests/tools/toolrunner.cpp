@@ -39,7 +39,7 @@ ToolScratchDir::ToolScratchDir() {
   static std::atomic<int> Counter{0};
   const fs::path Base = fs::temp_directory_path();
   for (int Try = 0; Try < 1000; ++Try) {
-    fs::path P = Base / ("qmreport-test-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
+    fs::path P = Base / ("tools-test-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
     if (fs::create_directory(P)) {
       path_ = P;
       return;

@@ -394,4 +394,4 @@ private slots:
 };
 
 QTEST_MAIN(TestStructureView)
-#include "test_widget.moc"
+#include "widget_test.moc"

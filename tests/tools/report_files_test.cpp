@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 const std::string Methane =
     "methane\n  fixture\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
     "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\nM  END\n$$$$\n";
-// Class 1: scores 0.9, 0.8, 0.7, 0.6, -0.55, -0.7, -0.9 (see test_quillmark_report.cpp).
+// Class 1: scores 0.9, 0.8, 0.7, 0.6, -0.55, -0.7, -0.9 (see quillmark_report_test.cpp).
 const std::string RocTable =
     "#Classes 2\n#Predictions 1\n"
     "1 1 1 0.9\n2 1 1 0.8\n3 0 1 0.7\n4 1 1 0.6\n5 0 0 0.55\n6 1 0 0.7\n7 0 0 0.9\n";

@@ -8,7 +8,7 @@
 #include "report_run.h"
 #include "report_structures.h"
 
-namespace qmreport {
+namespace tools {
 namespace {
 
 results::PredictionTable Table(std::vector<std::string> Ids) {
@@ -86,4 +86,4 @@ TEST(ReportSmiles, DrawTakesOnlyNumbersForOtherTables) {
 }
 
 }  // namespace
-}  // namespace qmreport
+}  // namespace tools

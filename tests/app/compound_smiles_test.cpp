@@ -74,4 +74,4 @@ private slots:
 };
 
 QTEST_MAIN(CompoundSmilesTest)
-#include "test_compound_smiles.moc"
+#include "compound_smiles_test.moc"

@@ -400,8 +400,8 @@ private slots:
     QCOMPARE(Frm->curvesPane->shownClass(), 1);
     const QString memo = Frm->memo->toPlainText();
     QVERIFY(memo.contains("ROC AUC(1)="));
-    molview::CurvePlotView* roc = Frm->curvesPane->view(qmplot::CurveKind::Roc);
-    molview::CurvePlotView* pr = Frm->curvesPane->view(qmplot::CurveKind::PrecisionRecall);
+    molview::CurvePlotView* roc = Frm->curvesPane->view(tools::CurveKind::Roc);
+    molview::CurvePlotView* pr = Frm->curvesPane->view(tools::CurveKind::PrecisionRecall);
     QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, Model 1 (area "));
     QVERIFY(QString::fromStdString(pr->data().title).startsWith("Precision-recall class 1, Model 1 (AP "));
     QCOMPARE(roc->data().points.size(), Frm->session().rocCurve(1).points.size());
@@ -442,10 +442,10 @@ private slots:
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
     QCOMPARE(Frm->windowTitle(), QStringLiteral("three.csv \u2014 rf_pred \u2014 Quillmark"));
     ClickCell(1, 0);
-    molview::CurvePlotView* roc = Frm->curvesPane->view(qmplot::CurveKind::Roc);
+    molview::CurvePlotView* roc = Frm->curvesPane->view(tools::CurveKind::Roc);
     QVERIFY2(QString::fromStdString(roc->data().title).startsWith("ROC a, rf_pred (area "),
              roc->data().title.c_str());
-    QVERIFY(QString::fromStdString(Frm->curvesPane->view(qmplot::CurveKind::PrecisionRecall)->data().title)
+    QVERIFY(QString::fromStdString(Frm->curvesPane->view(tools::CurveKind::PrecisionRecall)->data().title)
                 .startsWith("Precision-recall a, rf_pred (AP "));
     QCOMPARE(Frm->curvesPane->readout()->text(),
              QStringLiteral("a, rf_pred: point at a curve for its values."));
@@ -631,9 +631,9 @@ private slots:
     QVERIFY(ReadText(Path("grid.svg")).contains("<svg"));
 
     ClickCell(1, 0);
-    QVERIFY(Frm->exportCurve(static_cast<int>(qmplot::CurveKind::Roc), Path("roc.svg")));
+    QVERIFY(Frm->exportCurve(static_cast<int>(tools::CurveKind::Roc), Path("roc.svg")));
     QVERIFY(ReadText(Path("roc.svg")).contains("ROC class 0, Model 1"));
-    QVERIFY(Frm->exportCurve(static_cast<int>(qmplot::CurveKind::PrecisionRecall), Path("pr.png")));
+    QVERIFY(Frm->exportCurve(static_cast<int>(tools::CurveKind::PrecisionRecall), Path("pr.png")));
     QCOMPARE(QImage(Path("pr.png")).size(), QSize(422, 288));
 
     QVERIFY(Frm->saveMemo(Path("memo.txt")));
@@ -663,4 +663,4 @@ int main(int argc, char** argv) {
   return QTest::qExec(&tc, argc, argv);
 }
 
-#include "test_window_growth.moc"
+#include "window_growth_test.moc"

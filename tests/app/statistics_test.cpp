@@ -320,4 +320,4 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
 }
 
 QTEST_MAIN(TestStatistics)
-#include "test_statistics.moc"
+#include "statistics_test.moc"

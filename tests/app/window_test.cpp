@@ -1430,4 +1430,4 @@ int main(int argc, char** argv) {
   return QTest::qExec(&tc, argc, argv);
 }
 
-#include "test_window.moc"
+#include "window_test.moc"

@@ -124,4 +124,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSessionController)
-#include "test_session_controller.moc"
+#include "session_controller_test.moc"

@@ -461,4 +461,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCellGrid)
-#include "test_cell_grid.moc"
+#include "cell_grid_test.moc"
