@@ -50,6 +50,23 @@ struct PredictionTable {
   std::string idColumn;
   // Per compound in file order, its SMILES (CSV/TSV tables with a structure column); empty without one.
   std::vector<std::string> smiles;
+  // Per model, the class probabilities the input gives; empty for a model without them (and
+  // for every model of a table without any). Otherwise compounds.size() x classCount values,
+  // row-major: P(class k) of compound i at [i * classCount + k]; NaN where the row gives none.
+  std::vector<std::vector<double>> probabilities;
+  // A binary table whose probabilities came from one P(positive) column: the positive class;
+  // -1 otherwise.
+  int positiveClass = -1;
+
+  bool hasProbabilities(int model) const {
+    return model >= 0 && static_cast<std::size_t>(model) < probabilities.size() &&
+           !probabilities[static_cast<std::size_t>(model)].empty();
+  }
+  // P(class k) of compound i under model m; only where hasProbabilities(m).
+  double probability(std::size_t i, int model, int k) const {
+    return probabilities[static_cast<std::size_t>(model)][i * static_cast<std::size_t>(classCount) +
+                                                          static_cast<std::size_t>(k)];
+  }
 };
 
 }  // namespace results
