@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace app {
+
 AnchorLayout::AnchorLayout(QWidget* parent, QSize base) : QLayout(parent), m_base(base) {
   setContentsMargins(0, 0, 0, 0);
   setSpacing(0);
@@ -70,3 +72,5 @@ void AnchorLayout::setGeometry(const QRect& given) {
     w->setGeometry(r);
   }
 }
+
+}  // namespace app

@@ -12,6 +12,9 @@
 
 // The shares of the extra width (dx) and height (dy) a widget takes: it moves by
 // (moveX * dx, moveY * dy) and grows by (growX * dx, growY * dy).
+
+namespace app {
+
 struct Anchor {
   double moveX = 0, moveY = 0, growX = 0, growY = 0;
   bool ownSize = false;  // the widget sizes itself (a label fitted to its text): only moved
@@ -52,3 +55,5 @@ private:
   QSize m_base;
   QList<Entry> m_entries;
 };
+
+}  // namespace app

@@ -17,6 +17,8 @@
 #include "structure_grid.h"
 #include "structure_source.h"
 
+namespace app {
+
 namespace {
 
 // The compounds of the current selection, in its order, as the grid's items.
@@ -97,6 +99,11 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
   sizeBox->setToolTip(QStringLiteral("Thumbnail size"));
   countLabel = new QLabel(this);
   countLabel->setObjectName(QStringLiteral("cellCountLabel"));
+  browseTickedButton = new QToolButton(this);
+  browseTickedButton->setObjectName(QStringLiteral("browseTickedButton"));
+  browseTickedButton->setText(QStringLiteral("Browse ticked"));
+  browseTickedButton->setToolTip(QStringLiteral("The ticked compounds as the selection, browsed everywhere"));
+  browseTickedButton->setEnabled(false);
   exportButton = new QToolButton(this);
   exportButton->setObjectName(QStringLiteral("exportButton"));
   exportButton->setText(QStringLiteral("Export"));
@@ -121,7 +128,7 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
 
   QFont small = font();
   small.setPixelSize(11);
-  for (QWidget* w : std::initializer_list<QWidget*>{findEdit, sizeBox, countLabel, exportButton}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{findEdit, sizeBox, countLabel, browseTickedButton, exportButton}) {
     w->setFont(small);
     w->setFixedHeight(20);
   }
@@ -132,6 +139,7 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
   header->addWidget(findEdit);
   header->addWidget(sizeBox);
   header->addWidget(countLabel, 1);
+  header->addWidget(browseTickedButton);
   header->addWidget(exportButton);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +152,10 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
   connect(grid, &molview::StructureGrid::currentActivated, this,
           [this](int item) { emit positionChosen(item); });
   connect(grid, &molview::StructureGrid::tickToggled, this, [this] { refreshCount(); });
+  connect(browseTickedButton, &QToolButton::clicked, this, [this] {
+    const std::vector<std::int32_t> ticked = tickedCompounds();
+    if (!ticked.empty()) emit tickedChosen(ticked);
+  });
   connect(findEdit, &QLineEdit::textEdited, this, [this](const QString& text) { findTyped(text); });
   connect(findEdit, &QLineEdit::returnPressed, this, [this] { findChosen(findEdit->text()); });
   connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
@@ -194,11 +206,12 @@ std::vector<std::int32_t> CellGridPane::tickedCompounds() const {
 }
 
 void CellGridPane::refreshCount() {
+  const int ticked = grid->source() ? static_cast<int>(grid->tickedItems().size()) : 0;
+  browseTickedButton->setEnabled(ticked > 0);
   if (!grid->source()) {
     countLabel->clear();
     return;
   }
-  const int ticked = static_cast<int>(grid->tickedItems().size());
   QString text = QStringLiteral("%1 compound%2").arg(grid->count()).arg(grid->count() == 1 ? "" : "s");
   if (ticked > 0) text += QStringLiteral(", %1 ticked").arg(ticked);
   countLabel->setText(text);
@@ -219,13 +232,30 @@ QStringList CellGridPane::suggestionsFor(const QString& prefix) const {
   return out;
 }
 
+std::vector<std::int32_t> CellGridPane::findCompounds(const QString& text) const {
+  std::vector<std::int32_t> found;
+  if (!m_session || text.isEmpty()) return found;
+  const results::IdIndex& ids = idIndex();
+  // Ids in ascending byte order: the one equal to the text, when there is one, comes first.
+  for (std::string_view id : ids.withPrefix(text.toStdString(), ids.size()))
+    for (const std::int32_t k : ids.find(id)) found.push_back(k);
+  return found;
+}
+
+void CellGridPane::focusFind() {
+  findEdit->setFocus(Qt::ShortcutFocusReason);
+  findEdit->selectAll();
+}
+
 void CellGridPane::findTyped(const QString& text) {
   m_suggestions->setStringList(suggestionsFor(text));
   if (m_suggestions->rowCount() > 0) m_completer->complete();
 }
 
 void CellGridPane::findChosen(const QString& text) {
-  // Only an id the table holds moves anything; anything else is left as typed.
-  if (!m_session || !m_session->isOpen() || idIndex().find(text.toStdString()).empty()) return;
-  emit idChosen(text);
+  // Only a text some ids begin with moves anything; anything else is left as typed.
+  if (!m_session || !m_session->isOpen() || idIndex().countWithPrefix(text.toStdString()) == 0) return;
+  emit findRequested(text);
 }
+
+}  // namespace app

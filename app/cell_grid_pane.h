@@ -19,13 +19,14 @@ class QLabel;
 class QLineEdit;
 class QStringListModel;
 class QToolButton;
-namespace app {
-class StructureSource;
-}
 namespace molview {
 class StructureGrid;
 struct DrawSettings;
 }  // namespace molview
+
+namespace app {
+
+class StructureSource;
 
 class CellGridPane : public QWidget {
   Q_OBJECT
@@ -38,7 +39,8 @@ public:
   QLineEdit* findEdit;
   QComboBox* sizeBox;  // thumbnail size: small, medium, large
   QLabel* countLabel;
-  QToolButton* exportButton;  // its menu: the cell, the ticked compounds, the wrong predictions
+  QToolButton* browseTickedButton;  // the ticked compounds as the selection
+  QToolButton* exportButton;  // its menu: the selection, the ticked compounds, the wrong predictions
   molview::StructureGrid* grid;
 
   // What an export takes.
@@ -61,12 +63,18 @@ public:
   const results::IdIndex& idIndex() const;
   // The ids the find box offers for the text typed.
   QStringList suggestionsFor(const QString& prefix) const;
+  // The compounds whose id text begins with text, by id (an exact match first); empty for none.
+  std::vector<std::int32_t> findCompounds(const QString& text) const;
+  // The find box focused with its text selected (Ctrl+F).
+  void focusFind();
 
 signals:
   // The user chose a compound of the selection shown: its position there.
   void positionChosen(int position);
-  // The user asked for an id in the find box that the table holds.
-  void idChosen(const QString& id);
+  // The user asked for the compounds whose ids begin with text; some do.
+  void findRequested(const QString& text);
+  // The user asked to browse the ticked compounds (indices into the table's compounds).
+  void tickedChosen(const std::vector<std::int32_t>& compounds);
   // The user asked to export compounds to a file.
   void exportRequested(CellGridPane::ExportChoice choice);
 
@@ -82,3 +90,5 @@ private:
   QCompleter* m_completer = nullptr;
   QStringListModel* m_suggestions = nullptr;
 };
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include "column_dialog.h"
 #include "quillmark_app.h"
 
+namespace app {
+
 namespace {
 QString displayName(const std::string& path) {
   return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
@@ -68,3 +70,5 @@ void ColumnChoice::chooseOnDemand() {
                                        : results::detectCsvRoles(header);
   if (choose(path, header, preset, {})) m_start();
 }
+
+}  // namespace app

@@ -15,6 +15,8 @@
 class QAction;
 class QWidget;
 
+namespace app {
+
 class ColumnChoice : public QObject {
   Q_OBJECT
 public:
@@ -49,3 +51,5 @@ private:
   std::function<void()> m_start;
   std::map<std::string, Choice> m_choices;
 };
+
+}  // namespace app

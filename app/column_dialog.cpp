@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace app {
+
 namespace {
 ColumnDialog::ExecHook& execHook() {
   static ColumnDialog::ExecHook hook;
@@ -193,3 +195,5 @@ results::CsvColumns csvColumnsOf(const std::vector<std::string>& header, const r
   }
   return c;
 }
+
+}  // namespace app

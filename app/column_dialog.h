@@ -17,6 +17,8 @@ class QPushButton;
 class QStringListModel;
 class QTableWidget;
 
+namespace app {
+
 class ColumnDialog : public QDialog {
   Q_OBJECT
 public:
@@ -67,3 +69,5 @@ private:
 // The choice as the reader takes it: a column by its name where that name finds it, else by
 // its number; a role without a column as an empty text, so that detection does not fill it.
 results::CsvColumns csvColumnsOf(const std::vector<std::string>& header, const results::CsvRoles& roles);
+
+}  // namespace app

@@ -4,6 +4,8 @@
 #include "read_errors.h"
 #include "structure_view.h"
 
+namespace app {
+
 CompoundSmiles::CompoundSmiles(const results::PredictionTable& table) : m_structures(table.smiles) {
   m_idTexts.reserve(table.compounds.size());
   for (std::size_t k = 0; k < table.compounds.size(); ++k) {
@@ -28,3 +30,5 @@ bool CompoundSmiles::show(molview::StructureView& view, std::int32_t id) {
   }
   return true;
 }
+
+}  // namespace app

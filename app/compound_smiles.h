@@ -14,6 +14,8 @@ namespace molview {
 class StructureView;
 }
 
+namespace app {
+
 class CompoundSmiles {
 public:
   explicit CompoundSmiles(const results::PredictionTable& table);
@@ -31,3 +33,5 @@ private:
   std::vector<std::string> m_idTexts;                         // per compound: the id as the table shows it
   molview::SmilesStructures m_structures;
 };
+
+}  // namespace app

@@ -12,6 +12,8 @@
 #include "display_names.h"
 #include "number_text.h"
 
+namespace app {
+
 namespace {
 const QString kHint = QStringLiteral("Click a class's column header to see its curves.");
 
@@ -118,3 +120,5 @@ void CurvesPane::clearCurves() {
 molview::CurvePlotView* CurvesPane::view(tools::CurveKind kind) const {
   return kind == tools::CurveKind::Roc ? m_roc : m_pr;
 }
+
+}  // namespace app

@@ -15,6 +15,8 @@ namespace molview {
 class CurvePlotView;
 }
 
+namespace app {
+
 class CurvesPane : public QWidget {
   Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
   std::vector<double> m_otherScores;
   std::vector<int> m_otherClass;
 };
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include "class_labels.h"
 
+namespace app {
+
 QString className(const results::PredictionTable& table, int cls) {
   const QString label = QString::fromStdString(results::classLabel(table, cls));
   return table.classLabels.empty() ? QStringLiteral("class ") + label : label;
@@ -23,3 +25,5 @@ QString windowTitleFor(const QString& tablePath, const results::AnalysisSession&
   return QFileInfo(tablePath).fileName() + dash + modelName(session.table(), session.currentModel()) + dash +
          QStringLiteral("Quillmark");
 }
+
+}  // namespace app

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+namespace app {
+
 namespace {
 void leftTriangle(QPainter& p, int tipX, int baseX) {
   p.drawPolygon(QPolygon({QPoint(tipX, 8), QPoint(baseX, 2), QPoint(baseX, 14)}));
@@ -41,3 +43,5 @@ QPixmap glyphPixmap(Glyph glyph) {
   }
   return pm;
 }
+
+}  // namespace app

@@ -3,7 +3,11 @@
 
 #include <QPixmap>
 
+namespace app {
+
 enum class Glyph { First, Previous, GoTo, Next, Last };
 
 // One black glyph on a transparent ground.
 QPixmap glyphPixmap(Glyph glyph);
+
+}  // namespace app

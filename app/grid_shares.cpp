@@ -5,17 +5,49 @@
 
 #include "matrix_grid.h"
 
-std::optional<double> cellShare(const results::AnalysisSession& session, GridView view, int experimental,
-                                int predicted) {
+namespace app {
+
+GridCounts GridCounts::ofSession(const results::AnalysisSession& session) {
+  GridCounts c;
+  if (!session.isOpen()) return c;
+  c.m_classes = session.classCount();
+  const int n = c.m_classes;
+  c.m_cells.resize(static_cast<std::size_t>(n * (n + 1)));
+  for (int e = 0; e < n; ++e)
+    for (int p = 0; p <= n; ++p) c.m_cells[static_cast<std::size_t>(e * (n + 1) + p)] = session.cellCount(e, p);
+  return c;
+}
+
+GridCounts GridCounts::ofCompounds(const results::AnalysisSession& session,
+                                   const std::vector<std::int32_t>& compounds) {
+  GridCounts c;
+  if (!session.isOpen()) return c;
+  c.m_classes = session.classCount();
+  const int n = c.m_classes;
+  c.m_cells.assign(static_cast<std::size_t>(n * (n + 1)), 0);
+  const auto model = static_cast<std::size_t>(session.currentModel());
+  for (const std::int32_t k : compounds) {
+    const results::Compound& compound = session.table().compounds[static_cast<std::size_t>(k)];
+    ++c.m_cells[static_cast<std::size_t>(compound.experimental * (n + 1) + compound.predicted[model])];
+  }
+  return c;
+}
+
+int GridCounts::at(int experimental, int predicted) const {
+  if (experimental < 0 || experimental >= m_classes || predicted < 0 || predicted > m_classes) return 0;
+  return m_cells[static_cast<std::size_t>(experimental * (m_classes + 1) + predicted)];
+}
+
+std::optional<double> cellShare(const GridCounts& counts, GridView view, int experimental, int predicted) {
   if (view == GridView::Counts) return std::nullopt;
-  const int n = session.classCount();
+  const int n = counts.classCount();
   long long whole = 0;
   if (view == GridView::ColumnShare)
-    for (int p = 0; p <= n; ++p) whole += session.cellCount(experimental, p);
+    for (int p = 0; p <= n; ++p) whole += counts.at(experimental, p);
   else
-    for (int e = 0; e < n; ++e) whole += session.cellCount(e, predicted);
+    for (int e = 0; e < n; ++e) whole += counts.at(e, predicted);
   if (whole == 0) return std::nullopt;
-  return static_cast<double>(session.cellCount(experimental, predicted)) / static_cast<double>(whole);
+  return static_cast<double>(counts.at(experimental, predicted)) / static_cast<double>(whole);
 }
 
 QString cellShareText(int count, std::optional<double> share) {
@@ -23,11 +55,11 @@ QString cellShareText(int count, std::optional<double> share) {
   return QStringLiteral("%1 (%2 %)").arg(count).arg(*share * 100, 0, 'f', 1);
 }
 
-void applyGridView(MatrixGrid* grid, const results::AnalysisSession& session, GridView view) {
-  const int n = session.classCount();
+void applyGridView(MatrixGrid* grid, const GridCounts& counts, GridView view) {
+  const int n = counts.classCount();
   for (int e = 0; e < n; ++e)
     for (int p = 0; p <= n; ++p)
-      grid->setCellText(e + 1, p + 1, cellShareText(session.cellCount(e, p), cellShare(session, view, e, p)));
+      grid->setCellText(e + 1, p + 1, cellShareText(counts.at(e, p), cellShare(counts, view, e, p)));
 }
 
 std::optional<GridView> shadingView(GridView view, bool scaled) {
@@ -45,3 +77,5 @@ QColor shareColor(double share, bool diagonal) {
   return QColor(mix(light.red(), dark.red()), mix(light.green(), dark.green()),
                 mix(light.blue(), dark.blue()));
 }
+
+}  // namespace app

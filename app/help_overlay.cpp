@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace app {
+
 const QList<HelpOverlay::KeyEntry>& HelpOverlay::keyEntries() {
   static const QList<KeyEntry> entries = {
       {{QKeySequence(Qt::CTRL | Qt::Key_O)}, {}, QStringLiteral("Choose a table")},
@@ -129,3 +131,5 @@ bool HelpOverlay::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
   return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace app

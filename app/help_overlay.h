@@ -9,6 +9,8 @@
 
 class QLabel;
 
+namespace app {
+
 class HelpOverlay : public QWidget {
   Q_OBJECT
 public:
@@ -40,3 +42,5 @@ protected:
 private:
   QLabel* m_card;
 };
+
+}  // namespace app

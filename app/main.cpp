@@ -3,10 +3,10 @@
 
 // quillmark [TABLE [SDFILE]]: with a table the window opens it (and the SD file) and starts.
 int main(int argc, char** argv) {
-  QuillmarkApp app(argc, argv);
-  MainWindow window;
+  app::QuillmarkApp application(argc, argv);
+  app::MainWindow window;
   window.restoreWindowState();
   window.show();
-  window.openFromCommandLine(app.arguments().mid(1));
-  return app.exec();
+  window.openFromCommandLine(application.arguments().mid(1));
+  return application.exec();
 }

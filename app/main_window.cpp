@@ -1,68 +1,78 @@
 #include "main_window.h"
 
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSignalBlocker>
+#include <QUrl>
+#include <algorithm>
 
-#include "cell_grid_pane.h"
-#include "class_labels.h"
+#include "anchor_layout.h"
+#include "browse_bar.h"
 #include "column_choice.h"
-#include "compound_smiles.h"
-#include "display_names.h"
+#include "compound_export.h"
+#include "compound_lists.h"
+#include "curve_view.h"
 #include "curves_pane.h"
-#include "glyphs.h"
+#include "display_names.h"
+#include "file_chooser.h"
+#include "help_overlay.h"
 #include "matrix_grid.h"
+#include "matrix_panel.h"
+#include "memo_panel.h"
+#include "model_bar.h"
 #include "model_comparison_view.h"
 #include "model_list.h"
-#include "paths.h"
+#include "pane_tabs.h"
 #include "quillmark_app.h"
+#include "save_file.h"
 #include "session_controller.h"
 #include "statistics_window.h"
+#include "structure_grid.h"
 #include "structure_source.h"
 #include "structure_view.h"
 #include "window_reports.h"
+#include "window_style.h"
+
+namespace app {
 
 namespace {
-const QString kStructurePlaceholder = QStringLiteral("Select an SDF file...");
-const QColor kNavy(0, 0, 128);
-const QColor kMaroon(128, 0, 0);
+// Of the room a larger window adds: the left column takes this share of the width (the memo
+// the rest), and the matrix, the model list and the structure viewer these shares of the height.
+// The matrix scales its cells into its room, so the panes below it take as much of the height.
+constexpr double kLeft = 0.6;
+constexpr double kMatrix = 0.4;
+constexpr double kModels = 0.15;
+constexpr double kPanes = 1.0 - kMatrix - kModels;
+// The left column's controls are 8 .. 430 wide; a button row spreads with the column.
+double spread(int x) { return kLeft * (x - 8) / 338.0; }
 
-// The named font where the system has it, else its Liberation twin.
-QFont namedFont(const QString& name, const QString& twin, int pixelSize, bool bold,
-                QFont::StyleHint hint = QFont::SansSerif) {
-  QFont f;
-  f.setFamilies({name, twin});
-  f.setStyleHint(hint);
-  if (pixelSize > 0) f.setPixelSize(pixelSize);
-  f.setBold(bold);
-  return f;
+// In a window taller by enough, the panes leave their top strip to the tabs of normal size.
+QRect belowPaneTabs(const QRect& placed, QSize size) {
+  const bool roomy = PaneTabs::roomyAt(size.height() - MainWindow::kDefaultSize.height());
+  return roomy ? placed.adjusted(0, PaneTabs::kRoomyHeight, 0, 0) : placed;
 }
-
-void setTextColor(QWidget* w, const QColor& c) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::WindowText, c);
-  pal.setColor(QPalette::ButtonText, c);
-  w->setPalette(pal);
-}
-
-void showEnabled(QWidget* w, bool on) {
-  w->setEnabled(on);
-  w->setVisible(on);
-}
-
-// Folders do not count as files: an empty or folder name means no file.
-bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+const Anchor kPaneAnchor{0, kMatrix + kModels, kLeft, kPanes, false, belowPaneTabs};
 
 std::string toPath(const QString& s) { return QFile::encodeName(s).toStdString(); }
 QString fromPath(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+
+MessageKind kindOf(molview::MessageKind kind) {
+  return kind == molview::MessageKind::Warning       ? MessageKind::Warning
+         : kind == molview::MessageKind::Information ? MessageKind::Information
+                                                     : MessageKind::Plain;
+}
 
 // The reader's message, and the file it read when the message does not name it.
 QString failedStartMessage(const std::exception& e, const QString& table) {
@@ -73,275 +83,275 @@ QString failedStartMessage(const std::exception& e, const QString& table) {
   return text;
 }
 
-QString notTableMessage(const QString& name) {
-  const QString lower = name.toLower();
-  if (lower.endsWith(QLatin1String(".sdf")) || lower.endsWith(QLatin1String(".sd")) ||
-      lower.endsWith(QLatin1String(".mol")))
-    return QStringLiteral("ERROR: File ") + name +
-           QStringLiteral(": this is a structure file: choose it in the structure box.");
-  return QStringLiteral("ERROR: File ") + name + QStringLiteral(" does not exist or is not of type TXT.");
-}
+// The viewer's size at the default window size: what a pane not yet shown is drawn at.
+constexpr QSize kPaneSize{422, 288};
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-  m_controller =
-      std::make_unique<app::SessionController>([](molview::MessageKind kind, const std::string& text) {
-        showMessage(QString::fromStdString(text), kind == molview::MessageKind::Warning ? MessageKind::Warning
-                                                  : kind == molview::MessageKind::Information
-                                                      ? MessageKind::Information
-                                                      : MessageKind::Plain);
-      });
+  m_controller = std::make_unique<SessionController>([](molview::MessageKind kind, const std::string& text) {
+    showMessage(QString::fromStdString(text), kindOf(kind));
+  });
   buildControls();
-  createStructureView();
-  buildExtras();
+  buildPanes();
   buildLayout();
-  connectSignals();
-  connectExtras();
-  buildCellGrid();
+  connectPanels();
+  connectKeys();
+  m_cellGrid = new CellGridPane(this);
+  m_cellGrid->setObjectName(QStringLiteral("cellGridPane"));
+  addPane(QStringLiteral("Cell"), m_cellGrid);
+  connect(m_cellGrid, &CellGridPane::positionChosen, this,
+          [this](int position) { runHandler([&] { m_controller->moveTo(position); }); });
+  connect(m_cellGrid, &CellGridPane::findRequested, this,
+          [this](const QString& text) { runHandler([&] { findCompounds(text); }); });
+  connect(m_cellGrid, &CellGridPane::tickedChosen, this, [this](const std::vector<std::int32_t>& compounds) {
+    runHandler([&] { m_controller->selectCompounds(QStringLiteral("Ticked"), compounds); });
+  });
+  connect(m_cellGrid, &CellGridPane::exportRequested, this,
+          [this](CellGridPane::ExportChoice choice) { runHandler([&] { askExport(choice); }); });
 }
 
 MainWindow::~MainWindow() {
   // The views go before the controller they follow.
-  m_controller->disconnect(this);
+  m_controller->disconnect();
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 const results::AnalysisSession& MainWindow::session() const { return m_controller->session(); }
 
+QTabBar* MainWindow::paneTabs() const { return m_paneTabs; }
+
+// ---- the controls --------------------------------------------------------------------------
+
 void MainWindow::buildControls() {
   setWindowTitle(baseWindowTitle());
   setGeometry(285, 52, 866, 720);
 
-  tableEdit = new QLineEdit(QStringLiteral("Select a data TXT file..."), this);
-  tableEdit->setGeometry(8, 8, 382, 25);
-  tableBrowseButton = new QPushButton(QStringLiteral("..."), this);
-  tableBrowseButton->setGeometry(396, 8, 34, 25);
-  structureEdit = new QLineEdit(kStructurePlaceholder, this);
-  structureEdit->setGeometry(8, 48, 382, 25);
-  structureBrowseButton = new QPushButton(QStringLiteral("..."), this);
-  structureBrowseButton->setGeometry(396, 48, 34, 25);
+  // Made in the order of the form, which is also their stacking order.
+  m_files = new FileChooser(this);
+  m_matrix = new MatrixPanel(*m_controller, this);
+  m_models = new ModelBar(*m_controller, this);
 
-  matrixPanel = new QFrame(this);
-  matrixPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  matrixPanel->setGeometry(8, 80, 422, 168);
-  matrixTitleLabel = new QLabel(QStringLiteral("Confusion Matrix"), matrixPanel);
-  matrixTitleLabel->setGeometry(71, 6, 135, 18);
-  matrixTitleLabel->setFont(
-      namedFont(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), 16, true));
-  setTextColor(matrixTitleLabel, kNavy);
-  experimentalLabel = new QLabel(QStringLiteral("Experimental (actual)"), matrixPanel);
-  experimentalLabel->setGeometry(137, 27, 128, 16);
-  predictedLabel = new QLabel(QStringLiteral("Predicted"), matrixPanel);
-  predictedLabel->setGeometry(7, 72, 58, 16);
-  for (QLabel* l : {experimentalLabel, predictedLabel}) {
-    l->setFont(namedFont(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), 13, false));
-    setTextColor(l, kNavy);
-  }
-  matrixGrid = new MatrixGrid(matrixPanel);
-  matrixGrid->setGeometry(72, 43, 304, 114);
-  matrixGrid->setFont(
-      namedFont(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), 11, false));
-  matrixGrid->setCellText(0, 0, QStringLiteral("v pred\\exp >"));
-  matrixGrid->setEnabled(false);
-  matrixPanel->hide();
+  m_structurePanel = new QFrame(this);
+  m_structurePanel->setObjectName(QStringLiteral("structurePanel"));
+  m_structurePanel->setGeometry(8, 293, 422, 288);
+  m_structurePanel->setAutoFillBackground(true);
+  QPalette pal = m_structurePanel->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  m_structurePanel->setPalette(pal);
 
-  previousModelButton = new QPushButton(QStringLiteral("Prev"), this);
-  previousModelButton->setGeometry(8, 256, 75, 25);
-  modelList = new ModelList(this);
-  modelList->setGeometry(91, 256, 159, 25);
-  modelList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  nextModelButton = new QPushButton(QStringLiteral("Next"), this);
-  nextModelButton->setGeometry(261, 256, 75, 25);
-  voteButton = new QPushButton(QStringLiteral("Vote!"), this);
-  voteButton->setGeometry(355, 256, 75, 25);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{previousModelButton, modelList, nextModelButton, voteButton})
-    showEnabled(w, false);
+  m_browse = new BrowseBar(*m_controller, this);
 
-  structurePanel = new QFrame(this);
-  structurePanel->setGeometry(8, 293, 422, 288);
-  structurePanel->setAutoFillBackground(true);
-  {
-    QPalette pal = structurePanel->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    structurePanel->setPalette(pal);
-  }
+  m_quit = new QPushButton(QStringLiteral("Quit"), this);
+  m_quit->setObjectName(QStringLiteral("quitButton"));
+  m_quit->setGeometry(8, 676, 167, 34);
+  m_quit->setFont(namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
+  setTextColor(m_quit, kMaroon);
 
-  recordLabel = new QLabel(QStringLiteral("Looking at Record:"), this);
-  recordLabel->setFont(namedFont(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), 12, false));
-  setTextColor(recordLabel, Qt::black);
-  recordLabel->setGeometry(8, 589, 104, 15);
-  showEnabled(recordLabel, false);
+  m_start = new QPushButton(QStringLiteral("Start"), this);
+  m_start->setObjectName(QStringLiteral("startButton"));
+  m_start->setGeometry(261, 676, 169, 34);
+  m_start->setFont(namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
+  setTextColor(m_start, kNavy);
+  m_start->setDefault(true);
+  m_start->hide();
 
-  goToEdit = new QLineEdit(this);
-  goToEdit->setGeometry(176, 621, 84, 25);
-  goToEdit->setFont(namedFont(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), 13, false));
-  goToEdit->setInputMask(QStringLiteral("000000; "));
-  goToEdit->setText(QStringLiteral("1"));
-  goToEdit->setToolTip(QStringLiteral("Go to Record"));
-  showEnabled(goToEdit, false);
+  m_memo = new MemoPanel(this);
 
-  // Only the glyph buttons and the jump box show hints; nothing else has a tool tip.
-  struct GlyphButton {
-    QPushButton*& button;
-    Glyph glyph;
-    const char* hint;
-    int x, y;
-  };
-  const GlyphButton glyphButtons[] = {
-      {firstButton, Glyph::First, "First Mol", 8, 629},
-      {previousButton, Glyph::Previous, "Previous Mol", 91, 629},
-      {goToButton, Glyph::GoTo, "Go to Record", 176, 645},
-      {nextButton, Glyph::Next, "Next Mol", 261, 629},
-      {lastButton, Glyph::Last, "Last Mol", 346, 629},
-  };
-  for (const GlyphButton& g : glyphButtons) {
-    g.button = new QPushButton(this);
-    g.button->setGeometry(g.x, g.y, 84, 24);
-    g.button->setIcon(QIcon(glyphPixmap(g.glyph)));
-    g.button->setIconSize(QSize(16, 16));
-    g.button->setToolTip(QString::fromLatin1(g.hint));
-    showEnabled(g.button, false);
-  }
-
-  quitButton = new QPushButton(QStringLiteral("Quit"), this);
-  quitButton->setGeometry(8, 676, 167, 34);
-  quitButton->setFont(
-      namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
-  setTextColor(quitButton, kMaroon);
-
-  startButton = new QPushButton(QStringLiteral("Start"), this);
-  startButton->setGeometry(261, 676, 169, 34);
-  startButton->setFont(
-      namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
-  setTextColor(startButton, kNavy);
-  startButton->setDefault(true);
-  startButton->hide();
-
-  memo = new QPlainTextEdit(this);
-  memo->setGeometry(446, 8, 373, 661);
-  QFont mono = namedFont(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), 11, false,
-                         QFont::TypeWriter);
-  mono.setFixedPitch(true);
-  memo->setFont(mono);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  // Tab moves on along the tab order; a tab character would break the report's columns.
-  memo->setTabChangesFocus(true);
-  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setPlainText(bannerLines().join(QLatin1Char('\n')));
-
-  clearMemoButton = new QPushButton(QStringLiteral("Clear Memo"), this);
-  clearMemoButton->setGeometry(657, 676, 162, 34);
-  QFont clearFont =
-      namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 0, true);
-  clearFont.setPointSizeF(font().pointSizeF());
-  clearMemoButton->setFont(clearFont);
-
-  tableDialog.setTitle(QStringLiteral("Select TXT or SDF file"));
-  tableDialog.setDefaultSuffix(QStringLiteral(".txt"));
-  tableDialog.setFilter(QStringLiteral(
-      "txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|CSV/TSV tables (*.csv *.tsv "
-      "*.tab)|*.csv;*.tsv;*.tab|All|*"));
-  structureDialog.setTitle(QStringLiteral("Select TXT or SDF file"));
-  structureDialog.setDefaultSuffix(QStringLiteral(".txt"));
-  structureDialog.setFilter(QStringLiteral("SDF Files (*.sdf)|*.sdf;*.SDF|All|*"));
-
-  const std::initializer_list<QWidget*> order = {matrixGrid,
-                                                 startButton,
-                                                 firstButton,
-                                                 previousButton,
-                                                 goToButton,
-                                                 nextButton,
-                                                 lastButton,
-                                                 memo,
-                                                 goToEdit,
-                                                 tableEdit,
-                                                 tableBrowseButton,
-                                                 quitButton,
-                                                 clearMemoButton,
-                                                 structureEdit,
-                                                 structureBrowseButton,
-                                                 modelList,
-                                                 previousModelButton,
-                                                 nextModelButton,
-                                                 voteButton};
-  QWidget* prev = nullptr;
-  for (QWidget* w : order) {
-    if (prev) setTabOrder(prev, w);
-    prev = w;
-  }
-
-  const std::pair<QWidget*, const char*> roles[] = {
-      {tableEdit, "tableEdit"},
-      {tableBrowseButton, "tableBrowseButton"},
-      {structureEdit, "structureEdit"},
-      {structureBrowseButton, "structureBrowseButton"},
-      {matrixPanel, "matrixPanel"},
-      {matrixTitleLabel, "matrixTitleLabel"},
-      {experimentalLabel, "experimentalLabel"},
-      {predictedLabel, "predictedLabel"},
-      {matrixGrid, "matrixGrid"},
-      {previousModelButton, "previousModelButton"},
-      {modelList, "modelList"},
-      {nextModelButton, "nextModelButton"},
-      {voteButton, "voteButton"},
-      {structurePanel, "structurePanel"},
-      {recordLabel, "recordLabel"},
-      {goToEdit, "goToEdit"},
-      {firstButton, "firstButton"},
-      {previousButton, "previousButton"},
-      {goToButton, "goToButton"},
-      {nextButton, "nextButton"},
-      {lastButton, "lastButton"},
-      {quitButton, "quitButton"},
-      {startButton, "startButton"},
-      {memo, "memo"},
-      {clearMemoButton, "clearMemoButton"},
-  };
-  for (const auto& [widget, role] : roles) widget->setObjectName(QLatin1String(role));
-  tableEdit->setFocus();
+  orderTabs();
+  m_files->tableEdit()->setFocus();
 }
 
-void MainWindow::connectSignals() {
-  const std::pair<QPushButton*, void (MainWindow::*)()> clicks[] = {
-      {tableBrowseButton, &MainWindow::tableBrowseClicked},
-      {structureBrowseButton, &MainWindow::structureBrowseClicked},
-      {startButton, &MainWindow::startClicked},
-      {quitButton, &MainWindow::quitClicked},
-      {clearMemoButton, &MainWindow::clearMemoClicked},
-      {firstButton, &MainWindow::firstClicked},
-      {previousButton, &MainWindow::previousClicked},
-      {nextButton, &MainWindow::nextClicked},
-      {lastButton, &MainWindow::lastClicked},
-      {goToButton, &MainWindow::goToClicked},
-      {previousModelButton, &MainWindow::previousModelClicked},
-      {nextModelButton, &MainWindow::nextModelClicked},
-      {voteButton, &MainWindow::voteClicked},
-  };
-  for (const auto& [button, handler] : clicks) {
-    connect(button, &QPushButton::clicked, this,
-            [this, handler = handler] { runHandler([&] { (this->*handler)(); }); });
-    if (button != startButton) button->installEventFilter(this);
+void MainWindow::orderTabs() {
+  const std::initializer_list<QWidget*> order = {m_matrix->grid(),
+                                                 m_start,
+                                                 m_browse->firstButton(),
+                                                 m_browse->previousButton(),
+                                                 m_browse->goToButton(),
+                                                 m_browse->nextButton(),
+                                                 m_browse->lastButton(),
+                                                 m_memo->memo(),
+                                                 m_browse->goToEdit(),
+                                                 m_files->tableEdit(),
+                                                 m_files->tableBrowseButton(),
+                                                 m_quit,
+                                                 m_memo->clearButton(),
+                                                 m_files->structureEdit(),
+                                                 m_files->structureBrowseButton(),
+                                                 m_models->list(),
+                                                 m_models->previousButton(),
+                                                 m_models->nextButton(),
+                                                 m_models->voteButton()};
+  QWidget* prev = nullptr;
+  for (QWidget* w : order) {
+    if (prev) QWidget::setTabOrder(prev, w);
+    prev = w;
   }
-  matrixGrid->setCellStyler([this](int column, int row, const QRect& rect, GridCellCanvas& canvas) {
-    styleMatrixCell(column, row, rect, canvas);
+}
+
+void MainWindow::buildPanes() {
+  // The viewer: a sibling of structurePanel on the window, laid exactly over it.
+  m_structureView = new molview::StructureView(this);
+  m_structureView->setObjectName(QStringLiteral("structureView"));
+  m_structureView->setGeometry(m_structurePanel->geometry());
+  m_structureView->raise();
+  m_structureView->setBondSpacing(3);
+  m_structureView->setWedgeWidth(2);
+  m_structureView->setMessageSink(
+      [](molview::MessageKind kind, const QString& text) { showMessage(text, kindOf(kind)); });
+
+  m_curves = new CurvesPane(this);
+  m_curves->setObjectName(QStringLiteral("curvesPane"));
+  m_curves->setGeometry(m_structurePanel->geometry());
+  m_curves->hide();
+  m_curves->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  // The tabs sit in the free strip under the record line, right-aligned with the viewer.
+  m_paneTabs = new PaneTabs(this);
+  m_paneTabs->setObjectName(QStringLiteral("paneTabs"));
+  m_panes.append({m_structurePanel, m_structureView});
+  m_paneTabs->addTab(QStringLiteral("Structure"));
+  m_panes.append({m_curves});
+  m_paneTabs->addTab(QStringLiteral("Curves"));
+  m_paneTabs->setGeometry(270, 604, 160, PaneTabs::kCompactHeight);
+
+  setAcceptDrops(true);
+}
+
+void MainWindow::buildLayout() {
+  m_layout = new AnchorLayout(this, kDefaultSize);
+  struct Place {
+    QWidget* widget;
+    Anchor anchor;
+  };
+  // Roomy, the tabs stand on the panes' top edge at their left, as wide as they need.
+  const auto tabsPlace = [this](const QRect& placed, QSize size) {
+    m_paneTabs->setRoomy(PaneTabs::roomyAt(size.height() - kDefaultSize.height()));
+    if (!m_paneTabs->isRoomy()) return placed;
+    const QRect pane = m_layout->placeFor(m_structurePanel, size);
+    return QRect(pane.left(), pane.top() - PaneTabs::kRoomyHeight,
+                 std::min(pane.width(), m_paneTabs->sizeHint().width()), PaneTabs::kRoomyHeight);
+  };
+  const BrowseBar& b = *m_browse;
+  const Place places[] = {
+      {m_files->tableEdit(), {0, 0, kLeft, 0}},
+      {m_files->tableBrowseButton(), {kLeft, 0, 0, 0}},
+      {m_files->structureEdit(), {0, 0, kLeft, 0}},
+      {m_files->structureBrowseButton(), {kLeft, 0, 0, 0}},
+      {m_matrix, {0, 0, kLeft, kMatrix}},
+      {m_models->previousButton(), {0, kMatrix, 0, 0}},
+      {m_models->list(), {0, kMatrix, kLeft - spread(261) + spread(91), kModels}},
+      {m_models->nextButton(), {spread(261), kMatrix, 0, 0}},
+      {m_models->voteButton(), {kLeft, kMatrix, 0, 0}},
+      {m_structurePanel, kPaneAnchor},
+      {m_structureView, kPaneAnchor},
+      {m_curves, kPaneAnchor},
+      {b.recordLabel(), {0, 1, 0, 0, true}},
+      {m_paneTabs, {kLeft, 1, 0, 0, false, tabsPlace}},
+      {b.goToEdit(), {spread(176), 1, 0, 0}},
+      {b.firstButton(), {spread(8), 1, 0, 0}},
+      {b.previousButton(), {spread(91), 1, 0, 0}},
+      {b.goToButton(), {spread(176), 1, 0, 0}},
+      {b.nextButton(), {spread(261), 1, 0, 0}},
+      {b.lastButton(), {spread(346), 1, 0, 0}},
+      {m_quit, {0, 1, 0, 0}},
+      {m_start, {kLeft, 1, 0, 0}},
+      {m_memo->memo(), {kLeft, 0, 1 - kLeft, 1}},
+      {m_memo->clearButton(), {1, 1, 0, 0}},
+  };
+  for (const Place& p : places) m_layout->addAnchored(p.widget, p.widget->geometry(), p.anchor);
+  fitPaneTabs();
+  setGeometry(QRect(pos(), kDefaultSize));
+}
+
+void MainWindow::fitPaneTabs() {
+  // As wide as its tabs, right-aligned with the viewer, never wider than the left column.
+  const int width = std::min(422, m_paneTabs->compactSizeHint().width());
+  m_layout->setBaseRect(m_paneTabs, QRect(430 - width, 604, width, PaneTabs::kCompactHeight));
+  m_paneTabs->setGeometry(m_layout->placeFor(m_paneTabs, size()));
+}
+
+void MainWindow::addPane(const QString& title, QWidget* pane) {
+  pane->setParent(this);
+  // Given the viewer's place at the default size; the layout moves it to the viewer's place now.
+  m_layout->addAnchored(pane, m_layout->placeFor(m_structurePanel, kDefaultSize), kPaneAnchor);
+  pane->setGeometry(m_layout->placeFor(pane, size()));
+  pane->hide();
+  m_panes.append({pane});
+  m_paneTabs->addTab(title);
+  fitPaneTabs();
+}
+
+void MainWindow::showPane(int index) {
+  for (int i = 0; i < m_panes.size(); ++i)
+    if (i != index)
+      for (QWidget* w : m_panes[i]) w->hide();
+  if (index >= 0 && index < m_panes.size())
+    for (QWidget* w : m_panes[index]) {
+      w->show();
+      w->raise();
+    }
+}
+
+// ---- wiring -----------------------------------------------------------------------------------
+
+void MainWindow::connectPanels() {
+  connect(m_start, &QPushButton::clicked, this, [this] { runHandler([&] { start(); }); });
+  connect(m_quit, &QPushButton::clicked, this, [this] { close(); });
+  // A focused button takes Return itself (eventFilter); Start is the default button.
+  for (QPushButton* b : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+    if (b != m_start) b->installEventFilter(this);
+
+  connect(m_files, &FileChooser::tableAccepted, this, [this] { showEnabled(m_start, true); });
+  connect(m_files, &FileChooser::startRequested, this, [this] { start(); });
+  connect(m_matrix, &MatrixPanel::classClicked, this, [this](int cls) { classClicked(cls); });
+  connect(m_matrix, &MatrixPanel::cellClicked, this, [this](int experimental, int predicted) {
+    if (m_controller->selectCell(experimental, predicted)) m_matrix->highlightSelectedCell();
   });
-  connect(matrixGrid, &MatrixGrid::mousePressed, this, [this](Qt::MouseButton button, const QPoint& pos) {
-    runHandler([&] { onMatrixMouseDown(button, pos); });
+  connect(m_matrix, &MatrixPanel::menuRequested, this, [this](QMenu* menu) { addGridMenu(menu); });
+  connect(m_browse, &BrowseBar::wentTo, this, [this] { m_matrix->highlightSelectedCell(); });
+  connect(m_models, &ModelBar::voteRequested, this, [this](const std::vector<bool>& ticked) {
+    MemoSink sink = m_memo->sink();
+    m_controller->vote(ticked, sink);
   });
-  connect(modelList, &ModelList::modelChosen, this,
-          [this](int row) { runHandler([&] { onModelChosen(row); }); });
-  const app::SessionController* c = m_controller.get();
-  connect(c, &app::SessionController::tableClosed, this, [this] { clearViews(); });
-  connect(c, &app::SessionController::tableOpened, this, [this] { tableOpened(); });
-  connect(c, &app::SessionController::modelChanged, this, [this] { showSwitchedModel(); });
-  connect(c, &app::SessionController::selectionChanged, this, [this] { selectionChanged(); });
-  connect(c, &app::SessionController::currentCompoundChanged, this, [this] { showCurrentCompound(); });
-  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
-          [this] { runHandler([&] { showStatistics(); }); });
-  m_columnChoice = new ColumnChoice(
-      this, [this] { return toPath(tableDialog.fileName()); }, [this] { startClicked(); });
+  connect(m_paneTabs, &QTabBar::currentChanged, this, [this](int i) { showPane(i); });
+  connect(m_curves, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { runHandler([&] { showCurvesMenu(p); }); });
+
+  const SessionController* c = m_controller.get();
+  connect(c, &SessionController::tableClosed, this, [this] { tableClosed(); });
+  connect(c, &SessionController::tableOpened, this, [this] { tableOpened(); });
+  connect(c, &SessionController::modelChanged, this, [this] { modelChanged(); });
+  connect(c, &SessionController::selectionChanged, this, [this] { selectionChanged(); });
+  connect(c, &SessionController::currentCompoundChanged, this, [this] { showCurrentCompound(); });
+}
+
+void MainWindow::connectKeys() {
+  BrowseBar* b = m_browse;
+  ModelBar* m = m_models;
+  const auto run = [](std::function<void()> f) { return [f = std::move(f)] { runHandler(f); }; };
+  const std::pair<QKeySequence, std::function<void()>> keys[] = {
+      {QKeySequence(Qt::Key_Left), run([b] { b->previous(); })},
+      {QKeySequence(Qt::Key_Right), run([b] { b->next(); })},
+      {QKeySequence(Qt::Key_Home), run([b] { b->first(); })},
+      {QKeySequence(Qt::Key_End), run([b] { b->last(); })},
+      {QKeySequence(Qt::Key_PageUp), run([m] { m->previous(); })},
+      {QKeySequence(Qt::Key_PageDown), run([m] { m->next(); })},
+      {QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_files->tableBrowseButton()->click(); }},
+      {QKeySequence(Qt::Key_F5),
+       [this] {
+         if (m_start->isEnabled() && m_start->isVisibleTo(this)) m_start->click();
+       }},
+      {QKeySequence(Qt::Key_F1), [this] { HelpOverlay::toggle(this); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_G), [b] { b->focusGoTo(); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_T), run([this] { showStatistics(); })},
+      {QKeySequence(Qt::CTRL | Qt::Key_F),
+       [this] {
+         m_paneTabs->setCurrentIndex(m_panes.indexOf(QList<QWidget*>{m_cellGrid}));
+         m_cellGrid->focusFind();
+       }},
+  };
+  for (const auto& [sequence, action] : keys)
+    connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -349,7 +359,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // default button.
   // A held key's repeats are swallowed: the Return that closes a file dialog goes on repeating
   // at its button, which would open the dialog again and again while the key is down.
-  if (event->type() == QEvent::KeyPress && watched != startButton) {
+  if (event->type() == QEvent::KeyPress && watched != m_start) {
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
     const int key = keyEvent->key();
     auto* button = qobject_cast<QPushButton*>(watched);
@@ -362,288 +372,243 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* e) {
-  // startButton is the default button: Return reaches the window when the focused control does
-  // not take it (the memo and the other buttons do), and starts the run only while the button
-  // is there.
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && startButton->isVisibleTo(this) &&
-      startButton->isEnabled()) {
-    startButton->click();
+  // Start is the default button: Return reaches the window when the focused control does not
+  // take it (the memo and the other buttons do), and starts the run only while Start is there.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && m_start->isVisibleTo(this) &&
+      m_start->isEnabled()) {
+    m_start->click();
     return;
   }
   QWidget::keyPressEvent(e);
 }
 
-// ---- file rows, Start, Quit, Clear Memo ------------------------------------------------------
-
-void MainWindow::tableBrowseClicked() {
-  if (tableDialog.exec(this)) tableEdit->setText(tableDialog.fileName());
-  // Cancelling checks the last file chosen again.
-  tableChosen();
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls())
+    for (const QUrl& url : e->mimeData()->urls())
+      if (url.isLocalFile()) {
+        e->acceptProposedAction();
+        return;
+      }
 }
 
-void MainWindow::tableChosen() {
-  const QString name = tableDialog.fileName();
-  if (isFile(name) && results::tableFormatOf(toPath(name)))
-    showEnabled(startButton, true);
-  else
-    showMessage(notTableMessage(name));
+void MainWindow::dropEvent(QDropEvent* e) {
+  runHandler([&] { m_files->chooseDropped(e->mimeData()->urls()); });
+  e->acceptProposedAction();
 }
 
-void MainWindow::structureBrowseClicked() {
-  if (structureDialog.exec(this)) structureEdit->setText(structureDialog.fileName());
-  const QString name = structureDialog.fileName();
-  if (!isFile(name))
-    showMessage(QStringLiteral("Warning: File ") + name + QStringLiteral(" does not exist."));
+void MainWindow::restoreWindowState() { FileChooser::restoreGeometry(this); }
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  FileChooser::saveGeometry(this);
+  QWidget::closeEvent(e);
 }
 
-void MainWindow::startClicked() {
-  const QString name = tableDialog.fileName();
-  // The placeholder leaves the choice to the table; anything typed, even nothing, wins.
-  std::optional<std::string> structureChoice;
-  if (structureEdit->text() != kStructurePlaceholder) structureChoice = toPath(structureEdit->text());
-  MemoSink sink(memo);
+// ---- Start and the table ------------------------------------------------------------------------
+
+void MainWindow::openFromCommandLine(const QStringList& args) {
+  if (args.isEmpty()) return;
+  runHandler([&] {
+    if (!m_files->chooseTable(args[0])) return;
+    if (args.size() > 1) m_files->chooseStructures(args[1]);
+    m_start->click();
+  });
+}
+
+void MainWindow::start() {
+  const QString name = m_files->tablePath();
+  const std::optional<std::string> structureChoice = m_files->structureChoice();
+  MemoSink sink = m_memo->sink();
   bool started = false;
   try {
     started = m_controller->start([&](results::AnalysisSession& session) {
-      return m_columnChoice->start(session, toPath(name), results::tableFormatOf(toPath(name)),
-                                   structureChoice, sink);
+      return m_files->columnChoice().start(session, toPath(name), results::tableFormatOf(toPath(name)),
+                                           structureChoice, sink);
     });
   } catch (const std::exception& e) {
     showMessage(failedStartMessage(e, name));
     return;
   }
   if (!started) {
-    showMessage(notTableMessage(name));
+    showMessage(FileChooser::notTableMessage(name));
     return;
   }
   if (!structureChoice && !session().structureFile().empty())
-    structureEdit->setText(fromPath(session().structureFile()));
-  rememberTable(name);
+    m_files->showStructureFile(fromPath(session().structureFile()));
+  m_files->rememberTable(name);
   setWindowFilePath(name);
   setWindowTitle(windowTitleFor(name, session()));
-  showEnabled(startButton, false);
+  showEnabled(m_start, false);
 }
 
 void MainWindow::tableOpened() {
-  const results::AnalysisSession& s = session();
-  modelList->show();
-  if (s.modelCount() > 1) {
-    for (QWidget* w : {nextModelButton, previousModelButton, voteButton}) showEnabled(w, true);
-    modelList->setEnabled(true);
-  }
-  loadGrid(matrixGrid, s);
-  applyGridView(matrixGrid, s, m_gridView);
-  matrixGrid->fitToContents();
-  matrixGrid->setEnabled(true);
   refreshCurves();
-  // Id texts of a CSV/TSV table need more than digits.
-  goToEdit->setInputMask(s.table().ids.empty() ? QStringLiteral("000000; ") : QString());
-  {
-    const QSignalBlocker block(modelList);
-    loadModelList(modelList, s.modelCount(), s.table().modelNames);
-    modelList->setCurrentRow(s.currentModel());
-  }
-  if (const auto& structures = m_controller->structures()) {
-    if (!structures->pairing().warning.empty()) MemoSink(memo).add("Warning: " + structures->pairing().warning);
-    for (QWidget* w : browseControls()) showEnabled(w, true);
-    matrixPanel->show();
-    showEnabled(recordLabel, true);
-  }
+  if (const auto& structures = m_controller->structures())
+    if (!structures->pairing().warning.empty()) m_memo->add("Warning: " + structures->pairing().warning);
   refreshStatistics(true);
-  cellGridPane->showSession(s, m_controller->structures(), structureView->file().settings(), true);
+  m_cellGrid->showSession(session(), m_controller->structures(), m_structureView->file().settings(), true);
 }
 
-std::array<QWidget*, 6> MainWindow::browseControls() const {
-  return {firstButton, previousButton, nextButton, lastButton, goToButton, goToEdit};
-}
-
-void MainWindow::clearViews() {
-  clearGrid();
-  cellGridPane->clear();
-  {
-    const QSignalBlocker block(modelList);
-    modelList->clear();
-  }
-  recordLabel->setText(QString());
-  showEnabled(recordLabel, false);
-  for (QWidget* w : browseControls()) showEnabled(w, false);
-  matrixPanel->hide();
-  structureView->showRecord(0);
+void MainWindow::tableClosed() {
+  m_cellGrid->clear();
+  m_structureView->showRecord(0);
   m_curveClass = -1;
-  curvesPane->clearCurves();
+  m_curves->clearCurves();
   refreshStatistics(true);
   setWindowTitle(baseWindowTitle());
 }
 
-void MainWindow::quitClicked() { close(); }
-
-void MainWindow::clearMemoClicked() { memo->clear(); }
-
-// ---- the grid ---------------------------------------------------------------------------------
-
-void MainWindow::clearGrid() {
-  matrixGrid->setGridSize(4, 4);
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r)
-      if (c != 0 || r != 0) matrixGrid->setCellText(c, r, QString());
-  m_highlightedCell = {};
+void MainWindow::modelChanged() {
+  m_memo->restart();
+  refreshCurves();
+  MemoSink sink = m_memo->sink();
+  session().reportMatrix(sink);
+  refreshStatistics(false);
+  m_cellGrid->showSession(session(), m_controller->structures(), m_structureView->file().settings(), false);
+  setWindowTitle(windowTitleFor(windowFilePath(), session()));
 }
 
-void MainWindow::styleMatrixCell(int column, int row, const QRect& rect, GridCellCanvas& canvas) {
-  const int rows = matrixGrid->rowCount();
-  const int columns = matrixGrid->columnCount();
-  // Count cells lie between the label column and row and the totals, "No Pred" included.
-  const bool countCell = column >= 1 && column <= columns - 2 && row >= 1 && row <= rows - 2;
-  if (countCell && column == m_highlightedCell.experimental + 1 && row == m_highlightedCell.predicted + 1) {
-    canvas.fillRect(rect, Qt::white);
-    canvas.fontColor = QColor(255, 0, 0);
-    canvas.bold = true;
-  } else if (const auto shading = shadingView(m_gridView, matrixGrid->isScaled());
-             countCell && shading && session().isOpen()) {
-    // Shaded by share; the diagonal also gets a dark frame, so it stands out without colour.
-    const auto share = cellShare(session(), *shading, column - 1, row - 1);
-    const bool diagonal = column == row;
-    if (share) {
-      canvas.fillRect(rect, shareColor(*share, diagonal));
-      if (*share > 0.55) canvas.fontColor = Qt::white;
-    }
-    if (diagonal) {
-      canvas.painter->setPen(QPen(QColor(0x08, 0x30, 0x6b), 2));
-      canvas.painter->drawRect(rect.adjusted(1, 1, -1, -1));
-    }
-  }
-  // Totals stay blue even when selected.
-  if ((row == rows - 1 && column >= 1 && column <= columns - 1) ||
-      (column == columns - 1 && row >= 1 && row <= rows - 1)) {
-    canvas.fillRect(rect, matrixGrid->totalsColor());
-    canvas.fontColor = Qt::white;
-    canvas.bold = true;
-  }
-}
-
-void MainWindow::onMatrixMouseDown(Qt::MouseButton button, const QPoint& pos) {
-  const GridCell cell = matrixGrid->cellAt(pos);
-  // Columns 1..n are the experimental classes; row 0 heads them, rows 1..n+1 are their cells.
-  const int n = session().classCount();
-  if (button == Qt::LeftButton && session().isOpen() && cell.column >= 1 && cell.column <= n) {
-    if (cell.row == 0) {
-      m_curveClass = cell.column - 1;
-      refreshCurves();
-      MemoSink sink(memo);
-      m_controller->reportClass(cell.column - 1, sink);
-    } else if (cell.row >= 1 && cell.row <= n + 1 &&
-               m_controller->selectCell(cell.column - 1, cell.row - 1)) {
-      m_highlightedCell = session().currentCell();
-    }
-  }
-  matrixGrid->repaintCells();
-}
-
-// ---- the selection and browsing ----------------------------------------------------------------
+// ---- the selection ----------------------------------------------------------------------------
 
 void MainWindow::selectionChanged() {
-  // Only a cell the user picked is drawn red; a set from another view has none.
-  if (m_controller->origin() != app::SessionController::Origin::MatrixCell && m_highlightedCell.valid()) {
-    m_highlightedCell = {};
-    matrixGrid->repaintCells();
-  }
   if (m_statisticsWindow && !m_selectingFromComparison) m_statisticsWindow->comparisonView->clearBrowsed();
-  cellGridPane->showSelection(m_controller->selection());
+  m_cellGrid->showSelection(m_controller->selection());
 }
 
 void MainWindow::showCurrentCompound() {
   const results::CompoundSelection& selection = m_controller->selection();
-  const std::int32_t compound = m_controller->currentCompound();
-  if (compound < 0) return;
-  showStructure(m_controller->currentId());
-  if (m_controller->origin() == app::SessionController::Origin::MatrixCell)
-    recordLabel->setText(recordLine(session()));
+  if (m_controller->currentCompound() < 0) return;
+  // Only the open table's own structures ever show.
+  if (const auto& structures = m_controller->structures())
+    structures->show(*m_structureView, m_controller->currentId());
   else
-    recordLabel->setText(listRecordLine(session(), compound, selection.position(), selection.size(),
-                                        m_controller->selectionName()));
-  recordLabel->adjustSize();
-  // Go to keeps the number as typed.
-  if (!m_keepGoToText)
-    goToEdit->setText(
-        QString::fromStdString(results::idText(session().table(), static_cast<std::size_t>(compound))));
-  cellGridPane->followCursor(selection.position());
+    m_structureView->showRecord(0);
+  m_cellGrid->followCursor(selection.position());
   if (m_statisticsWindow)
     m_statisticsWindow->comparisonView->showBrowsed(selection.position(), selection.size(),
                                                     m_controller->currentId());
 }
 
-void MainWindow::firstClicked() { m_controller->first(); }
-void MainWindow::previousClicked() { m_controller->previous(); }
-void MainWindow::nextClicked() { m_controller->next(); }
-void MainWindow::lastClicked() { m_controller->last(); }
-
-void MainWindow::goToClicked() {
-  // An id text of the table, or else a record number; the highlight follows the compound's cell.
-  m_keepGoToText = true;
-  const bool found = m_controller->goToCompound(std::string_view(goToEdit->text().trimmed().toStdString()));
-  m_keepGoToText = false;
-  if (!found) return;
-  m_highlightedCell = session().currentCell();
-  matrixGrid->repaintCells();
+void MainWindow::findCompounds(const QString& text) {
+  // A list named by what was typed; the compound named exactly, if any, is its first.
+  m_controller->selectCompounds(QStringLiteral("Find \"%1\"").arg(text), m_cellGrid->findCompounds(text));
 }
 
-// ---- models and vote --------------------------------------------------------------------------
+// ---- curves -------------------------------------------------------------------------------------
 
-void MainWindow::onModelChosen(int row) { m_controller->selectModel(row); }
-void MainWindow::previousModelClicked() { m_controller->selectModel(session().currentModel() - 1); }
-void MainWindow::nextModelClicked() { m_controller->selectModel(session().currentModel() + 1); }
-
-void MainWindow::showSwitchedModel() {
-  memo->clear();
-  writeBanner(memo);
-  clearGrid();
-  loadGrid(matrixGrid, session());
-  applyGridView(matrixGrid, session(), m_gridView);
-  matrixGrid->fitToContents();
+void MainWindow::classClicked(int cls) {
+  m_curveClass = cls;
   refreshCurves();
-  MemoSink sink(memo);
-  session().reportMatrix(sink);
-  modelList->setCurrentRow(session().currentModel());
-  refreshStatistics(false);
-  cellGridPane->showSession(session(), m_controller->structures(), structureView->file().settings(), false);
-  setWindowTitle(windowTitleFor(windowFilePath(), session()));
+  MemoSink sink = m_memo->sink();
+  m_controller->reportClass(cls, sink);
 }
 
-void MainWindow::voteClicked() {
-  if (!session().isOpen()) return;
-  std::vector<bool> ticked;
-  for (int i = 0; i < modelList->count(); ++i)
-    ticked.push_back(modelList->item(i)->checkState() == Qt::Checked);
-  MemoSink sink(memo);
-  m_controller->vote(ticked, sink);
-}
-
-// ---- the structure viewer: every use of its widget ---------------------------------------------
-
-void MainWindow::createStructureView() {
-  // A sibling of structurePanel on the window, laid exactly over it.
-  structureView = new molview::StructureView(this);
-  structureView->setObjectName(QStringLiteral("structureView"));
-  structureView->setGeometry(structurePanel->geometry());
-  structureView->raise();
-  structureView->setBondSpacing(3);
-  structureView->setWedgeWidth(2);
-  structureView->setMessageSink([](molview::MessageKind kind, const QString& text) {
-    showMessage(text, kind == molview::MessageKind::Warning       ? MessageKind::Warning
-                      : kind == molview::MessageKind::Information ? MessageKind::Information
-                                                                  : MessageKind::Plain);
-  });
-}
-
-void MainWindow::showStructure(int id) {
-  // Only the open table's own structures ever show.
-  if (const auto& structures = m_controller->structures())
-    structures->show(*structureView, id);
+void MainWindow::refreshCurves() {
+  if (m_curveClass >= 0 && session().isOpen() && m_curveClass < session().classCount())
+    m_curves->showCurves(session().table(), session().currentModel(), m_curveClass);
   else
-    structureView->showRecord(0);
+    m_curves->clearCurves();
 }
 
-// ---- statistics: a tool window the layout can later take in as a tab ---------------------------
+bool MainWindow::exportCurve(int kind, const QString& path) {
+  const molview::CurvePlotView* view = m_curves->view(static_cast<tools::CurveKind>(kind));
+  // A hidden pane has no size of its own yet: the viewer's place is what it would get.
+  const QSize size = view->isVisible() ? view->size() : kPaneSize;
+  const molview::CurvePlotData& data = view->data();
+  if (isSvgName(path))
+    return saveAtomically(path, [&](QIODevice* d) { return molview::writeCurvePlotSvg(data, d, size); });
+  return saveAtomically(path,
+                        [&](QIODevice* d) { return molview::renderCurvePlotImage(data, size).save(d, "PNG"); });
+}
+
+void MainWindow::showCurvesMenu(const QPoint& pos) {
+  QMenu menu(this);
+  const std::pair<tools::CurveKind, QString> kinds[] = {
+      {tools::CurveKind::Roc, QStringLiteral("Save ROC curve as image...")},
+      {tools::CurveKind::PrecisionRecall, QStringLiteral("Save precision-recall curve as image...")},
+  };
+  for (const auto& [kind, label] : kinds)
+    menu.addAction(label, this,
+                   [this, kind = kind, label = label] {
+                     const QString p = askSavePath(this, label, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+                     if (!p.isEmpty()) exportCurve(static_cast<int>(kind), p);
+                   })
+        ->setEnabled(m_curves->shownClass() >= 0);
+  menu.exec(m_curves->mapToGlobal(pos));
+}
+
+void MainWindow::addGridMenu(QMenu* menu) {
+  menu->addSeparator();
+  const std::pair<const char*, CellGridPane::ExportChoice> exports[] = {
+      {"Export cell compounds...", CellGridPane::ExportChoice::Cell},
+      {"Export wrong predictions...", CellGridPane::ExportChoice::WrongPredictions},
+  };
+  for (const auto& [text, choice] : exports)
+    menu->addAction(QString::fromLatin1(text), this,
+                    [this, choice = choice] { runHandler([&] { askExport(choice); }); })
+        ->setEnabled(session().isOpen());
+  menu->addSeparator();
+  QAction* statistics = menu->addAction(QStringLiteral("Statistics and model comparison..."), this,
+                                        [this] { runHandler([&] { showStatistics(); }); });
+  statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  statistics->setEnabled(session().isOpen());
+}
+
+// ---- exports of compounds ----------------------------------------------------------------------
+
+std::vector<std::int32_t> MainWindow::compoundsToExport(CellGridPane::ExportChoice choice) const {
+  if (!session().isOpen()) return {};
+  switch (choice) {
+    case CellGridPane::ExportChoice::Cell:
+      // The current selection: a matrix cell, or a set another view chose.
+      return m_controller->selection().compounds();
+    case CellGridPane::ExportChoice::Ticked:
+      return m_cellGrid->tickedCompounds();
+    case CellGridPane::ExportChoice::WrongPredictions:
+      return results::wrongPredictions(session().modelView());
+  }
+  return {};
+}
+
+void MainWindow::askExport(CellGridPane::ExportChoice choice) {
+  const std::vector<std::int32_t> compounds = compoundsToExport(choice);
+  if (compounds.empty()) {
+    showMessage(choice == CellGridPane::ExportChoice::Ticked ? QStringLiteral("No compound is ticked.")
+                                                             : QStringLiteral("There are no compounds to export."),
+                MessageKind::Information);
+    return;
+  }
+  const QString sd = QStringLiteral("SD files (*.sdf)");
+  const QString csv = QStringLiteral("CSV files (*.csv)");
+  QString filter = sd;
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export compounds"), QString(),
+                                              sd + QStringLiteral(";;") + csv, &filter);
+  if (path.isEmpty()) return;
+  // A name typed without an extension takes the one of the filter chosen.
+  if (!tools::exportFormatOf(path.toStdString()))
+    path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".sdf");
+  exportList(compounds, path);
+}
+
+bool MainWindow::exportCompounds(CellGridPane::ExportChoice choice, const QString& path) {
+  return exportList(compoundsToExport(choice), path);
+}
+
+bool MainWindow::exportList(const std::vector<std::int32_t>& compounds, const QString& path) {
+  // Only the open table's own structures; none when it has none.
+  const auto& structures = m_controller->structures();
+  const tools::StructureSource source = structures ? structures->exportSource() : tools::StructureSource{};
+  try {
+    const tools::ExportResult result = tools::exportCompounds(session(), compounds, source, path.toStdString());
+    m_memo->add(tools::exportedLine(result.written, path.toStdString()));
+    if (!result.warning.empty()) showMessage(QString::fromStdString(result.warning), MessageKind::Warning);
+    return true;
+  } catch (const quillmark::Error& e) {
+    showMessage(QString::fromUtf8(e.what()), MessageKind::Warning);
+    return false;
+  }
+}
+
+// ---- statistics: a tool window beside this one --------------------------------------------------
 
 void MainWindow::showStatistics() {
   if (!m_statisticsWindow) {
@@ -689,3 +654,5 @@ void MainWindow::refreshStatistics(bool tableChanged) {
   else if (tableChanged)
     m_statisticsStale = true;
 }
+
+}  // namespace app

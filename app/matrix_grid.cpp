@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace app {
+
 void GridCellCanvas::fillRect(const QRect& r, const QColor& c) { painter->fillRect(r, c); }
 
 class GridDelegate : public QStyledItemDelegate {
@@ -241,3 +243,5 @@ void MatrixGrid::mouseReleaseEvent(QMouseEvent* e) {
   m_resizingRow = -1;
   QTableWidget::mouseReleaseEvent(e);
 }
+
+}  // namespace app

@@ -13,6 +13,9 @@
 class QPainter;
 
 // What a cell styler may change before the grid writes the cell's text.
+
+namespace app {
+
 struct GridCellCanvas {
   QPainter* painter;
   QColor fontColor;
@@ -84,3 +87,5 @@ private:
   int m_resizingRow = -1;
   bool m_rowsShrunk = false;
 };
+
+}  // namespace app

@@ -15,6 +15,8 @@
 
 #include "number_text.h"
 
+namespace app {
+
 namespace {
 
 QString number(double x) { return QString::fromStdString(results::formatGeneral(x)); }
@@ -245,3 +247,5 @@ void ModelComparisonView::clearBrowsed() {
   for (QPushButton* b : cellButtons) b->setChecked(false);
   positionLabel->clear();
 }
+
+}  // namespace app

@@ -16,6 +16,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace app {
+
 class ModelComparisonView : public QWidget {
   Q_OBJECT
 public:
@@ -77,3 +79,5 @@ private:
   int m_running = 0;  // runs not finished yet, wanted or not
   int m_cell = -1;    // the agreement cell browsed, -1 for none
 };
+
+}  // namespace app

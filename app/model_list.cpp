@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
+namespace app {
+
 ModelList::ModelList(QWidget* parent) : QListWidget(parent) {
   connect(this, &QListWidget::itemChanged, this, [this] {
     if (!m_inUserAction) emit modelChosen(currentRow());
@@ -27,3 +29,5 @@ void ModelList::keyPressEvent(QKeyEvent* e) {
   }
   emit modelChosen(currentRow());
 }
+
+}  // namespace app

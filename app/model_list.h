@@ -3,6 +3,8 @@
 
 #include <QListWidget>
 
+namespace app {
+
 class ModelList : public QListWidget {
   Q_OBJECT
 public:
@@ -21,3 +23,5 @@ protected:
 private:
   bool m_inUserAction = false;
 };
+
+}  // namespace app

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+namespace app {
+
 namespace {
 OpenDialog::ExecHook& execHook() {
   static OpenDialog::ExecHook hook;
@@ -47,3 +49,5 @@ bool OpenDialog::exec(QWidget* parent) {
   m_fileName = dlg.selectedFiles().first();
   return true;
 }
+
+}  // namespace app

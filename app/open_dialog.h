@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace app {
+
 class OpenDialog {
 public:
   using ExecHook = std::function<bool(OpenDialog&)>;
@@ -37,3 +39,5 @@ private:
   QString m_defaultSuffix;
   QString m_fileName;
 };
+
+}  // namespace app

@@ -1,5 +1,7 @@
 #include "pane_tabs.h"
 
+namespace app {
+
 namespace {
 const QString kCompactStyle = QStringLiteral(
     "QTabBar::tab { height: 15px; padding: 0px 8px; font-size: 11px; border: 1px solid transparent; }"
@@ -33,3 +35,5 @@ QSize PaneTabs::compactSizeHint() {
   setStyleSheet(kRoomyStyle);
   return hint;
 }
+
+}  // namespace app

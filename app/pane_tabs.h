@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QTabBar>
 
+namespace app {
+
 class PaneTabs : public QTabBar {
   Q_OBJECT
 public:
@@ -25,3 +27,5 @@ public:
 private:
   bool m_roomy = false;
 };
+
+}  // namespace app

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <exception>
 
+namespace app {
+
 namespace {
 MessageHook& Hook() {
   static MessageHook hook;
@@ -58,3 +60,5 @@ bool QuillmarkApp::notify(QObject* receiver, QEvent* event) {
     return false;
   }
 }
+
+}  // namespace app

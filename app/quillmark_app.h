@@ -7,6 +7,9 @@
 
 // A modal box with one text and an OK button. Tests install a hook that collects the texts
 // instead, so that no box blocks an offscreen run.
+
+namespace app {
+
 enum class MessageKind { Plain, Information, Warning };
 void showMessage(const QString& text, MessageKind kind = MessageKind::Plain);
 using MessageHook = std::function<void(const QString&)>;
@@ -25,3 +28,5 @@ public:
   // Last line of defence for exceptions thrown inside event dispatch outside runHandler.
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+}  // namespace app

@@ -14,6 +14,8 @@
 
 #include "number_text.h"
 
+namespace app {
+
 namespace {
 
 // Sorts by the number it holds, not by its text; rows keep their index for copying.
@@ -135,3 +137,5 @@ bool StatisticsPane::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 class QTableWidget;
 class QLabel;
 
+namespace app {
+
 class StatisticsPane : public QWidget {
   Q_OBJECT
 public:
@@ -54,3 +56,5 @@ protected:
 private:
   std::vector<results::StatisticsRow> m_rows;
 };
+
+}  // namespace app

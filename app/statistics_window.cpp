@@ -13,6 +13,8 @@
 #include "statistics.h"
 #include "statistics_pane.h"
 
+namespace app {
+
 StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setObjectName(QStringLiteral("statisticsWindow"));
   setWindowTitle(QStringLiteral("Statistics"));
@@ -69,3 +71,5 @@ void StatisticsWindow::showTable(std::shared_ptr<const results::PredictionTable>
 }
 
 StatisticsWindow::~StatisticsWindow() { ++*m_wanted; }
+
+}  // namespace app

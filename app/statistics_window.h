@@ -13,6 +13,9 @@
 
 class QProgressBar;
 class QTabWidget;
+
+namespace app {
+
 class StatisticsPane;
 class ModelComparisonView;
 
@@ -42,3 +45,5 @@ private:
   std::shared_ptr<std::atomic<std::uint64_t>> m_wanted = std::make_shared<std::atomic<std::uint64_t>>(0);
   int m_running = 0;
 };
+
+}  // namespace app

@@ -12,13 +12,14 @@
 #include "prediction_table.h"
 #include "record_pairing.h"
 
-class CompoundSmiles;
 namespace molview {
 class StructureFile;
 class StructureView;
 }  // namespace molview
 
 namespace app {
+
+class CompoundSmiles;
 
 class StructureSource {
 public:

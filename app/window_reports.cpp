@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "class_labels.h"
+#include "grid_shares.h"
 #include "matrix_grid.h"
+
+namespace app {
 
 namespace {
 struct BannerLine {
@@ -65,7 +68,7 @@ void showRecordLine(QLabel* label, const results::AnalysisSession& session) {
   label->adjustSize();
 }
 
-void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session) {
+void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session, const GridCounts& counts) {
   const int n = session.classCount();
   // Columns are experimental classes, rows predicted ones, then "No Pred" and the totals.
   grid->setGridSize(n + 2, n + 3);
@@ -80,7 +83,7 @@ void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session) {
   std::vector<long long> predictedTotal(static_cast<std::size_t>(n), 0);
   for (int e = 0; e < n; ++e) {
     for (int p = 0; p <= n; ++p) {
-      const int count = session.cellCount(e, p);
+      const int count = counts.at(e, p);
       grid->setCellText(e + 1, p + 1, QString::number(count));
       // The "No Pred" row takes part in neither total.
       if (p < n) {
@@ -108,3 +111,5 @@ void loadModelList(QListWidget* list, int modelCount, const std::vector<std::str
 }
 
 void MemoSink::add(const std::string& line) { m_memo->appendPlainText(QString::fromStdString(line)); }
+
+}  // namespace app

@@ -10,6 +10,10 @@
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+
+namespace app {
+
+class GridCounts;
 class MatrixGrid;
 
 // The eight banner lines as the memo holds them at start-up (no trailing blanks).
@@ -27,8 +31,8 @@ void showRecordLine(QLabel* label, const results::AnalysisSession& session);
 QString listRecordLine(const results::AnalysisSession& session, std::int32_t compound, int position, int size,
                        const QString& setName);
 
-// Sizes and fills the grid for the session's current model.
-void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session);
+// Sizes and fills the grid with the session's class labels and the counts.
+void loadGrid(MatrixGrid* grid, const results::AnalysisSession& session, const GridCounts& counts);
 
 // One ticked row "Model i" per model; the list is not emptied first.
 void loadModelList(QListWidget* list, int modelCount, const std::vector<std::string>& names = {});
@@ -42,3 +46,5 @@ public:
 private:
   QPlainTextEdit* m_memo;
 };
+
+}  // namespace app

@@ -15,13 +15,18 @@
 
 #include "bench_folder.h"
 #include "cell_grid_pane.h"
+#include "file_chooser.h"
 #include "main_window.h"
 #include "matrix_grid.h"
+#include "matrix_panel.h"
 #include "sdgen.h"
 #include "smiles_adapter.h"
 #include "smiles_structures.h"
 #include "structure_file.h"
 #include "structure_grid.h"
+
+using app::MainWindow;
+using app::MatrixGrid;
 
 namespace {
 
@@ -52,7 +57,7 @@ Scratch& scratch() {
 }
 
 void clickCell(MainWindow& frm, int experimental, int predicted) {
-  MatrixGrid* g = frm.matrixGrid;
+  MatrixGrid* g = frm.matrixPanel()->grid();
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                     g->visualRect(g->model()->index(predicted + 1, experimental + 1)).center());
 }
@@ -63,11 +68,11 @@ void BM_OpenLargeCell(benchmark::State& state) {
   MainWindow frm;
   if (state.range(0) == 1) frm.resize(1600, 1000);
   frm.show();
-  if (!frm.chooseTable(scratch().table)) state.SkipWithError("table not taken");
-  frm.startButton->click();
-  frm.paneTabs->setCurrentIndex(frm.paneTabs->count() - 1);
+  if (!frm.fileChooser().chooseTable(scratch().table)) state.SkipWithError("table not taken");
+  frm.startButton()->click();
+  frm.paneTabs()->setCurrentIndex(frm.paneTabs()->count() - 1);
   QApplication::processEvents();
-  molview::StructureGrid* grid = frm.cellGridPane->grid;
+  molview::StructureGrid* grid = frm.cellGridPane()->grid;
   for (auto _ : state) {
     state.PauseTiming();
     clickCell(frm, 1, 1);

@@ -17,9 +17,16 @@
 #include "bench_folder.h"
 #include "curve_view.h"
 #include "curves_pane.h"
+#include "file_chooser.h"
 #include "main_window.h"
 #include "matrix_grid.h"
+#include "matrix_panel.h"
+#include "model_bar.h"
 #include "tablegen.h"
+
+using app::CurvesPane;
+using app::MainWindow;
+using app::MatrixGrid;
 
 namespace {
 
@@ -73,23 +80,23 @@ void BM_ModelSwitchWithCurves(benchmark::State& state) {
   MainWindow frm;
   frm.show();
   frm.resize(1280, 800);
-  if (!frm.chooseTable(scratch().table(state.range(0)))) state.SkipWithError("table not taken");
-  frm.startButton->click();
+  if (!frm.fileChooser().chooseTable(scratch().table(state.range(0)))) state.SkipWithError("table not taken");
+  frm.startButton()->click();
   // The class whose curves follow the model: its column header clicked.
-  MatrixGrid* g = frm.matrixGrid;
+  MatrixGrid* g = frm.matrixPanel()->grid();
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
-  frm.paneTabs->setCurrentIndex(1);
+  frm.paneTabs()->setCurrentIndex(1);
   QApplication::processEvents();
   bool forward = true;
   for (auto _ : state) {
     if (frm.session().currentModel() == kModels - 1) forward = false;
     if (frm.session().currentModel() == 0) forward = true;
-    (forward ? frm.nextModelButton : frm.previousModelButton)->click();
+    (forward ? frm.modelBar().nextButton() : frm.modelBar().previousButton())->click();
     // The pending paints of the grid, the memo and the curves.
     QApplication::processEvents();
   }
   state.counters["curve_points"] =
-      static_cast<double>(frm.curvesPane->view(tools::CurveKind::Roc)->data().points.size());
+      static_cast<double>(frm.curvesPane()->view(tools::CurveKind::Roc)->data().points.size());
 }
 BENCHMARK(BM_ModelSwitchWithCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -100,18 +107,18 @@ void BM_ModelSwitchAllPanes(benchmark::State& state) {
   MainWindow frm;
   frm.show();
   frm.resize(1280, 800);
-  if (!frm.chooseTable(scratch().table(1))) state.SkipWithError("table not taken");
-  frm.startButton->click();
-  MatrixGrid* g = frm.matrixGrid;
+  if (!frm.fileChooser().chooseTable(scratch().table(1))) state.SkipWithError("table not taken");
+  frm.startButton()->click();
+  MatrixGrid* g = frm.matrixPanel()->grid();
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
   if (state.range(0) != 1) frm.showStatistics();
-  if (state.range(0) != 0) frm.paneTabs->setCurrentIndex(frm.paneTabs->count() - 1);  // the Cell pane
+  if (state.range(0) != 0) frm.paneTabs()->setCurrentIndex(frm.paneTabs()->count() - 1);  // the Cell pane
   QApplication::processEvents();
   bool forward = true;
   for (auto _ : state) {
     if (frm.session().currentModel() == kModels - 1) forward = false;
     if (frm.session().currentModel() == 0) forward = true;
-    (forward ? frm.nextModelButton : frm.previousModelButton)->click();
+    (forward ? frm.modelBar().nextButton() : frm.modelBar().previousButton())->click();
     QApplication::processEvents();
   }
 }

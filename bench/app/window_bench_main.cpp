@@ -6,6 +6,9 @@
 
 #include "quillmark_app.h"
 
+using app::QuillmarkApp;
+using app::setMessageHook;
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QuillmarkApp app(argc, argv);

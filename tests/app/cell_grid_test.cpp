@@ -2,6 +2,7 @@
 // clicks and keys moving the current compound, the browse buttons moving the highlight, ticks,
 // the cache bound on a large cell, and the find box.
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFile>
@@ -13,12 +14,18 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <memory>
 
+#include "browse_bar.h"
 #include "cell_grid_pane.h"
+#include "file_chooser.h"
 #include "main_window.h"
 #include "matrix_grid.h"
+#include "matrix_panel.h"
+#include "memo_panel.h"
+#include "model_bar.h"
 #include "quillmark_app.h"
 #include "session_controller.h"
 #include "structure_file.h"
@@ -26,6 +33,13 @@
 #include "structure_source.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
+
+using app::CellGridPane;
+using app::MainWindow;
+using app::MatrixGrid;
+using app::OpenDialog;
+using app::SessionController;
+using app::setMessageHook;
 
 namespace {
 
@@ -93,16 +107,16 @@ class TestCellGrid : public QObject {
   QStringList Messages;
   QString Table;
 
-  CellGridPane* Pane() const { return Frm->cellGridPane; }
-  molview::StructureGrid* Grid() const { return Frm->cellGridPane->grid; }
+  CellGridPane* Pane() const { return Frm->cellGridPane(); }
+  molview::StructureGrid* Grid() const { return Frm->cellGridPane()->grid; }
 
   void Open(const QString& table) {
     Table = table;
-    QTest::mouseClick(Frm->tableBrowseButton, Qt::LeftButton);
-    QVERIFY2(Frm->startButton->isVisible(), qPrintable(Messages.join('|')));
-    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->fileChooser().tableBrowseButton(), Qt::LeftButton);
+    QVERIFY2(Frm->startButton()->isVisible(), qPrintable(Messages.join('|')));
+    QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     // The Cell tab is the last one.
-    Frm->paneTabs->setCurrentIndex(Frm->paneTabs->count() - 1);
+    Frm->paneTabs()->setCurrentIndex(Frm->paneTabs()->count() - 1);
     QVERIFY(Pane()->isVisible());
   }
   // The example table and SD file in the test's folder, the table naming the copy by its full path.
@@ -118,7 +132,7 @@ class TestCellGrid : public QObject {
     Open(Dir->filePath("demo.txt"));
   }
   void ClickCell(int experimental, int predicted) {
-    MatrixGrid* g = Frm->matrixGrid;
+    MatrixGrid* g = Frm->matrixPanel()->grid();
     const QRect r = g->visualRect(g->model()->index(predicted + 1, experimental + 1));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
   }
@@ -127,17 +141,35 @@ class TestCellGrid : public QObject {
     for (int i = 0; i < Grid()->count(); ++i) ids << Grid()->source()->caption(i).value(0);
     return ids;
   }
-  QString CurrentId() const { return QString::number(Frm->session().current().id); }
+  QString CurrentId() const { return QString::number(Frm->controller().currentId()); }
+  QStringList GridRows() const {
+    QStringList rows;
+    const MatrixGrid* g = Frm->matrixPanel()->grid();
+    for (int r = 0; r < g->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < g->columnCount(); ++c) cells << g->cellText(c, r);
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  }
+  void Find(const QString& text) {
+    Pane()->findEdit->setText(text);
+    QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
+  }
+  bool IsList(const QString& name) const {
+    return Frm->controller().origin() == SessionController::Origin::List &&
+           Frm->controller().selectionName() == name;
+  }
   void ClickThumbnail(int item) {
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->itemRect(item).center());
   }
   // The record line names the compound and its place in the cell.
   void ExpectCurrent(const QString& id, int place, int of) {
     QCOMPARE(CurrentId(), id);
-    QVERIFY2(Frm->recordLabel->text().startsWith(
+    QVERIFY2(Frm->browseBar().recordLabel()->text().startsWith(
                  QStringLiteral("Looking at Record: %1 ( %2 of %3 ").arg(id).arg(place).arg(of)),
-             qPrintable(Frm->recordLabel->text()));
-    QCOMPARE(Frm->goToEdit->text().trimmed(), id);
+             qPrintable(Frm->browseBar().recordLabel()->text()));
+    QCOMPARE(Frm->browseBar().goToEdit()->text().trimmed(), id);
     QCOMPARE(Grid()->current(), place - 1);
   }
 
@@ -164,10 +196,10 @@ private slots:
 
   void opensOnStructureTab() {
     // As the window opens nothing changes: the structure viewer's tab is current.
-    QCOMPARE(Frm->paneTabs->currentIndex(), 0);
-    QCOMPARE(Frm->paneTabs->tabText(Frm->paneTabs->count() - 1), QStringLiteral("Cell"));
+    QCOMPARE(Frm->paneTabs()->currentIndex(), 0);
+    QCOMPARE(Frm->paneTabs()->tabText(Frm->paneTabs()->count() - 1), QStringLiteral("Cell"));
     QVERIFY(!Pane()->isVisible());
-    QCOMPARE(Pane()->geometry(), Frm->structureView->geometry());
+    QCOMPARE(Pane()->geometry(), Frm->structureView()->geometry());
   }
 
   void thumbnailsOfTheSelectedCellInBrowsingOrder() {
@@ -181,8 +213,8 @@ private slots:
       ClickThumbnail(i);
       const molview::GridStructure s = Grid()->source()->structure(i);
       QVERIFY(s.molecule);
-      QCOMPARE(s.molecule->atomCount(), Frm->structureView->file().molecule().atomCount());
-      QCOMPARE(s.molecule->bonds.size(), Frm->structureView->file().molecule().bonds.size());
+      QCOMPARE(s.molecule->atomCount(), Frm->structureView()->file().molecule().atomCount());
+      QCOMPARE(s.molecule->bonds.size(), Frm->structureView()->file().molecule().bonds.size());
     }
     // The caption's second line is the confidence under the current model.
     QCOMPARE(Grid()->source()->caption(0).value(1), QStringLiteral("Conf. 0.72"));
@@ -227,15 +259,15 @@ private slots:
   void browseButtonsMoveTheHighlight() {
     OpenExample();
     ClickCell(1, 1);
-    QTest::mouseClick(Frm->nextButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->browseBar().nextButton(), Qt::LeftButton);
     QCOMPARE(Grid()->current(), 1);
-    QTest::mouseClick(Frm->lastButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->browseBar().lastButton(), Qt::LeftButton);
     QCOMPARE(Grid()->current(), 4);
-    QTest::mouseClick(Frm->previousButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->browseBar().previousButton(), Qt::LeftButton);
     QCOMPARE(Grid()->current(), 3);
     // The jump box moves to another cell: the grid shows that cell.
-    Frm->goToEdit->setText("9");
-    QTest::mouseClick(Frm->goToButton, Qt::LeftButton);
+    Frm->browseBar().goToEdit()->setText("9");
+    QTest::mouseClick(Frm->browseBar().goToButton(), Qt::LeftButton);
     QCOMPARE(Ids(), kCell00);
     QCOMPARE(Grid()->current(), 4);
   }
@@ -254,7 +286,7 @@ private slots:
     QVERIFY2(Pane()->countLabel->text().contains("2 ticked"), qPrintable(Pane()->countLabel->text()));
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(3).center());
     QCOMPARE(Pane()->tickedCompounds(), (std::vector<std::int32_t>{10}));
-    QTest::mouseClick(Frm->nextButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->browseBar().nextButton(), Qt::LeftButton);
     ClickThumbnail(4);
     QCOMPARE(Pane()->tickedCompounds(), (std::vector<std::int32_t>{10}));
     ClickCell(0, 0);
@@ -264,7 +296,7 @@ private slots:
     // A model switch drops them too.
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(1).center());
     QCOMPARE(Pane()->tickedCompounds().size(), 1u);
-    QTest::mouseClick(Frm->nextModelButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->modelBar().nextButton(), Qt::LeftButton);
     QCOMPARE(Frm->session().currentModel(), 1);
     QVERIFY(Pane()->tickedCompounds().empty());
   }
@@ -318,23 +350,35 @@ private slots:
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
   }
 
-  void findByExactIdAndByPrefix() {
+  // A find is a selection of its own: the compounds whose ids begin with the text, the one
+  // named exactly first and current; the record line, the browse buttons and the Cell pane
+  // follow it, and the matrix no longer draws a cell red.
+  void findSelectsTheCompoundsOfThePrefix() {
     OpenExample();
+    ClickCell(1, 1);
+    QVERIFY(Frm->matrixPanel()->highlightedCell().valid());
     QTest::keyClick(Frm.get(), Qt::Key_F, Qt::ControlModifier);
-    QCOMPARE(Frm->paneTabs->currentIndex(), Frm->paneTabs->count() - 1);
+    QCOMPARE(Frm->paneTabs()->currentIndex(), Frm->paneTabs()->count() - 1);
     QVERIFY(Pane()->findEdit->hasFocus());
 
-    // An exact id: its cell becomes the matrix's selected cell and the compound current.
     QTest::keyClicks(Pane()->findEdit, "13");
     QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
-    QCOMPARE(Frm->session().currentCell().experimental, 1);
-    QCOMPARE(Frm->session().currentCell().predicted, 1);
-    QCOMPARE(Ids(), kCell11);
-    ExpectCurrent("13", 4, 5);
-    QCOMPARE(Frm->matrixGrid->currentRow(), 2);
-    QCOMPARE(Frm->matrixGrid->currentColumn(), 2);
+    QVERIFY(IsList("Find \"13\""));
+    QCOMPARE(Ids(), QStringList({"13"}));
+    ExpectCurrent("13", 1, 1);
+    QVERIFY(Frm->browseBar().recordLabel()->text().contains("of Find \"13\" )"));
+    QVERIFY(!Frm->matrixPanel()->highlightedCell().valid());
 
-    // A prefix offers the ids that begin with it, in order; choosing one goes there.
+    // A prefix: every id that begins with it, by id, the exact one first.
+    Find("1");
+    QCOMPARE(Ids(), QStringList({"1", "10", "11", "12", "13", "14", "15", "16", "17", "18"}));
+    ExpectCurrent("1", 1, 10);
+    QTest::mouseClick(Frm->browseBar().nextButton(), Qt::LeftButton);
+    ExpectCurrent("10", 2, 10);
+    QTest::mouseClick(Frm->browseBar().lastButton(), Qt::LeftButton);
+    ExpectCurrent("18", 10, 10);
+
+    // The find box offers the ids of a prefix, in order; choosing one finds it.
     QCOMPARE(Pane()->suggestionsFor("1"),
              QStringList({"1", "10", "11", "12", "13", "14", "15", "16", "17", "18"}));
     Pane()->findEdit->clear();
@@ -344,17 +388,88 @@ private slots:
     QCOMPARE(popup->model()->rowCount(), 10);
     popup->setCurrentIndex(popup->model()->index(6, 0));  // "15"
     QTest::keyClick(popup, Qt::Key_Return);
-    QCOMPARE(Frm->session().currentCell().experimental, 2);
-    QCOMPARE(Frm->session().currentCell().predicted, 2);
-    ExpectCurrent("15", 2, 3);
+    QVERIFY(IsList("Find \"15\""));
+    ExpectCurrent("15", 1, 1);
 
-    // An unknown id, or a prefix alone, changes nothing.
+    // Text no id begins with changes nothing.
     for (const char* typed : {"19", "0", "abc"}) {
-      Pane()->findEdit->setText(typed);
-      QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
-      ExpectCurrent("15", 2, 3);
+      Find(typed);
+      QVERIFY(IsList("Find \"15\""));
+      ExpectCurrent("15", 1, 1);
     }
+    // A click on a matrix cell makes the cell the selection again.
+    ClickCell(0, 0);
+    QCOMPARE(Frm->controller().origin(), SessionController::Origin::MatrixCell);
+    QCOMPARE(Ids(), kCell00);
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+  }
+
+  // The ticked thumbnails browsed as the selection: everything that follows the selection
+  // follows them, the export of the selection included.
+  void tickedBecomeTheSelection() {
+    OpenExample();
+    ClickCell(1, 1);
+    QVERIFY(!Pane()->browseTickedButton->isEnabled());
+    for (int item : {3, 0})
+      QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(item).center());
+    QVERIFY(Pane()->browseTickedButton->isEnabled());
+    QTest::mouseClick(Pane()->browseTickedButton, Qt::LeftButton);
+    QVERIFY(IsList("Ticked"));
+    // In browsing order of the cell, whatever the order of the ticks; the ticks go with the cell.
+    QCOMPARE(Ids(), QStringList({"11", "13"}));
+    ExpectCurrent("11", 1, 2);
+    QVERIFY(Pane()->tickedCompounds().empty());
+    QVERIFY(!Pane()->browseTickedButton->isEnabled());
+    QTest::keyClick(Frm.get(), Qt::Key_Right);
+    ExpectCurrent("13", 2, 2);
+    QTest::keyClick(Frm.get(), Qt::Key_Right);  // past the end: nothing moves
+    ExpectCurrent("13", 2, 2);
+    const QString csv = Dir->filePath("selection.csv");
+    QVERIFY(Frm->exportCompounds(CellGridPane::ExportChoice::Cell, csv));
+    QCOMPARE(CsvIds(csv), QStringList({"11", "13"}));
+  }
+
+  // "Selection only": the grid counts the compounds of a list selection under the current
+  // model, and the whole matrix again for a cell, a model switch or the box cleared.
+  void selectionOnlyCountsTheList() {
+    OpenExample();
+    const QStringList whole = GridRows();
+    QCheckBox* only = Frm->matrixPanel()->selectionOnlyBox();
+    QVERIFY(only->isVisible() && only->isEnabled() && !only->isChecked());
+    Find("1");  // ids 1 and 10..18
+    QCOMPARE(GridRows(), whole);
+    only->click();
+    QVERIFY(Frm->matrixPanel()->showsSelection());
+    // Model 1: (experimental, predicted) of 1 10 14 (0,0), 12 (0,1), 11 13 18 (1,1), 15 16 (2,2), 17 (2,0).
+    const QStringList found = {"v pred\\exp >|0|1|2|pred. TOTAL", "0|3|0|1|4", "1|1|3|0|4",
+                               "2|0|0|2|2",                        "No Pred|0|0|0|",
+                               "exp. TOTAL|4|3|3|"};
+    QCOMPARE(GridRows(), found);
+    // Shares are of the list too.
+    Frm->matrixPanel()->setGridView(app::GridView::ColumnShare);
+    QCOMPARE(Frm->matrixPanel()->grid()->cellText(1, 1), QStringLiteral("3 (75.0 %)"));
+    Frm->matrixPanel()->setGridView(app::GridView::Counts);
+    only->click();
+    QCOMPARE(GridRows(), whole);
+    only->click();
+    QCOMPARE(GridRows(), found);
+    // A matrix cell is not a list: the whole matrix.
+    ClickCell(0, 0);
+    QCOMPARE(GridRows(), whole);
+    Find("1");
+    QCOMPARE(GridRows(), found);
+    // A model switch selects its first cell.
+    QTest::mouseClick(Frm->modelBar().nextButton(), Qt::LeftButton);
+    QCOMPARE(Frm->session().currentModel(), 1);
+    QVERIFY(!Frm->matrixPanel()->showsSelection());
+    QVERIFY(GridRows() != found);
+    const QStringList wholeOfModel2 = GridRows();
+    // Under model 2 the same find counts model 2's predictions: 1 10 14 12 (0,0), 11 (1,0),
+    // 18 (1,1), 13 (1,2), 15 (2,1), 16 17 (2,2).
+    Find("1");
+    QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|0|1|2|pred. TOTAL", "0|4|1|0|5", "1|0|1|1|2",
+                                      "2|0|1|2|3", "No Pred|0|0|0|", "exp. TOTAL|4|3|3|"}));
+    QVERIFY(wholeOfModel2 != GridRows());
   }
 
   void findByIdText() {
@@ -365,11 +480,14 @@ private slots:
     QCOMPARE(Pane()->suggestionsFor("ba"), QStringList({"bar", "baz"}));
     QCOMPARE(Pane()->suggestionsFor("q"), QStringList({"quux", "qux"}));
     QVERIFY(Pane()->suggestionsFor("x").isEmpty());
-    Pane()->findEdit->setText("quux");
-    QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
-    QCOMPARE(QString::fromStdString(Frm->session().currentIdText()), QStringLiteral("quux"));
-    QCOMPARE(Ids(), QStringList({"baz", "quux"}));
-    QCOMPARE(Grid()->current(), 1);
+    // Id texts: "qu" finds quux and qux, "quux" the one.
+    Find("qu");
+    QCOMPARE(Ids(), QStringList({"quux", "qux"}));
+    Find("quux");
+    QVERIFY(IsList("Find \"quux\""));
+    QCOMPARE(Ids(), QStringList({"quux"}));
+    QCOMPARE(Grid()->current(), 0);
+    QVERIFY(Frm->browseBar().recordLabel()->text().startsWith("Looking at Record: quux ( 1 of 1 "));
     // Without structures each thumbnail says so instead of a drawing.
     QVERIFY(!Grid()->source()->structure(0).notice.isEmpty());
   }
@@ -387,8 +505,8 @@ private slots:
       QCOMPARE(exported[i].second, kCell11[i]);
       QCOMPARE(exported[i].first, source[kCell11[i].toInt() - 1].first);
     }
-    QVERIFY2(Frm->memo->toPlainText().endsWith(QStringLiteral("5 compounds exported to file: ") + sd),
-             qPrintable(Frm->memo->toPlainText().right(200)));
+    QVERIFY2(Frm->memoPanel().memo()->toPlainText().endsWith(QStringLiteral("5 compounds exported to file: ") + sd),
+             qPrintable(Frm->memoPanel().memo()->toPlainText().right(200)));
 
     // The ticked thumbnails only, in browsing order whatever the order of the ticks.
     for (int item : {3, 0})
@@ -426,13 +544,13 @@ private slots:
     // earlier table, and nothing of it serves this one.
     Table = Dir->filePath("bare.csv");
     WriteText(Table, "id,y_true,y_pred\n1,a,a\n2,b,a\n");
-    QTest::mouseClick(Frm->tableBrowseButton, Qt::LeftButton);
-    Frm->structureEdit->setText(Dir->filePath("missing.sdf"));
-    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->fileChooser().tableBrowseButton(), Qt::LeftButton);
+    Frm->fileChooser().structureEdit()->setText(Dir->filePath("missing.sdf"));
+    QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
     QVERIFY(!Frm->controller().structures());
-    QCOMPARE(Shown(Frm->structureView), 0);
-    Frm->paneTabs->setCurrentIndex(Frm->paneTabs->count() - 1);
+    QCOMPARE(Shown(Frm->structureView()), 0);
+    Frm->paneTabs()->setCurrentIndex(Frm->paneTabs()->count() - 1);
     QVERIFY(Grid()->count() > 0);
     QVERIFY(!Grid()->source()->structure(0).molecule);
     Messages.clear();
@@ -447,13 +565,13 @@ private slots:
     // shows the current compound whole.
     CopyExample();
     Table = Dir->filePath("demo.txt");
-    QTest::mouseClick(Frm->tableBrowseButton, Qt::LeftButton);
-    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->fileChooser().tableBrowseButton(), Qt::LeftButton);
+    QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     QVERIFY(!Pane()->isVisible());
     ClickCell(0, 0);
-    QTest::mouseClick(Frm->nextButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->browseBar().nextButton(), Qt::LeftButton);
     QCOMPARE(Grid()->current(), 1);
-    Frm->paneTabs->setCurrentIndex(Frm->paneTabs->count() - 1);
+    Frm->paneTabs()->setCurrentIndex(Frm->paneTabs()->count() - 1);
     QVERIFY(Pane()->isVisible());
     QVERIFY2(Grid()->viewport()->rect().contains(Grid()->itemRect(1)),
              qPrintable(QStringLiteral("scrolled to %1").arg(Grid()->verticalScrollBar()->value())));

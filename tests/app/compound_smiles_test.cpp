@@ -7,6 +7,8 @@
 #include "compound_smiles.h"
 #include "structure_view.h"
 
+using app::CompoundSmiles;
+
 namespace {
 
 results::PredictionTable SmilesTable() {

@@ -10,9 +10,17 @@
 #include <QTest>
 #include <cstdio>
 
+#include "file_chooser.h"
 #include "main_window.h"
 #include "matrix_grid.h"
+#include "matrix_panel.h"
 #include "quillmark_app.h"
+
+using app::MainWindow;
+using app::MatrixGrid;
+using app::OpenDialog;
+using app::QuillmarkApp;
+using app::setMessageHook;
 
 int main(int argc, char** argv) {
   QuillmarkApp app(argc, argv);
@@ -31,17 +39,17 @@ int main(int argc, char** argv) {
   });
   MainWindow frm;
   frm.show();
-  QTest::mouseClick(frm.tableBrowseButton, Qt::LeftButton);
-  QTest::mouseClick(frm.startButton, Qt::LeftButton);
+  QTest::mouseClick(frm.fileChooser().tableBrowseButton(), Qt::LeftButton);
+  QTest::mouseClick(frm.startButton(), Qt::LeftButton);
   if (argc >= 6) {
     int w = 0, h = 0;
     if (std::sscanf(argv[5], "%dx%d", &w, &h) == 2) frm.resize(w, h);
   }
-  if (argc >= 7) frm.gridViewBox->setCurrentIndex(std::atoi(argv[6]));
-  if (argc >= 8) frm.paneTabs->setCurrentIndex(std::atoi(argv[7]));
+  if (argc >= 7) frm.matrixPanel()->gridViewBox()->setCurrentIndex(std::atoi(argv[6]));
+  if (argc >= 8) frm.paneTabs()->setCurrentIndex(std::atoi(argv[7]));
   QTest::qWait(20);
   if (argc >= 5) {
-    MatrixGrid* g = frm.matrixGrid;
+    MatrixGrid* g = frm.matrixPanel()->grid();
     const QRect r = g->visualRect(g->model()->index(std::atoi(argv[4]), std::atoi(argv[3])));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
   }

@@ -14,9 +14,13 @@
 #include <QTest>
 
 #include "analysis_session.h"
+#include "browse_bar.h"
 #include "cell_grid_pane.h"
+#include "file_chooser.h"
 #include "main_window.h"
 #include "matrix_grid.h"
+#include "matrix_panel.h"
+#include "model_bar.h"
 #include "model_comparison_view.h"
 #include "model_list.h"
 #include "number_text.h"
@@ -26,6 +30,14 @@
 #include "statistics_window.h"
 #include "structure_grid.h"
 #include "structure_view.h"
+
+using app::MainWindow;
+using app::MatrixGrid;
+using app::ModelComparisonView;
+using app::OpenDialog;
+using app::StatisticsPane;
+using app::StatisticsWindow;
+using app::setMessageHook;
 
 namespace {
 
@@ -270,8 +282,8 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   MainWindow w;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QTest::mouseClick(w.tableBrowseButton, Qt::LeftButton);
-  QTest::mouseClick(w.startButton, Qt::LeftButton);
+  QTest::mouseClick(w.fileChooser().tableBrowseButton(), Qt::LeftButton);
+  QTest::mouseClick(w.startButton(), Qt::LeftButton);
   QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
   QCOMPARE(w.statisticsWindow(), nullptr);
 
@@ -285,7 +297,7 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.6667"));  // 4/6
 
   // A model switch in the main window carries over.
-  QTest::mouseClick(w.nextModelButton, Qt::LeftButton);
+  QTest::mouseClick(w.modelBar().nextButton(), Qt::LeftButton);
   QTRY_VERIFY(!stats->busy());
   QCOMPARE(table->item(0, StatisticsPane::ModelColumn)->text(), QStringLiteral("2"));
   QCOMPARE(table->item(0, StatisticsPane::ValueColumn)->text(), QStringLiteral("0.8333"));  // 5/6
@@ -294,27 +306,27 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   ModelComparisonView* compare = stats->comparisonView;
   QCOMPARE(compare->cellButtons[2]->text(), QStringLiteral("Only B right\n2"));
   QTest::mouseClick(compare->cellButtons[2], Qt::LeftButton);
-  QCOMPARE(w.structureView->file().molecule().atomCount(), 4);
+  QCOMPARE(w.structureView()->file().molecule().atomCount(), 4);
   // The window follows the agreement cell as its selection: record line, browse keys, Cell pane.
-  QCOMPARE(w.recordLabel->text(),
+  QCOMPARE(w.browseBar().recordLabel()->text(),
            QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
-  QCOMPARE(w.cellGridPane->grid->count(), 2);
+  QCOMPARE(w.cellGridPane()->grid->count(), 2);
   QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 1 of 2 (compound 4)"));
   compare->nextButton->click();
-  QCOMPARE(w.structureView->file().molecule().atomCount(), 5);
+  QCOMPARE(w.structureView()->file().molecule().atomCount(), 5);
   QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 2 of 2 (compound 5)"));
   QTest::keyClick(&w, Qt::Key_Home);
-  QCOMPARE(w.structureView->file().molecule().atomCount(), 4);
-  QCOMPARE(w.recordLabel->text(),
+  QCOMPARE(w.structureView()->file().molecule().atomCount(), 4);
+  QCOMPARE(w.browseBar().recordLabel()->text(),
            QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
   QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 1 of 2 (compound 4)"));
   QVERIFY2(!compare->cellButtons[3]->isEnabled(), "no compound is wrong under both");
   // A matrix cell becomes the selection: the comparison browses nothing any more.
-  MatrixGrid* g = w.matrixGrid;
+  MatrixGrid* g = w.matrixPanel()->grid();
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
   QCOMPARE(compare->positionLabel->text(), QString());
   QVERIFY(!compare->cellButtons[2]->isChecked());
-  QVERIFY(w.recordLabel->text().contains("of Cell[0, 0]"));
+  QVERIFY(w.browseBar().recordLabel()->text().contains("of Cell[0, 0]"));
   setMessageHook({});
   OpenDialog::setExecHook({});
 }

@@ -23,17 +23,29 @@
 #include <QUrl>
 #include <memory>
 
+#include "browse_bar.h"
 #include "cell_grid_pane.h"
 #include "curve_view.h"
 #include "curves_pane.h"
+#include "file_chooser.h"
 #include "help_overlay.h"
 #include "main_window.h"
 #include "matrix_grid.h"
+#include "matrix_panel.h"
+#include "memo_panel.h"
+#include "model_bar.h"
 #include "model_list.h"
 #include "quillmark_app.h"
 #include "structure_grid.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
+
+using app::HelpOverlay;
+using app::MainWindow;
+using app::MatrixGrid;
+using app::OpenDialog;
+using app::QuillmarkApp;
+using app::setMessageHook;
 
 namespace {
 
@@ -78,29 +90,29 @@ class TestWindowGrowth : public QObject {
 
   QString Path(const QString& name) const { return Dir->filePath(name); }
   QRect CellRect(int col, int row) const {
-    MatrixGrid* g = Frm->matrixGrid;
+    MatrixGrid* g = Frm->matrixPanel()->grid();
     return g->visualRect(g->model()->index(row, col));
   }
   void ClickCell(int col, int row) {
-    QTest::mouseClick(Frm->matrixGrid->viewport(), Qt::LeftButton, {}, CellRect(col, row).center());
+    QTest::mouseClick(Frm->matrixPanel()->grid()->viewport(), Qt::LeftButton, {}, CellRect(col, row).center());
   }
   void OpenTwoClasses() {
     WriteText(Path("set.txt"), TwoClassTable());
     WriteText(Path("set.sdf"), SdFile(102));
-    QVERIFY(Frm->chooseTable(Path("set.txt")));
-    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY(Frm->fileChooser().chooseTable(Path("set.txt")));
+    QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
   }
   QList<QWidget*> Controls() const {
-    return {Frm->tableEdit,      Frm->tableBrowseButton, Frm->structureEdit, Frm->structureBrowseButton,
-            Frm->matrixPanel,    Frm->matrixGrid,        Frm->gridViewBox,   Frm->previousModelButton,
-            Frm->modelList,      Frm->nextModelButton,   Frm->voteButton,    Frm->structurePanel,
-            Frm->structureView,  Frm->recordLabel,       Frm->goToEdit,      Frm->firstButton,
-            Frm->previousButton, Frm->goToButton,        Frm->nextButton,    Frm->lastButton,
-            Frm->quitButton,     Frm->startButton,       Frm->memo,          Frm->clearMemoButton,
-            Frm->paneTabs,       Frm->curvesPane};
+    return {Frm->fileChooser().tableEdit(),      Frm->fileChooser().tableBrowseButton(), Frm->fileChooser().structureEdit(), Frm->fileChooser().structureBrowseButton(),
+            Frm->matrixPanel(),    Frm->matrixPanel()->grid(),        Frm->matrixPanel()->gridViewBox(),   Frm->modelBar().previousButton(),
+            Frm->modelBar().list(),      Frm->modelBar().nextButton(),   Frm->modelBar().voteButton(),    Frm->structurePanel(),
+            Frm->structureView(),  Frm->browseBar().recordLabel(),       Frm->browseBar().goToEdit(),      Frm->browseBar().firstButton(),
+            Frm->browseBar().previousButton(), Frm->browseBar().goToButton(),        Frm->browseBar().nextButton(),    Frm->browseBar().lastButton(),
+            Frm->quitButton(),     Frm->startButton(),       Frm->memoPanel().memo(),          Frm->memoPanel().clearButton(),
+            Frm->paneTabs(),       Frm->curvesPane()};
   }
-  QString Record() const { return Frm->recordLabel->text(); }
+  QString Record() const { return Frm->browseBar().recordLabel()->text(); }
 
 private slots:
   void init() {
@@ -132,64 +144,64 @@ private slots:
   void growsAndShrinksBack() {
     OpenTwoClasses();
     QCOMPARE(Frm->size(), MainWindow::kDefaultSize);
-    QCOMPARE(Frm->tableEdit->geometry(), QRect(8, 8, 382, 25));
-    QCOMPARE(Frm->matrixPanel->geometry(), QRect(8, 80, 422, 168));
-    QCOMPARE(Frm->matrixGrid->geometry(), QRect(72, 43, 304, 114));
-    QCOMPARE(Frm->structureView->geometry(), QRect(8, 293, 422, 288));
-    QCOMPARE(Frm->memo->geometry(), QRect(446, 8, 373, 661));
-    QCOMPARE(Frm->clearMemoButton->geometry(), QRect(657, 676, 162, 34));
+    QCOMPARE(Frm->fileChooser().tableEdit()->geometry(), QRect(8, 8, 382, 25));
+    QCOMPARE(Frm->matrixPanel()->geometry(), QRect(8, 80, 422, 168));
+    QCOMPARE(Frm->matrixPanel()->grid()->geometry(), QRect(72, 43, 304, 114));
+    QCOMPARE(Frm->structureView()->geometry(), QRect(8, 293, 422, 288));
+    QCOMPARE(Frm->memoPanel().memo()->geometry(), QRect(446, 8, 373, 661));
+    QCOMPARE(Frm->memoPanel().clearButton()->geometry(), QRect(657, 676, 162, 34));
     QHash<QWidget*, QRect> before;
     for (QWidget* w : Controls()) before[w] = w->geometry();
 
     // A pane added later shares the viewer's place and grows with it.
     auto* extra = new QWidget;
-    const int tabsBefore = Frm->paneTabs->count();
+    const int tabsBefore = Frm->paneTabs()->count();
     Frm->addPane(QStringLiteral("Statistics"), extra);
-    QCOMPARE(Frm->paneTabs->count(), tabsBefore + 1);
-    QCOMPARE(extra->geometry(), Frm->structureView->geometry());
+    QCOMPARE(Frm->paneTabs()->count(), tabsBefore + 1);
+    QCOMPARE(extra->geometry(), Frm->structureView()->geometry());
     QVERIFY(!extra->isVisible());
 
     Frm->resize(1280, 800);
     QCOMPARE(Frm->size(), QSize(1280, 800));
-    QCOMPARE(extra->geometry(), Frm->structureView->geometry());
-    Frm->paneTabs->setCurrentIndex(tabsBefore);
-    QVERIFY(extra->isVisible() && !Frm->structureView->isVisible() && !Frm->curvesPane->isVisible());
-    Frm->paneTabs->setCurrentIndex(0);
+    QCOMPARE(extra->geometry(), Frm->structureView()->geometry());
+    Frm->paneTabs()->setCurrentIndex(tabsBefore);
+    QVERIFY(extra->isVisible() && !Frm->structureView()->isVisible() && !Frm->curvesPane()->isVisible());
+    Frm->paneTabs()->setCurrentIndex(0);
     // Added to a window already enlarged, a pane takes the viewer's present place at once.
     auto* late = new QWidget;
     Frm->addPane(QStringLiteral("Comparison"), late);
-    QCOMPARE(late->geometry(), Frm->structureView->geometry());
+    QCOMPARE(late->geometry(), Frm->structureView()->geometry());
     // Taller, the tabs take a normal size and stand on the viewer's top edge, at its left, wide
     // enough for all four.
-    QCOMPARE(Frm->paneTabs->geometry().bottom() + 1, Frm->structureView->geometry().top());
-    QCOMPARE(Frm->paneTabs->geometry().left(), Frm->structureView->geometry().left());
-    QVERIFY(Frm->paneTabs->height() >= 24 && Frm->paneTabs->height() > before[Frm->paneTabs].height());
-    QVERIFY(Frm->paneTabs->width() >= Frm->paneTabs->sizeHint().width());
-    QVERIFY(Frm->paneTabs->geometry().top() > Frm->modelList->geometry().bottom());
-    const QList<QWidget*> growing = {Frm->matrixPanel, Frm->matrixGrid, Frm->structureView, Frm->curvesPane,
-                                     Frm->memo};
+    QCOMPARE(Frm->paneTabs()->geometry().bottom() + 1, Frm->structureView()->geometry().top());
+    QCOMPARE(Frm->paneTabs()->geometry().left(), Frm->structureView()->geometry().left());
+    QVERIFY(Frm->paneTabs()->height() >= 24 && Frm->paneTabs()->height() > before[Frm->paneTabs()].height());
+    QVERIFY(Frm->paneTabs()->width() >= Frm->paneTabs()->sizeHint().width());
+    QVERIFY(Frm->paneTabs()->geometry().top() > Frm->modelBar().list()->geometry().bottom());
+    const QList<QWidget*> growing = {Frm->matrixPanel(), Frm->matrixPanel()->grid(), Frm->structureView(), Frm->curvesPane(),
+                                     Frm->memoPanel().memo()};
     for (QWidget* w : growing) {
       QVERIFY2(w->width() > before[w].width() && w->height() > before[w].height(),
                qPrintable(w->objectName()));
     }
-    QCOMPARE(Frm->structurePanel->geometry(), Frm->structureView->geometry());
-    QCOMPARE(Frm->curvesPane->geometry(), Frm->structureView->geometry());
+    QCOMPARE(Frm->structurePanel()->geometry(), Frm->structureView()->geometry());
+    QCOMPARE(Frm->curvesPane()->geometry(), Frm->structureView()->geometry());
     // Buttons keep their size; nothing leaves the window or runs into the memo.
     for (QWidget* w : Controls()) {
       if (w->parentWidget() != Frm.get()) continue;
       QVERIFY2(Frm->rect().contains(w->geometry()), qPrintable(w->objectName()));
       if (qobject_cast<QPushButton*>(w)) QCOMPARE(w->size(), before[w].size());
-      if (w != Frm->memo && w != Frm->clearMemoButton)
-        QVERIFY2(w->geometry().right() < Frm->memo->geometry().left(), qPrintable(w->objectName()));
+      if (w != Frm->memoPanel().memo() && w != Frm->memoPanel().clearButton())
+        QVERIFY2(w->geometry().right() < Frm->memoPanel().memo()->geometry().left(), qPrintable(w->objectName()));
     }
-    QVERIFY(Frm->clearMemoButton->geometry().top() > Frm->memo->geometry().bottom());
-    QCOMPARE(Frm->clearMemoButton->geometry().right(), Frm->memo->geometry().right());
+    QVERIFY(Frm->memoPanel().clearButton()->geometry().top() > Frm->memoPanel().memo()->geometry().bottom());
+    QCOMPARE(Frm->memoPanel().clearButton()->geometry().right(), Frm->memoPanel().memo()->geometry().right());
 
     Frm->resize(MainWindow::kDefaultSize);
     // The tab bar widened for the panes added above; it keeps its row and right edge.
     for (QWidget* w : Controls())
-      if (w != Frm->recordLabel && w != Frm->paneTabs) QCOMPARE(w->geometry(), before[w]);
-    QCOMPARE(Frm->paneTabs->geometry().bottomRight(), before[Frm->paneTabs].bottomRight());
+      if (w != Frm->browseBar().recordLabel() && w != Frm->paneTabs()) QCOMPARE(w->geometry(), before[w]);
+    QCOMPARE(Frm->paneTabs()->geometry().bottomRight(), before[Frm->paneTabs()].bottomRight());
     // Never smaller than the form the controls are placed for.
     QCOMPARE(Frm->minimumSize(), MainWindow::kDefaultSize);
   }
@@ -205,11 +217,11 @@ private slots:
     QFETCH(QSize, size);
     WriteText(Path("six.txt"), SixClassTable());
     WriteText(Path("six.sdf"), SdFile(3));  // the grid shows with a structure file
-    QVERIFY(Frm->chooseTable(Path("six.txt")));
-    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY(Frm->fileChooser().chooseTable(Path("six.txt")));
+    QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     QVERIFY(Frm->session().isOpen());
     Frm->resize(size);
-    MatrixGrid* g = Frm->matrixGrid;
+    MatrixGrid* g = Frm->matrixPanel()->grid();
     QCOMPARE(g->columnCount(), 8);
     QCOMPARE(g->rowCount(), 9);
     QCOMPARE(g->cellText(7, 0), QStringLiteral("pred. TOTAL"));
@@ -230,8 +242,8 @@ private slots:
         QVERIFY2(bold.horizontalAdvance(g->cellText(c, r)) + 4 <= g->columnWidth(c),
                  qPrintable(g->cellText(c, r)));
     // The model list shows as many rows as its height allows: one model here, in full.
-    QVERIFY(Frm->modelList->visualItemRect(Frm->modelList->item(0)).bottom() <
-            Frm->modelList->viewport()->height());
+    QVERIFY(Frm->modelBar().list()->visualItemRect(Frm->modelBar().list()->item(0)).bottom() <
+            Frm->modelBar().list()->viewport()->height());
   }
 
   // Enlarged, the grid's cells fill its room, the texts grow and stand centred, and the counts
@@ -239,7 +251,7 @@ private slots:
   // was, the counts plain.
   void matrixScalesIntoItsRoom() {
     OpenTwoClasses();
-    MatrixGrid* g = Frm->matrixGrid;
+    MatrixGrid* g = Frm->matrixPanel()->grid();
     const int pixels = g->font().pixelSize();
     auto widths = [g] {
       int sum = 0;
@@ -288,8 +300,8 @@ private slots:
     OpenTwoClasses();
     ClickCell(1, 1);  // 50 compounds
     Frm->resize(1600, 1000);
-    Frm->paneTabs->setCurrentIndex(2);
-    molview::StructureGrid* grid = Frm->cellGridPane->grid;
+    Frm->paneTabs()->setCurrentIndex(2);
+    molview::StructureGrid* grid = Frm->cellGridPane()->grid;
     QTRY_VERIFY(grid->isVisible());
     const int height = grid->viewport()->height();
     const int row = grid->itemRect(0).height();
@@ -364,20 +376,20 @@ private slots:
         {2, "5 (10.6 %)", "50 (94.3 %)", "2 (100.0 %)"},
     };
     for (const auto& v : Views) {
-      Frm->gridViewBox->setCurrentIndex(v.Index);
-      QCOMPARE(Frm->matrixGrid->cellText(1, 2), v.Cell01);
-      QCOMPARE(Frm->matrixGrid->cellText(1, 1), v.Cell00);
-      QCOMPARE(Frm->matrixGrid->cellText(1, 3), v.NoPred);
+      Frm->matrixPanel()->gridViewBox()->setCurrentIndex(v.Index);
+      QCOMPARE(Frm->matrixPanel()->grid()->cellText(1, 2), v.Cell01);
+      QCOMPARE(Frm->matrixPanel()->grid()->cellText(1, 1), v.Cell00);
+      QCOMPARE(Frm->matrixPanel()->grid()->cellText(1, 3), v.NoPred);
       // Totals stay counts.
-      QCOMPARE(Frm->matrixGrid->cellText(1, 4), QStringLiteral("55"));
+      QCOMPARE(Frm->matrixPanel()->grid()->cellText(1, 4), QStringLiteral("55"));
       ClickCell(1, 2);
       QCOMPARE(Record(), QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
       ClickCell(2, 2);
       QVERIFY(Record().contains("Cell[1, 1]"));
     }
     // In a share view the diagonal is shaded blue and an error cell orange.
-    Frm->gridViewBox->setCurrentIndex(1);
-    const QImage img = Frm->matrixGrid->viewport()->grab().toImage();
+    Frm->matrixPanel()->gridViewBox()->setCurrentIndex(1);
+    const QImage img = Frm->matrixPanel()->grid()->viewport()->grab().toImage();
     // Sampled right of the text, inside the diagonal's frame.
     auto inside = [&](int c, int r) {
       const QRect cell = CellRect(c, r);
@@ -387,44 +399,44 @@ private slots:
     QVERIFY2(diagonal.blue() > diagonal.red() + 60, qPrintable(diagonal.name()));
     QVERIFY2(error.red() > error.blue() + 30, qPrintable(error.name()));
     // A model switch keeps the view.
-    QTest::mouseClick(Frm->nextModelButton, Qt::LeftButton);
-    QCOMPARE(Frm->matrixGrid->cellText(1, 2), QStringLiteral("5 (8.8 %)"));
+    QTest::mouseClick(Frm->modelBar().nextButton(), Qt::LeftButton);
+    QCOMPARE(Frm->matrixPanel()->grid()->cellText(1, 2), QStringLiteral("5 (8.8 %)"));
   }
 
   // The class whose header was clicked last, under the current model: both curves, the area
   // the memo reports, the readout under the mouse; the pane shares the viewer's place by tab.
   void curvesPane() {
     OpenTwoClasses();
-    QCOMPARE(Frm->curvesPane->shownClass(), -1);
+    QCOMPARE(Frm->curvesPane()->shownClass(), -1);
     ClickCell(2, 0);
-    QCOMPARE(Frm->curvesPane->shownClass(), 1);
-    const QString memo = Frm->memo->toPlainText();
+    QCOMPARE(Frm->curvesPane()->shownClass(), 1);
+    const QString memo = Frm->memoPanel().memo()->toPlainText();
     QVERIFY(memo.contains("ROC AUC(1)="));
-    molview::CurvePlotView* roc = Frm->curvesPane->view(tools::CurveKind::Roc);
-    molview::CurvePlotView* pr = Frm->curvesPane->view(tools::CurveKind::PrecisionRecall);
+    molview::CurvePlotView* roc = Frm->curvesPane()->view(tools::CurveKind::Roc);
+    molview::CurvePlotView* pr = Frm->curvesPane()->view(tools::CurveKind::PrecisionRecall);
     QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, Model 1 (area "));
     QVERIFY(QString::fromStdString(pr->data().title).startsWith("Precision-recall class 1, Model 1 (AP "));
     QCOMPARE(roc->data().points.size(), Frm->session().rocCurve(1).points.size());
 
-    QVERIFY(!Frm->curvesPane->isVisible());
-    Frm->paneTabs->setCurrentIndex(1);
-    QVERIFY(Frm->curvesPane->isVisible());
-    QVERIFY(!Frm->structureView->isVisible());
-    QCOMPARE(Frm->curvesPane->geometry(), QRect(8, 293, 422, 288));
+    QVERIFY(!Frm->curvesPane()->isVisible());
+    Frm->paneTabs()->setCurrentIndex(1);
+    QVERIFY(Frm->curvesPane()->isVisible());
+    QVERIFY(!Frm->structureView()->isVisible());
+    QCOMPARE(Frm->curvesPane()->geometry(), QRect(8, 293, 422, 288));
     // The point under the mouse: the curve's first point sits at the plot's origin corner.
     const molview::CurvePlotPoint& first = roc->data().points.front();
     QTest::mouseMove(roc, QPoint(roc->width() / 2, roc->height() / 2));
     QVERIFY(roc->hoveredPoint().has_value());
-    QVERIFY2(Frm->curvesPane->readout()->text().startsWith("confidence "),
-             qPrintable(Frm->curvesPane->readout()->text()));
-    QVERIFY(Frm->curvesPane->readout()->text().contains("specificity"));
+    QVERIFY2(Frm->curvesPane()->readout()->text().startsWith("confidence "),
+             qPrintable(Frm->curvesPane()->readout()->text()));
+    QVERIFY(Frm->curvesPane()->readout()->text().contains("specificity"));
     Q_UNUSED(first);
 
-    QTest::mouseClick(Frm->nextModelButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->modelBar().nextButton(), Qt::LeftButton);
     QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC class 1, Model 2"));
-    Frm->paneTabs->setCurrentIndex(0);
-    QVERIFY(Frm->structureView->isVisible());
-    QVERIFY(!Frm->curvesPane->isVisible());
+    Frm->paneTabs()->setCurrentIndex(0);
+    QVERIFY(Frm->structureView()->isVisible());
+    QVERIFY(!Frm->curvesPane()->isVisible());
   }
 
   // The window title, the curves' titles and the readout name the table, the model and the
@@ -437,23 +449,23 @@ private slots:
               "id,class,rf_pred,rf_proba,svm_pred,svm_proba\n"
               "1,a,a,0.9,a,0.8\n2,a,b,0.7,a,0.6\n3,b,b,0.8,c,0.7\n"
               "4,b,c,0.6,b,0.9\n5,c,c,0.95,c,0.5\n6,c,a,0.4,b,0.3\n");
-    QVERIFY(Frm->chooseTable(Path("three.csv")));
-    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY(Frm->fileChooser().chooseTable(Path("three.csv")));
+    QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
     QCOMPARE(Frm->windowTitle(), QStringLiteral("three.csv \u2014 rf_pred \u2014 Quillmark"));
     ClickCell(1, 0);
-    molview::CurvePlotView* roc = Frm->curvesPane->view(tools::CurveKind::Roc);
+    molview::CurvePlotView* roc = Frm->curvesPane()->view(tools::CurveKind::Roc);
     QVERIFY2(QString::fromStdString(roc->data().title).startsWith("ROC a, rf_pred (area "),
              roc->data().title.c_str());
-    QVERIFY(QString::fromStdString(Frm->curvesPane->view(tools::CurveKind::PrecisionRecall)->data().title)
+    QVERIFY(QString::fromStdString(Frm->curvesPane()->view(tools::CurveKind::PrecisionRecall)->data().title)
                 .startsWith("Precision-recall a, rf_pred (AP "));
-    QCOMPARE(Frm->curvesPane->readout()->text(),
+    QCOMPARE(Frm->curvesPane()->readout()->text(),
              QStringLiteral("a, rf_pred: point at a curve for its values."));
     const QHash<QString, QString> predicted = {{"0.9", "a"}, {"0.4", "a"}, {"0.7", "b"},
                                                {"0.8", "b"}, {"0.6", "c"}, {"0.95", "c"}};
     QSet<QString> seen;
     for (const molview::CurvePlotPoint& p : roc->data().points) {
-      const QString text = Frm->curvesPane->pointText(p);
+      const QString text = Frm->curvesPane()->pointText(p);
       const QString confidence =
           text.section(QLatin1Char(','), 0, 0).mid(QStringLiteral("confidence ").size());
       QVERIFY2(predicted.contains(confidence), qPrintable(text));
@@ -464,7 +476,7 @@ private slots:
     }
     QCOMPARE(seen, (QSet<QString>{"a", "b", "c"}));
 
-    QTest::mouseClick(Frm->nextModelButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->modelBar().nextButton(), Qt::LeftButton);
     QCOMPARE(Frm->windowTitle(), QStringLiteral("three.csv \u2014 svm_pred \u2014 Quillmark"));
     QVERIFY(QString::fromStdString(roc->data().title).startsWith("ROC a, svm_pred (area "));
 
@@ -472,8 +484,8 @@ private slots:
     OpenTwoClasses();
     QCOMPARE(Frm->windowTitle(), QStringLiteral("set.txt \u2014 Model 1 \u2014 Quillmark"));
     WriteText(Path("bad.txt"), "#Classes 2\n1 0 0\n2 x 1\n");
-    QVERIFY(Frm->chooseTable(Path("bad.txt")));
-    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY(Frm->fileChooser().chooseTable(Path("bad.txt")));
+    QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     QVERIFY(!Frm->session().isOpen());
     QCOMPARE(Frm->windowTitle(), QStringLiteral("Orvex/Quillmark"));
   }
@@ -482,7 +494,7 @@ private slots:
   void keys() {
     OpenTwoClasses();
     ClickCell(1, 2);
-    Frm->matrixGrid->setFocus();
+    Frm->matrixPanel()->grid()->setFocus();
     const QString rec = QStringLiteral("Looking at Record: %1 ( %2 of 5 of Cell[0, 1] ) Confidence: %3");
     const struct {
       QKeyCombination Key;
@@ -493,31 +505,31 @@ private slots:
         {Qt::Key_End, 51, 5, "0.9"},   {Qt::Key_Right, 51, 5, "0.9"}, {Qt::Key_Home, 52, 1, "0.5"},
     };
     for (const auto& s : Steps) {
-      QTest::keyClick(Frm->matrixGrid, s.Key.key(), s.Key.keyboardModifiers());
+      QTest::keyClick(Frm->matrixPanel()->grid(), s.Key.key(), s.Key.keyboardModifiers());
       QCOMPARE(Record(), rec.arg(s.Id).arg(s.Position).arg(s.Confidence));
-      QCOMPARE(Shown(Frm->structureView), s.Id);
+      QCOMPARE(Shown(Frm->structureView()), s.Id);
     }
-    QTest::keyClick(Frm->matrixGrid, Qt::Key_PageDown);
+    QTest::keyClick(Frm->matrixPanel()->grid(), Qt::Key_PageDown);
     QCOMPARE(Frm->session().currentModel(), 1);
-    QTest::keyClick(Frm->matrixGrid, Qt::Key_PageUp);
+    QTest::keyClick(Frm->matrixPanel()->grid(), Qt::Key_PageUp);
     QCOMPARE(Frm->session().currentModel(), 0);
-    QTest::keyClick(Frm->matrixGrid, Qt::Key_G, Qt::ControlModifier);
-    QCOMPARE(QApplication::focusWidget(), Frm->goToEdit);
+    QTest::keyClick(Frm->matrixPanel()->grid(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), Frm->browseBar().goToEdit());
 
     // Ctrl+O asks for a table; F5 starts once Start is there.
     WriteText(Path("other.txt"), "#Classes 2\n1 0 0\n2 1 1\n3 1 0\n");
     Answers << Path("other.txt");
-    QTest::keyClick(Frm->matrixGrid, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(Frm->matrixPanel()->grid(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(Answers.isEmpty());
-    QCOMPARE(Frm->tableEdit->text(), Path("other.txt"));
-    QVERIFY(Frm->startButton->isVisible());
-    QTest::keyClick(Frm->matrixGrid, Qt::Key_F5);
+    QCOMPARE(Frm->fileChooser().tableEdit()->text(), Path("other.txt"));
+    QVERIFY(Frm->startButton()->isVisible());
+    QTest::keyClick(Frm->matrixPanel()->grid(), Qt::Key_F5);
     QCOMPARE(Frm->session().compoundCount(), 3);
-    QVERIFY(!Frm->startButton->isVisible());
+    QVERIFY(!Frm->startButton()->isVisible());
     // Start is gone now: F5 does nothing more.
-    const QString memo = Frm->memo->toPlainText();
-    QTest::keyClick(Frm->matrixGrid, Qt::Key_F5);
-    QCOMPARE(Frm->memo->toPlainText(), memo);
+    const QString memo = Frm->memoPanel().memo()->toPlainText();
+    QTest::keyClick(Frm->matrixPanel()->grid(), Qt::Key_F5);
+    QCOMPARE(Frm->memoPanel().memo()->toPlainText(), memo);
   }
 
   // quillmark TABLE SDFILE opens both and starts; a table that is not there is reported.
@@ -526,9 +538,9 @@ private slots:
     WriteText(Path("other.sdf"), SdFile(102));
     Frm->openFromCommandLine({Path("set.txt"), Path("other.sdf")});
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
-    QCOMPARE(Frm->structureEdit->text(), Path("other.sdf"));
-    QCOMPARE(Shown(Frm->structureView), 1);
-    QVERIFY(Frm->memo->toPlainText().contains("File: " + Path("set.txt")));
+    QCOMPARE(Frm->fileChooser().structureEdit()->text(), Path("other.sdf"));
+    QCOMPARE(Shown(Frm->structureView()), 1);
+    QVERIFY(Frm->memoPanel().memo()->toPlainText().contains("File: " + Path("set.txt")));
     QVERIFY(Messages.isEmpty());
 
     MainWindow fresh;
@@ -554,12 +566,12 @@ private slots:
       QApplication::sendEvent(Frm.get(), &drop);
     };
     dropFiles({Path("set.txt")});
-    QCOMPARE(Frm->tableEdit->text(), Path("set.txt"));
-    QCOMPARE(Frm->tableDialog.fileName(), Path("set.txt"));
-    QVERIFY(Frm->startButton->isVisible());
+    QCOMPARE(Frm->fileChooser().tableEdit()->text(), Path("set.txt"));
+    QCOMPARE(Frm->fileChooser().tableDialog().fileName(), Path("set.txt"));
+    QVERIFY(Frm->startButton()->isVisible());
     dropFiles({Path("set.sdf")});
-    QCOMPARE(Frm->structureEdit->text(), Path("set.sdf"));
-    QCOMPARE(Frm->structureDialog.fileName(), Path("set.sdf"));
+    QCOMPARE(Frm->fileChooser().structureEdit()->text(), Path("set.sdf"));
+    QCOMPARE(Frm->fileChooser().structureDialog().fileName(), Path("set.sdf"));
     QVERIFY(Messages.isEmpty());
     dropFiles({Path("gone.sdf")});
     QCOMPARE(Messages, QStringList{"Warning: File " + Path("gone.sdf") + " does not exist."});
@@ -570,12 +582,12 @@ private slots:
     for (int k = 0; k < 12; ++k) {
       const QString name = Path(QStringLiteral("t%1.txt").arg(k));
       WriteText(name, "#Classes 2\n1 0 0\n2 1 1\n");
-      QVERIFY(Frm->chooseTable(name));
-      QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+      QVERIFY(Frm->fileChooser().chooseTable(name));
+      QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     }
-    QVERIFY(Frm->chooseTable(Path("t5.txt")));
-    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
-    const QStringList recent = Frm->recentTables();
+    QVERIFY(Frm->fileChooser().chooseTable(Path("t5.txt")));
+    QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
+    const QStringList recent = Frm->fileChooser().recentTables();
     QCOMPARE(recent.size(), 10);
     QCOMPARE(recent.first(), Path("t5.txt"));
     QCOMPARE(recent[1], Path("t11.txt"));
@@ -583,29 +595,29 @@ private slots:
     QVERIFY(!recent.contains(Path("t0.txt")));
     // A new window reads them back; its menu lists them and picks one as the dialog would.
     MainWindow other;
-    QCOMPARE(other.recentTables(), recent);
-    QTest::mouseClick(Frm->tableBrowseButton, Qt::RightButton);
-    QMetaObject::invokeMethod(Frm->tableBrowseButton, [this] {
-      emit Frm->tableBrowseButton->customContextMenuRequested(QPoint(1, 1));
+    QCOMPARE(other.fileChooser().recentTables(), recent);
+    QTest::mouseClick(Frm->fileChooser().tableBrowseButton(), Qt::RightButton);
+    QMetaObject::invokeMethod(Frm->fileChooser().tableBrowseButton(), [this] {
+      emit Frm->fileChooser().tableBrowseButton()->customContextMenuRequested(QPoint(1, 1));
     });
-    QTRY_VERIFY(Frm->recentMenu() && Frm->recentMenu()->isVisible());
-    const QList<QAction*> actions = Frm->recentMenu()->actions();
+    QTRY_VERIFY(Frm->fileChooser().recentMenu() && Frm->fileChooser().recentMenu()->isVisible());
+    const QList<QAction*> actions = Frm->fileChooser().recentMenu()->actions();
     QCOMPARE(actions.size(), 12);  // then a separator and "Columns..."
     QCOMPARE(actions.last()->text(), QStringLiteral("Columns..."));
-    Frm->recentMenu()->hide();
+    Frm->fileChooser().recentMenu()->hide();
     actions[1]->trigger();
-    QCOMPARE(Frm->tableEdit->text(), Path("t11.txt"));
-    QVERIFY(Frm->startButton->isVisible());
+    QCOMPARE(Frm->fileChooser().tableEdit()->text(), Path("t11.txt"));
+    QVERIFY(Frm->startButton()->isVisible());
   }
 
   // Labels from a CSV table may hold the delimiter, quotes or a line break: the grid's CSV
   // quotes them, so each grid row stays one record.
   void gridCsvQuotesLabels() {
     WriteText(Path("labels.csv"), "y_true,y_pred\n\"a,b\",\"a,b\"\n\"x\ny\",\"a,b\"\n\"q\"\"\",\"x\ny\"\n");
-    QVERIFY(Frm->chooseTable(Path("labels.csv")));
-    QTest::mouseClick(Frm->startButton, Qt::LeftButton);
+    QVERIFY(Frm->fileChooser().chooseTable(Path("labels.csv")));
+    QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
-    QVERIFY(Frm->exportGridCsv(Path("grid.csv")));
+    QVERIFY(Frm->matrixPanel()->exportCsv(Path("grid.csv")));
     QCOMPARE(ReadText(Path("grid.csv")), QStringLiteral("v pred\\exp >,\"a,b\",\"q\"\"\",\"x\ny\",pred. TOTAL\n"
                                                         "\"a,b\",1,0,1,2\n"
                                                         "\"q\"\"\",0,0,0,0\n"
@@ -618,16 +630,16 @@ private slots:
   // failed write keeps an older file of the name.
   void exports() {
     OpenTwoClasses();
-    Frm->gridViewBox->setCurrentIndex(1);
-    QVERIFY(Frm->exportGridCsv(Path("grid.csv")));
+    Frm->matrixPanel()->gridViewBox()->setCurrentIndex(1);
+    QVERIFY(Frm->matrixPanel()->exportCsv(Path("grid.csv")));
     QCOMPARE(ReadText(Path("grid.csv")), QStringLiteral("v pred\\exp >,0,1,pred. TOTAL\n"
                                                         "0,50 (87.7 %),3 (6.7 %),53\n"
                                                         "1,5 (8.8 %),42 (93.3 %),47\n"
                                                         "No Pred,2 (3.5 %),0 (0.0 %),\n"
                                                         "exp. TOTAL,55,45,\n"));
-    QVERIFY(Frm->exportGridImage(Path("grid.png")));
-    QCOMPARE(QImage(Path("grid.png")).size(), Frm->matrixGrid->size());
-    QVERIFY(Frm->exportGridImage(Path("grid.svg")));
+    QVERIFY(Frm->matrixPanel()->exportImage(Path("grid.png")));
+    QCOMPARE(QImage(Path("grid.png")).size(), Frm->matrixPanel()->grid()->size());
+    QVERIFY(Frm->matrixPanel()->exportImage(Path("grid.svg")));
     QVERIFY(ReadText(Path("grid.svg")).contains("<svg"));
 
     ClickCell(1, 0);
@@ -636,12 +648,12 @@ private slots:
     QVERIFY(Frm->exportCurve(static_cast<int>(tools::CurveKind::PrecisionRecall), Path("pr.png")));
     QCOMPARE(QImage(Path("pr.png")).size(), QSize(422, 288));
 
-    QVERIFY(Frm->saveMemo(Path("memo.txt")));
-    QCOMPARE(ReadText(Path("memo.txt")), Frm->memo->toPlainText() + "\n");
+    QVERIFY(Frm->memoPanel().save(Path("memo.txt")));
+    QCOMPARE(ReadText(Path("memo.txt")), Frm->memoPanel().memo()->toPlainText() + "\n");
 
     WriteText(Path("old.txt"), "older");
     QDir(Dir->path()).mkdir("blocked");
-    QVERIFY(!Frm->saveMemo(Path("blocked/sub/memo.txt")));
+    QVERIFY(!Frm->memoPanel().save(Path("blocked/sub/memo.txt")));
     QCOMPARE(Messages.size(), 1);
     QVERIFY(Messages[0].startsWith("Unable to create file"));
   }

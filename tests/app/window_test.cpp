@@ -23,12 +23,17 @@
 #include <QTimer>
 #include <memory>
 
+#include "browse_bar.h"
 #include "cell_grid_pane.h"
 #include "column_dialog.h"
 #include "curves_pane.h"
+#include "file_chooser.h"
 #include "glyphs.h"
 #include "main_window.h"
 #include "matrix_grid.h"
+#include "matrix_panel.h"
+#include "memo_panel.h"
+#include "model_bar.h"
 #include "model_comparison_view.h"
 #include "model_list.h"
 #include "quillmark_app.h"
@@ -41,6 +46,21 @@
 #include "structure_view.h"
 #include "window_fixtures.h"
 #include "window_reports.h"
+
+using app::CellGridPane;
+using app::ColumnDialog;
+using app::Glyph;
+using app::MainWindow;
+using app::MatrixGrid;
+using app::ModelComparisonView;
+using app::ModelList;
+using app::OpenDialog;
+using app::QuillmarkApp;
+using app::bannerLines;
+using app::glyphPixmap;
+using app::runHandler;
+using app::setMessageHook;
+using app::writeBanner;
 
 namespace {
 
@@ -111,33 +131,33 @@ class TestWindow : public QObject {
 
   QString Path(const QString& name) const { return Dir->filePath(name); }
 
-  QStringList Memo() const { return Frm->memo->toPlainText().split(QLatin1Char('\n')); }
+  QStringList Memo() const { return Frm->memoPanel().memo()->toPlainText().split(QLatin1Char('\n')); }
 
   void Choose(const QString& file) {
     Answers << file;
-    QTest::mouseClick(Frm->tableBrowseButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->fileChooser().tableBrowseButton(), Qt::LeftButton);
   }
   void ChooseSdf(const QString& file) {
     Answers << file;
-    QTest::mouseClick(Frm->structureBrowseButton, Qt::LeftButton);
+    QTest::mouseClick(Frm->fileChooser().structureBrowseButton(), Qt::LeftButton);
   }
-  void Start() { QTest::mouseClick(Frm->startButton, Qt::LeftButton); }
+  void Start() { QTest::mouseClick(Frm->startButton(), Qt::LeftButton); }
   void ChooseAndStart(const QString& file) {
     Choose(file);
-    QVERIFY2(Frm->startButton->isVisible(), qPrintable(Messages.join('|')));
+    QVERIFY2(Frm->startButton()->isVisible(), qPrintable(Messages.join('|')));
     Start();
   }
 
   QRect CellRect(int col, int row) const {
-    MatrixGrid* g = Frm->matrixGrid;
+    MatrixGrid* g = Frm->matrixPanel()->grid();
     return g->visualRect(g->model()->index(row, col));
   }
   void ClickCell(int col, int row, Qt::MouseButton b = Qt::LeftButton) {
-    QTest::mouseClick(Frm->matrixGrid->viewport(), b, {}, CellRect(col, row).center());
+    QTest::mouseClick(Frm->matrixPanel()->grid()->viewport(), b, {}, CellRect(col, row).center());
   }
   QStringList GridRows() const {
     QStringList rows;
-    const MatrixGrid* g = Frm->matrixGrid;
+    const MatrixGrid* g = Frm->matrixPanel()->grid();
     for (int r = 0; r < g->rowCount(); ++r) {
       QStringList cells;
       for (int c = 0; c < g->columnCount(); ++c) cells << g->cellText(c, r);
@@ -147,7 +167,7 @@ class TestWindow : public QObject {
   }
   // Whether some pixel of the cell is close to the colour (text is antialiased).
   bool CellHas(int col, int row, const QColor& want) const {
-    const QImage img = Frm->matrixGrid->viewport()->grab().toImage();
+    const QImage img = Frm->matrixPanel()->grid()->viewport()->grab().toImage();
     const QRect r = CellRect(col, row).adjusted(1, 1, -1, -1);
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x) {
@@ -161,7 +181,7 @@ class TestWindow : public QObject {
   // The count cells drawn red, as (column, row).
   QList<QPoint> RedCells() const {
     QList<QPoint> red;
-    const MatrixGrid* g = Frm->matrixGrid;
+    const MatrixGrid* g = Frm->matrixPanel()->grid();
     for (int c = 1; c < g->columnCount() - 1; ++c)
       for (int r = 1; r < g->rowCount() - 1; ++r)
         if (CellHas(c, r, QColor(255, 0, 0))) red << QPoint(c, r);
@@ -211,28 +231,28 @@ private slots:
     QCOMPARE(Memo()[1], QStringLiteral("Quillmark"));
 
     const QList<QWidget*> shown = {
-        Frm->tableEdit, Frm->tableBrowseButton, Frm->structureEdit,   Frm->structureBrowseButton,
-        Frm->memo,      Frm->quitButton,        Frm->clearMemoButton, Frm->structureView};
+        Frm->fileChooser().tableEdit(), Frm->fileChooser().tableBrowseButton(), Frm->fileChooser().structureEdit(),   Frm->fileChooser().structureBrowseButton(),
+        Frm->memoPanel().memo(),      Frm->quitButton(),        Frm->memoPanel().clearButton(), Frm->structureView()};
     for (QWidget* w : shown)
       QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(w->metaObject()->className()));
     const QList<QWidget*> hidden = {
-        Frm->matrixPanel, Frm->startButton, Frm->modelList, Frm->previousModelButton, Frm->nextModelButton,
-        Frm->voteButton,  Frm->recordLabel, Frm->goToEdit,  Frm->firstButton,         Frm->previousButton,
-        Frm->goToButton,  Frm->nextButton,  Frm->lastButton};
+        Frm->matrixPanel(), Frm->startButton(), Frm->modelBar().list(), Frm->modelBar().previousButton(), Frm->modelBar().nextButton(),
+        Frm->modelBar().voteButton(),  Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(),  Frm->browseBar().firstButton(),         Frm->browseBar().previousButton(),
+        Frm->browseBar().goToButton(),  Frm->browseBar().nextButton(),  Frm->browseBar().lastButton()};
     for (QWidget* w : hidden) QVERIFY(!w->isVisible());
-    QVERIFY(!Frm->matrixGrid->isEnabled());
-    QVERIFY(Frm->startButton->isEnabled());  // hidden but enabled
-    QCOMPARE(Frm->matrixGrid->cellText(0, 0), QStringLiteral("v pred\\exp >"));
+    QVERIFY(!Frm->matrixPanel()->grid()->isEnabled());
+    QVERIFY(Frm->startButton()->isEnabled());  // hidden but enabled
+    QCOMPARE(Frm->matrixPanel()->grid()->cellText(0, 0), QStringLiteral("v pred\\exp >"));
 
     // The viewer lies exactly over structurePanel, as its sibling.
-    QCOMPARE(Frm->structureView->parentWidget(), Frm.get());
-    QCOMPARE(Frm->structurePanel->geometry(), Frm->structureView->geometry());
-    QCOMPARE(Frm->structureView->bondSpacing(), 3);
-    QCOMPARE(Frm->structureView->wedgeWidth(), 2);
-    QCOMPARE(Shown(Frm->structureView), 0);
+    QCOMPARE(Frm->structureView()->parentWidget(), Frm.get());
+    QCOMPARE(Frm->structurePanel()->geometry(), Frm->structureView()->geometry());
+    QCOMPARE(Frm->structureView()->bondSpacing(), 3);
+    QCOMPARE(Frm->structureView()->wedgeWidth(), 2);
+    QCOMPARE(Shown(Frm->structureView()), 0);
 
     // The reports align numbers in columns.
-    QVERIFY(QFontInfo(Frm->memo->font()).fixedPitch());
+    QVERIFY(QFontInfo(Frm->memoPanel().memo()->font()).fixedPitch());
     // The named fonts, or their Liberation twins where the system lacks them.
     struct {
       QWidget* W;
@@ -240,12 +260,12 @@ private slots:
       int Pixels;
       bool Bold;
     } fonts[] = {
-        {Frm->memo, {"Courier New", "Liberation Mono"}, 11, false},
-        {Frm->matrixGrid, {"MS Sans Serif", "Liberation Sans"}, 11, false},
-        {Frm->matrixTitleLabel, {"MS Sans Serif", "Liberation Sans"}, 16, true},
-        {Frm->recordLabel, {"Arial", "Liberation Sans"}, 12, false},
-        {Frm->startButton, {"Liberation Sans"}, 13, true},
-        {Frm->quitButton, {"Liberation Sans"}, 13, true},
+        {Frm->memoPanel().memo(), {"Courier New", "Liberation Mono"}, 11, false},
+        {Frm->matrixPanel()->grid(), {"MS Sans Serif", "Liberation Sans"}, 11, false},
+        {Frm->matrixPanel()->titleLabel(), {"MS Sans Serif", "Liberation Sans"}, 16, true},
+        {Frm->browseBar().recordLabel(), {"Arial", "Liberation Sans"}, 12, false},
+        {Frm->startButton(), {"Liberation Sans"}, 13, true},
+        {Frm->quitButton(), {"Liberation Sans"}, 13, true},
     };
     for (const auto& f : fonts) {
       const QFontInfo info(f.W->font());
@@ -253,24 +273,24 @@ private slots:
       QCOMPARE(info.pixelSize(), f.Pixels);
       QCOMPARE(info.bold(), f.Bold);
     }
-    QCOMPARE(Frm->focusWidget(), Frm->tableEdit);
+    QCOMPARE(Frm->focusWidget(), Frm->fileChooser().tableEdit());
 
-    for (const OpenDialog* d : {&Frm->tableDialog, &Frm->structureDialog}) {
+    for (const OpenDialog* d : {&Frm->fileChooser().tableDialog(), &Frm->fileChooser().structureDialog()}) {
       QCOMPARE(d->title(), QStringLiteral("Select TXT or SDF file"));
       QCOMPARE(d->defaultSuffix(), QStringLiteral(".txt"));
       QCOMPARE(d->fileName(), QString());
     }
-    QCOMPARE(Frm->tableDialog.nameFilters(),
+    QCOMPARE(Frm->fileChooser().tableDialog().nameFilters(),
              (QStringList{"txt Files (*.txt *.TXT)", "Weka output (*.out *.OUT)",
                           "CSV/TSV tables (*.csv *.tsv *.tab)", "All (*)"}));
-    QCOMPARE(Frm->structureDialog.nameFilters(), (QStringList{"SDF Files (*.sdf *.SDF)", "All (*)"}));
+    QCOMPARE(Frm->fileChooser().structureDialog().nameFilters(), (QStringList{"SDF Files (*.sdf *.SDF)", "All (*)"}));
 
     // Return with startButton hidden does nothing.
-    QTest::keyClick(Frm->tableEdit, Qt::Key_Return);
+    QTest::keyClick(Frm->fileChooser().tableEdit(), Qt::Key_Return);
     QCOMPARE(Memo(), bannerLines());
     QVERIFY(Messages.isEmpty());
 
-    Click(Frm->quitButton);
+    Click(Frm->quitButton());
     QVERIFY(!Frm->isVisible());
   }
 
@@ -282,12 +302,12 @@ private slots:
     ChooseAndStart(Path("m.txt"));
     Choose(Path("m.txt"));  // Start shows again
     const QList<QWidget*> controls = {
-        Frm->tableEdit,      Frm->tableBrowseButton,   Frm->structureEdit, Frm->structureBrowseButton,
-        Frm->matrixPanel,    Frm->previousModelButton, Frm->modelList,     Frm->nextModelButton,
-        Frm->voteButton,     Frm->structureView,       Frm->recordLabel,   Frm->goToEdit,
-        Frm->firstButton,    Frm->previousButton,      Frm->goToButton,    Frm->nextButton,
-        Frm->lastButton,     Frm->quitButton,          Frm->startButton,   Frm->memo,
-        Frm->clearMemoButton};
+        Frm->fileChooser().tableEdit(),      Frm->fileChooser().tableBrowseButton(),   Frm->fileChooser().structureEdit(), Frm->fileChooser().structureBrowseButton(),
+        Frm->matrixPanel(),    Frm->modelBar().previousButton(), Frm->modelBar().list(),     Frm->modelBar().nextButton(),
+        Frm->modelBar().voteButton(),     Frm->structureView(),       Frm->browseBar().recordLabel(),   Frm->browseBar().goToEdit(),
+        Frm->browseBar().firstButton(),    Frm->browseBar().previousButton(),      Frm->browseBar().goToButton(),    Frm->browseBar().nextButton(),
+        Frm->browseBar().lastButton(),     Frm->quitButton(),          Frm->startButton(),   Frm->memoPanel().memo(),
+        Frm->memoPanel().clearButton()};
     for (QWidget* w : controls) {
       QVERIFY2(w->isVisible() && w->parentWidget() == Frm.get(), qPrintable(w->objectName()));
       QVERIFY2(Frm->rect().contains(w->geometry()), qPrintable(w->objectName()));
@@ -300,45 +320,45 @@ private slots:
                  qPrintable(controls[i]->objectName() + " / " + controls[j]->objectName()));
       }
     // The viewer covers its panel exactly; the grid and its titles lie inside theirs.
-    QCOMPARE(Frm->structureView->geometry(), Frm->structurePanel->geometry());
+    QCOMPARE(Frm->structureView()->geometry(), Frm->structurePanel()->geometry());
     for (QWidget* w :
-         QList<QWidget*>{Frm->matrixGrid, Frm->matrixTitleLabel, Frm->experimentalLabel, Frm->predictedLabel})
-      QVERIFY2(Frm->matrixPanel->rect().contains(w->geometry()), qPrintable(w->objectName()));
-    const QRect memo = Frm->memo->geometry();
-    const QRect clear = Frm->clearMemoButton->geometry();
+         QList<QWidget*>{Frm->matrixPanel()->grid(), Frm->matrixPanel()->titleLabel(), Frm->matrixPanel()->experimentalLabel(), Frm->matrixPanel()->predictedLabel()})
+      QVERIFY2(Frm->matrixPanel()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    const QRect memo = Frm->memoPanel().memo()->geometry();
+    const QRect clear = Frm->memoPanel().clearButton()->geometry();
     for (QWidget* w : controls)
-      if (w != Frm->memo && w != Frm->clearMemoButton)
+      if (w != Frm->memoPanel().memo() && w != Frm->memoPanel().clearButton())
         QVERIFY2(w->geometry().right() < memo.left(), qPrintable(w->objectName()));
     QVERIFY(clear.top() > memo.bottom() && clear.left() >= memo.left() && clear.right() <= memo.right());
 
-    const QList<QWidget*> order = {Frm->matrixGrid,
-                                   Frm->startButton,
-                                   Frm->firstButton,
-                                   Frm->previousButton,
-                                   Frm->goToButton,
-                                   Frm->nextButton,
-                                   Frm->lastButton,
-                                   Frm->memo,
-                                   Frm->goToEdit,
-                                   Frm->tableEdit,
-                                   Frm->tableBrowseButton,
-                                   Frm->quitButton,
-                                   Frm->clearMemoButton,
-                                   Frm->structureEdit,
-                                   Frm->structureBrowseButton,
-                                   Frm->modelList,
-                                   Frm->previousModelButton,
-                                   Frm->nextModelButton,
-                                   Frm->voteButton};
-    const QString memoText = Frm->memo->toPlainText();
-    Frm->matrixGrid->setFocus();
+    const QList<QWidget*> order = {Frm->matrixPanel()->grid(),
+                                   Frm->startButton(),
+                                   Frm->browseBar().firstButton(),
+                                   Frm->browseBar().previousButton(),
+                                   Frm->browseBar().goToButton(),
+                                   Frm->browseBar().nextButton(),
+                                   Frm->browseBar().lastButton(),
+                                   Frm->memoPanel().memo(),
+                                   Frm->browseBar().goToEdit(),
+                                   Frm->fileChooser().tableEdit(),
+                                   Frm->fileChooser().tableBrowseButton(),
+                                   Frm->quitButton(),
+                                   Frm->memoPanel().clearButton(),
+                                   Frm->fileChooser().structureEdit(),
+                                   Frm->fileChooser().structureBrowseButton(),
+                                   Frm->modelBar().list(),
+                                   Frm->modelBar().previousButton(),
+                                   Frm->modelBar().nextButton(),
+                                   Frm->modelBar().voteButton()};
+    const QString memoText = Frm->memoPanel().memo()->toPlainText();
+    Frm->matrixPanel()->grid()->setFocus();
     QList<QWidget*> visited = {QApplication::focusWidget()};
     for (qsizetype k = 1; k < order.size(); ++k) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       visited << QApplication::focusWidget();
     }
     QCOMPARE(visited, order);
-    QCOMPARE(Frm->memo->toPlainText(), memoText);  // passing through the list switches nothing
+    QCOMPARE(Frm->memoPanel().memo()->toPlainText(), memoText);  // passing through the list switches nothing
   }
 
   void gridShape_data() {
@@ -363,7 +383,7 @@ private slots:
     }
     QVERIFY(Messages.isEmpty());
     QCOMPARE(GridRows(), grid);
-    const MatrixGrid* g = Frm->matrixGrid;
+    const MatrixGrid* g = Frm->matrixPanel()->grid();
     // The labels of the label column and the counts fit their cells, bold totals included;
     // each row is a line of text high at least.
     const QFontMetrics plain(g->font());
@@ -452,9 +472,9 @@ private slots:
     for (const QString& a : answers) Choose(abs(a));
     for (QString& m : messages) m.replace(QStringLiteral("@"), Dir->path() + QLatin1Char('/'));
     QCOMPARE(Messages, messages);
-    QCOMPARE(Frm->startButton->isVisible(), launchShown);
-    if (launchShown) QVERIFY(Frm->startButton->isEnabled());
-    if (!answers.last().isEmpty()) QCOMPARE(Frm->tableEdit->text(), abs(answers.last()));
+    QCOMPARE(Frm->startButton()->isVisible(), launchShown);
+    if (launchShown) QVERIFY(Frm->startButton()->isEnabled());
+    if (!answers.last().isEmpty()) QCOMPARE(Frm->fileChooser().tableEdit()->text(), abs(answers.last()));
   }
 
   void sdfCheck() {
@@ -462,7 +482,7 @@ private slots:
     QCOMPARE(Messages, QStringList{"Warning: File  does not exist."});
     ChooseSdf(Path("none.sdf"));
     QCOMPARE(Messages.last(), QStringLiteral("Warning: File %1 does not exist.").arg(Path("none.sdf")));
-    QCOMPARE(Frm->structureEdit->text(), Path("none.sdf"));
+    QCOMPARE(Frm->fileChooser().structureEdit()->text(), Path("none.sdf"));
     WriteText(Path("s.sdf"), SdFile(1));
     ChooseSdf(Path("s.sdf"));
     QCOMPARE(Messages.size(), 2);
@@ -491,20 +511,20 @@ private slots:
     QCOMPARE(Memo(), expected);
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|0|1|pred. TOTAL", "0|50|3|53", "1|5|42|47",
                                       "No Pred|2|0|", "exp. TOTAL|55|45|"}));
-    QCOMPARE(Frm->structureEdit->text(), Path("set.sdf"));
+    QCOMPARE(Frm->fileChooser().structureEdit()->text(), Path("set.sdf"));
     QCOMPARE(Frm->controller().structures()->sdFile()->recordCount(), 102);
-    QCOMPARE(Shown(Frm->structureView), 1);
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
-    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("1"));
+    QCOMPARE(Shown(Frm->structureView()), 1);
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
+    QCOMPARE(Frm->browseBar().goToEdit()->text(), QStringLiteral("1"));
     for (QWidget* w :
-         QList<QWidget*>{Frm->matrixPanel, Frm->matrixGrid, Frm->recordLabel, Frm->goToEdit, Frm->firstButton,
-                         Frm->previousButton, Frm->goToButton, Frm->nextButton, Frm->lastButton})
+         QList<QWidget*>{Frm->matrixPanel(), Frm->matrixPanel()->grid(), Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(),
+                         Frm->browseBar().previousButton(), Frm->browseBar().goToButton(), Frm->browseBar().nextButton(), Frm->browseBar().lastButton()})
       QVERIFY(w->isVisible() && w->isEnabled());
-    QVERIFY(!Frm->startButton->isVisible());
+    QVERIFY(!Frm->startButton()->isVisible());
     // One model: the list shows its ticked, selected row but stays disabled.
-    QVERIFY(Frm->modelList->isVisible() && !Frm->modelList->isEnabled());
-    QVERIFY(!Frm->previousModelButton->isVisible() && !Frm->nextModelButton->isVisible() &&
-            !Frm->voteButton->isVisible());
+    QVERIFY(Frm->modelBar().list()->isVisible() && !Frm->modelBar().list()->isEnabled());
+    QVERIFY(!Frm->modelBar().previousButton()->isVisible() && !Frm->modelBar().nextButton()->isVisible() &&
+            !Frm->modelBar().voteButton()->isVisible());
     // Totals are blue with white text; the label cells stay yellow.
     QVERIFY(CellHas(1, 4, QColor(0, 0, 255)));
     QVERIFY(CellHas(3, 2, QColor(0, 0, 255)));
@@ -513,12 +533,12 @@ private slots:
 
     // After the run Return does nothing.
     const QStringList before = Memo();
-    QTest::keyClick(Frm->tableEdit, Qt::Key_Return);
+    QTest::keyClick(Frm->fileChooser().tableEdit(), Qt::Key_Return);
     QCOMPARE(Memo(), before);
 
     // Clear Memo empties it, banner included; the next run starts at its first line.
-    Click(Frm->clearMemoButton);
-    QCOMPARE(Frm->memo->toPlainText(), QString());
+    Click(Frm->memoPanel().clearButton());
+    QCOMPARE(Frm->memoPanel().memo()->toPlainText(), QString());
     ChooseAndStart(Path("set.TXT"));
     QCOMPARE(Memo(), expected.mid(8));
   }
@@ -530,8 +550,8 @@ private slots:
     ChooseAndStart(Path("u.txt"));
     QCOMPARE(Messages.size(), 1);
     QVERIFY2(Messages[0].endsWith(QLatin1Char('1')), qPrintable(Messages[0]));
-    QCOMPARE(Shown(Frm->structureView), 0);
-    QVERIFY(Frm->matrixPanel->isVisible() && !Frm->startButton->isVisible());
+    QCOMPARE(Shown(Frm->structureView()), 0);
+    QVERIFY(Frm->matrixPanel()->isVisible() && !Frm->startButton()->isVisible());
   }
 
   void startWithoutStructures_data() {
@@ -544,30 +564,30 @@ private slots:
     QFETCH(QString, sdfBox);
     WriteText(Path("set.txt"), TwoClassTable());
     if (sdfBox == "<empty>")
-      Frm->structureEdit->clear();
+      Frm->fileChooser().structureEdit()->clear();
     else if (!sdfBox.isEmpty())
-      Frm->structureEdit->setText(Path(sdfBox));
+      Frm->fileChooser().structureEdit()->setText(Path(sdfBox));
     Choose(Path("set.txt"));
     // Return starts the run, except in the memo, which takes it as a line break.
-    QTest::keyClick(Frm->memo, Qt::Key_Return);
-    QVERIFY(Frm->startButton->isVisible());
-    QTest::keyClick(Frm->structureEdit, Qt::Key_Return);
-    QVERIFY(!Frm->startButton->isVisible());
+    QTest::keyClick(Frm->memoPanel().memo(), Qt::Key_Return);
+    QVERIFY(Frm->startButton()->isVisible());
+    QTest::keyClick(Frm->fileChooser().structureEdit(), Qt::Key_Return);
+    QVERIFY(!Frm->startButton()->isVisible());
     QVERIFY(Messages.isEmpty());
-    QCOMPARE(Frm->structureEdit->text(), sdfBox.isEmpty()      ? QStringLiteral("Select an SDF file...")
+    QCOMPARE(Frm->fileChooser().structureEdit()->text(), sdfBox.isEmpty()      ? QStringLiteral("Select an SDF file...")
                                          : sdfBox == "<empty>" ? QString()
                                                                : Path(sdfBox));
     QCOMPARE(QString::fromStdString(Frm->session().structureFile()),
              sdfBox.isEmpty() || sdfBox == "<empty>" ? QString() : Path(sdfBox));
     QCOMPARE(Memo().last(), QStringLiteral("Balanced Accuracy: 0.921212121212121"));
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(GridRows()[1], QStringLiteral("0|50|3|53"));
-    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel, Frm->recordLabel, Frm->goToEdit, Frm->firstButton,
-                                      Frm->goToButton, Frm->lastButton, Frm->startButton})
+    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel(), Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(),
+                                      Frm->browseBar().goToButton(), Frm->browseBar().lastButton(), Frm->startButton()})
       QVERIFY(!w->isVisible());
-    QCOMPARE(Shown(Frm->structureView), 0);
+    QCOMPARE(Shown(Frm->structureView()), 0);
     QVERIFY(!Frm->controller().structures());
-    QVERIFY(Frm->modelList->isVisible());
+    QVERIFY(Frm->modelBar().list()->isVisible());
   }
 
   void returnOnAFocusedButton() {
@@ -576,35 +596,35 @@ private slots:
     WriteText(Path("set.sdf"), SdFile(102));
     ChooseAndStart(Path("set.txt"));
     ClickCell(1, 2);
-    Frm->nextButton->setFocus();
-    QTest::keyClick(Frm->nextButton, Qt::Key_Return);
-    QCOMPARE(Frm->recordLabel->text(),
+    Frm->browseBar().nextButton()->setFocus();
+    QTest::keyClick(Frm->browseBar().nextButton(), Qt::Key_Return);
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
 
     Choose(Path("set.txt"));  // Start is shown again
     const int memoLines = Memo().size();
-    Frm->lastButton->setFocus();
-    QTest::keyClick(Frm->lastButton, Qt::Key_Enter);
-    QCOMPARE(Frm->recordLabel->text(),
+    Frm->browseBar().lastButton()->setFocus();
+    QTest::keyClick(Frm->browseBar().lastButton(), Qt::Key_Enter);
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
     QCOMPARE(Memo().size(), memoLines);
-    QVERIFY(Frm->startButton->isVisible());
-    Frm->clearMemoButton->setFocus();
-    QTest::keyClick(Frm->clearMemoButton, Qt::Key_Return);
-    QCOMPARE(Frm->memo->toPlainText(), QString());
-    QVERIFY(Frm->startButton->isVisible());
+    QVERIFY(Frm->startButton()->isVisible());
+    Frm->memoPanel().clearButton()->setFocus();
+    QTest::keyClick(Frm->memoPanel().clearButton(), Qt::Key_Return);
+    QCOMPARE(Frm->memoPanel().memo()->toPlainText(), QString());
+    QVERIFY(Frm->startButton()->isVisible());
     // The repeats of a held Return neither click the focused button again nor fall through
     // to Start (a Return closing a file dialog keeps repeating at its button).
-    Frm->firstButton->setFocus();
+    Frm->browseBar().firstButton()->setFocus();
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), /*autorep=*/true);
-    QApplication::sendEvent(Frm->firstButton, &repeat);
-    QCOMPARE(Frm->recordLabel->text(),
+    QApplication::sendEvent(Frm->browseBar().firstButton(), &repeat);
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 51 ( 5 of 5 of Cell[0, 1] ) Confidence: 0.9"));
-    QVERIFY(Frm->startButton->isVisible());
+    QVERIFY(Frm->startButton()->isVisible());
     // Start itself, focused, still runs.
-    Frm->startButton->setFocus();
-    QTest::keyClick(Frm->startButton, Qt::Key_Return);
-    QVERIFY(!Frm->startButton->isVisible());
+    Frm->startButton()->setFocus();
+    QTest::keyClick(Frm->startButton(), Qt::Key_Return);
+    QVERIFY(!Frm->startButton()->isVisible());
     QCOMPARE(Memo().first(), QString(47, '_'));
     QVERIFY(Messages.isEmpty());
   }
@@ -613,13 +633,13 @@ private slots:
     WriteText(Path("set.txt"), TwoClassTable());
     WriteText(Path("set.sdf"), SdFile(102));
     ChooseAndStart(Path("set.txt"));
-    const QString memo = Frm->memo->toPlainText();
+    const QString memo = Frm->memoPanel().memo()->toPlainText();
     struct {
       QWidget* From;
       QWidget* Next;
     } steps[] = {
-        {Frm->matrixGrid, Frm->firstButton},  // Start is hidden after the run
-        {Frm->memo, Frm->goToEdit},
+        {Frm->matrixPanel()->grid(), Frm->browseBar().firstButton()},  // Start is hidden after the run
+        {Frm->memoPanel().memo(), Frm->browseBar().goToEdit()},
     };
     for (const auto& s : steps) {
       s.From->setFocus();
@@ -627,7 +647,7 @@ private slots:
       QTest::keyClick(s.From, Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), s.Next);
     }
-    QCOMPARE(Frm->memo->toPlainText(), memo);
+    QCOMPARE(Frm->memoPanel().memo()->toPlainText(), memo);
   }
 
   void modelList_data() {
@@ -641,16 +661,16 @@ private slots:
     QFETCH(int, rows);
     WriteText(Path("m.txt"), table);
     ChooseAndStart(Path("m.txt"));
-    QCOMPARE(Frm->modelList->count(), rows);
+    QCOMPARE(Frm->modelBar().list()->count(), rows);
     for (int i = 0; i < rows; ++i) {
-      QCOMPARE(Frm->modelList->item(i)->text(), QStringLiteral("Model %1").arg(i + 1));
-      QCOMPARE(Frm->modelList->item(i)->checkState(), Qt::Checked);
+      QCOMPARE(Frm->modelBar().list()->item(i)->text(), QStringLiteral("Model %1").arg(i + 1));
+      QCOMPARE(Frm->modelBar().list()->item(i)->checkState(), Qt::Checked);
     }
-    QCOMPARE(Frm->modelList->currentRow(), 0);
-    QVERIFY(Frm->modelList->isVisible());
+    QCOMPARE(Frm->modelBar().list()->currentRow(), 0);
+    QVERIFY(Frm->modelBar().list()->isVisible());
     const bool many = rows > 1;
-    QCOMPARE(Frm->modelList->isEnabled(), many);
-    for (QPushButton* b : {Frm->previousModelButton, Frm->nextModelButton, Frm->voteButton}) {
+    QCOMPARE(Frm->modelBar().list()->isEnabled(), many);
+    for (QPushButton* b : {Frm->modelBar().previousButton(), Frm->modelBar().nextButton(), Frm->modelBar().voteButton()}) {
       QCOMPARE(b->isVisible(), many);
       QCOMPARE(b->isEnabled(), many);
     }
@@ -668,19 +688,19 @@ private slots:
     QCOMPARE(Messages, QStringList{bad});
     QCOMPARE(Memo().mid(Memo().size() - 2), (QStringList{QString(47, '_'), "File: " + Path("bad.txt")}));
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|||", "|||", "|||", "|||"}));
-    QCOMPARE(Frm->modelList->count(), 0);
-    QCOMPARE(Frm->recordLabel->text(), QString());
-    QVERIFY(Frm->startButton->isVisible() && Frm->startButton->isEnabled());
+    QCOMPARE(Frm->modelBar().list()->count(), 0);
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), QString());
+    QVERIFY(Frm->startButton()->isVisible() && Frm->startButton()->isEnabled());
 
     // What the good run left on screen does nothing now.
-    const QString memo = Frm->memo->toPlainText();
-    for (QPushButton* b : {Frm->firstButton, Frm->nextButton, Frm->lastButton, Frm->goToButton,
-                           Frm->nextModelButton, Frm->previousModelButton, Frm->voteButton})
+    const QString memo = Frm->memoPanel().memo()->toPlainText();
+    for (QPushButton* b : {Frm->browseBar().firstButton(), Frm->browseBar().nextButton(), Frm->browseBar().lastButton(), Frm->browseBar().goToButton(),
+                           Frm->modelBar().nextButton(), Frm->modelBar().previousButton(), Frm->modelBar().voteButton()})
       Click(b);
     ClickCell(1, 1);
     ClickCell(1, 0);
-    QCOMPARE(Frm->memo->toPlainText(), memo);
-    QCOMPARE(Frm->recordLabel->text(), QString());
+    QCOMPARE(Frm->memoPanel().memo()->toPlainText(), memo);
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), QString());
     QVERIFY(!QFile::exists(Path("Vote.txt")));
     QCOMPARE(Messages.size(), 1);
 
@@ -697,14 +717,14 @@ private slots:
     WriteText(Path("good.sdf"), SdFile(6));
     ChooseAndStart(Path("good.txt"));
     ClickCell(1, 0);  // the curves of class 0
-    QCOMPARE(Frm->curvesPane->shownClass(), 0);
+    QCOMPARE(Frm->curvesPane()->shownClass(), 0);
     QTest::keyClick(Frm.get(), Qt::Key_T, Qt::ControlModifier);
     QVERIFY(Frm->statisticsWindow());
     ModelComparisonView* compare = Frm->statisticsWindow()->comparisonView;
     QTRY_VERIFY(compare->cellButtons[2]->isEnabled());
     Click(compare->cellButtons[2]);  // only model 2 right: compounds 4 and 5
     Click(compare->nextButton);
-    QCOMPARE(Shown(Frm->structureView), 5);
+    QCOMPARE(Shown(Frm->structureView()), 5);
 
     WriteText(Path("bad.txt"), "#Classes 2\n1 0 0\n2 x 1\n");
     ChooseAndStart(Path("bad.txt"));
@@ -717,15 +737,15 @@ private slots:
     for (QPushButton* b : compare->cellButtons) QVERIFY(!b->isEnabled());
     QCOMPARE(compare->positionLabel->text(), QString());
     QCOMPARE(Frm->statisticsWindow()->statisticsPane->table->rowCount(), 0);
-    QCOMPARE(Shown(Frm->structureView), 0);
-    QCOMPARE(Frm->cellGridPane->grid->count(), 0);
-    QCOMPARE(Frm->curvesPane->shownClass(), -1);
-    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel, Frm->recordLabel, Frm->goToEdit, Frm->firstButton,
-                                      Frm->previousButton, Frm->nextButton, Frm->lastButton, Frm->goToButton})
+    QCOMPARE(Shown(Frm->structureView()), 0);
+    QCOMPARE(Frm->cellGridPane()->grid->count(), 0);
+    QCOMPARE(Frm->curvesPane()->shownClass(), -1);
+    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel(), Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(),
+                                      Frm->browseBar().previousButton(), Frm->browseBar().nextButton(), Frm->browseBar().lastButton(), Frm->browseBar().goToButton()})
       QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-    QCOMPARE(Frm->tableEdit->text(), Path("bad.txt"));
-    QTest::keyClick(Frm->matrixGrid, Qt::Key_Right);
-    QCOMPARE(Shown(Frm->structureView), 0);
+    QCOMPARE(Frm->fileChooser().tableEdit()->text(), Path("bad.txt"));
+    QTest::keyClick(Frm->matrixPanel()->grid(), Qt::Key_Right);
+    QCOMPARE(Shown(Frm->structureView()), 0);
     QCOMPARE(Messages.size(), 1);
   }
 
@@ -735,21 +755,21 @@ private slots:
     WriteText(Path("a.txt"), ThreeModelTable);
     WriteText(Path("a.sdf"), SdFile(6));
     ChooseAndStart(Path("a.txt"));
-    QVERIFY(Shown(Frm->structureView) > 0);
-    QVERIFY(Frm->nextButton->isVisible());
-    Frm->structureEdit->clear();  // typed empty: no SD file for the next table
+    QVERIFY(Shown(Frm->structureView()) > 0);
+    QVERIFY(Frm->browseBar().nextButton()->isVisible());
+    Frm->fileChooser().structureEdit()->clear();  // typed empty: no SD file for the next table
     WriteText(Path("b.txt"), TwoClassTable());
     ChooseAndStart(Path("b.txt"));
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
     QCOMPARE(Frm->session().compoundCount(), 102);
-    QCOMPARE(Shown(Frm->structureView), 0);
-    QVERIFY(!Frm->matrixPanel->isVisible());
-    for (QWidget* w : QList<QWidget*>{Frm->recordLabel, Frm->goToEdit, Frm->firstButton, Frm->previousButton,
-                                      Frm->nextButton, Frm->lastButton, Frm->goToButton})
+    QCOMPARE(Shown(Frm->structureView()), 0);
+    QVERIFY(!Frm->matrixPanel()->isVisible());
+    for (QWidget* w : QList<QWidget*>{Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(), Frm->browseBar().previousButton(),
+                                      Frm->browseBar().nextButton(), Frm->browseBar().lastButton(), Frm->browseBar().goToButton()})
       QVERIFY2(!w->isVisible() && !w->isEnabled(), qPrintable(w->objectName()));
-    QTest::keyClick(Frm->memo, Qt::Key_Right);
-    Click(Frm->nextButton);
-    QCOMPARE(Shown(Frm->structureView), 0);
+    QTest::keyClick(Frm->memoPanel().memo(), Qt::Key_Right);
+    Click(Frm->browseBar().nextButton());
+    QCOMPARE(Shown(Frm->structureView()), 0);
     // An SD export has no structures to take and says so.
     QVERIFY(!Frm->exportCompounds(CellGridPane::ExportChoice::Cell, Path("cell.sdf")));
     QVERIFY2(Messages.last().contains("no SD file is loaded"), qPrintable(Messages.join('|')));
@@ -763,13 +783,13 @@ private slots:
     WriteText(Path("a.txt"), ThreeModelTable);
     WriteText(Path("a.sdf"), SdFile(6));
     ChooseAndStart(Path("a.txt"));
-    const int first = Shown(Frm->structureView);
+    const int first = Shown(Frm->structureView());
     QVERIFY(first > 0);
     QVERIFY(QFile::remove(Path("a.sdf")));
     QVERIFY(QFile::remove(Path("a.txt")));
-    Click(Frm->lastButton);
-    Click(Frm->firstButton);
-    QCOMPARE(Shown(Frm->structureView), first);
+    Click(Frm->browseBar().lastButton());
+    Click(Frm->browseBar().firstButton());
+    QCOMPARE(Shown(Frm->structureView()), first);
     // The table gone: choosing it again is refused and the open one stays.
     Choose(Path("a.txt"));
     QCOMPARE(Messages.size(), 1);
@@ -782,15 +802,15 @@ private slots:
     ChooseAndStart(Path("a.txt"));
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
     for (int id = 6; id >= 1; --id) {
-      Frm->goToEdit->setText(QString::number(id));
-      Click(Frm->goToButton);
-      QCOMPARE(Shown(Frm->structureView), id <= 3 ? id : 0);
+      Frm->browseBar().goToEdit()->setText(QString::number(id));
+      Click(Frm->browseBar().goToButton());
+      QCOMPARE(Shown(Frm->structureView()), id <= 3 ? id : 0);
     }
     // The SD file deleted before a Start: the records read earlier do not serve the new run.
     QVERIFY(QFile::remove(Path("a.sdf")));
     ChooseAndStart(Path("a.txt"));
-    QCOMPARE(Shown(Frm->structureView), 0);
-    QVERIFY(!Frm->nextButton->isVisible());
+    QCOMPARE(Shown(Frm->structureView()), 0);
+    QVERIFY(!Frm->browseBar().nextButton()->isVisible());
     // An SD export has no structures to take and says so.
     QVERIFY(!Frm->exportCompounds(CellGridPane::ExportChoice::Cell, Path("cell.sdf")));
     QVERIFY2(Messages.last().contains("no SD file is loaded"), qPrintable(Messages.join('|')));
@@ -814,9 +834,9 @@ private slots:
     answer.start(20);
     QTest::keyClick(Frm.get(), Qt::Key_O, Qt::ControlModifier);
     answer.stop();
-    QVERIFY(Frm->startButton->isVisible());
-    QTRY_COMPARE(QApplication::focusWidget(), Frm->tableEdit);
-    QTest::keyClick(Frm->tableEdit, Qt::Key_F5);
+    QVERIFY(Frm->startButton()->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), Frm->fileChooser().tableEdit());
+    QTest::keyClick(Frm->fileChooser().tableEdit(), Qt::Key_F5);
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
   }
 
@@ -826,7 +846,7 @@ private slots:
     for (int k = 0; k < 5; ++k) stored << Path(QStringLiteral("t%1.txt").arg(k));
     QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillmark", "quillmark")
         .setValue("recentTables", stored);
-    for (QWidget* w : QList<QWidget*>{Frm->tableBrowseButton, Frm->tableEdit}) {
+    for (QWidget* w : QList<QWidget*>{Frm->fileChooser().tableBrowseButton(), Frm->fileChooser().tableEdit()}) {
       QStringList shown;
       QTimer::singleShot(0, this, [&shown] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -851,8 +871,8 @@ private slots:
     Start();  // still shown from the first choice; no reader takes b.Txt and the table is empty
     QCOMPARE(Messages,
              QStringList{"ERROR: File " + Path("b.Txt") + " does not exist or is not of type TXT."});
-    QCOMPARE(Frm->modelList->count(), 0);
-    QVERIFY(!Frm->modelList->isVisible());
+    QCOMPARE(Frm->modelBar().list()->count(), 0);
+    QVERIFY(!Frm->modelBar().list()->isVisible());
   }
 
   void noReaderShowsTheEarlierTableAgain() {
@@ -862,20 +882,20 @@ private slots:
     ChooseAndStart(Path("a.txt"));
     Choose(Path("b.Txt"));
     Messages.clear();
-    QVERIFY(!Frm->startButton->isVisible());
+    QVERIFY(!Frm->startButton()->isVisible());
     // Picking a good file again shows Start; then a rejected name is what Start works on.
     Choose(Path("a.txt"));
     Choose(Path("b.Txt"));
     Messages.clear();
-    Click(Frm->nextModelButton);
-    Frm->goToEdit->setText("3");
-    Click(Frm->goToButton);  // browsing moved the cursor away from the first record
-    QCOMPARE(Shown(Frm->structureView), 3);
+    Click(Frm->modelBar().nextButton());
+    Frm->browseBar().goToEdit()->setText("3");
+    Click(Frm->browseBar().goToButton());  // browsing moved the cursor away from the first record
+    QCOMPARE(Shown(Frm->structureView()), 3);
     Start();
     QVERIFY(Messages.isEmpty());
-    QCOMPARE(Frm->modelList->count(), 3);
-    QCOMPARE(Frm->modelList->currentRow(), 1);
-    QCOMPARE(Frm->recordLabel->text(),
+    QCOMPARE(Frm->modelBar().list()->count(), 3);
+    QCOMPARE(Frm->modelBar().list()->currentRow(), 1);
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
     QCOMPARE(Memo().mid(Memo().size() - 11, 2), (QStringList{QString(47, '_'), "File: " + Path("b.Txt")}));
   }
@@ -888,25 +908,25 @@ private slots:
 
     // A count cell: its least confident record, the jump box and the highlight.
     ClickCell(1, 2);
-    QCOMPARE(Frm->recordLabel->text(),
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
-    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("52"));
-    QCOMPARE(Shown(Frm->structureView), 52);
+    QCOMPARE(Frm->browseBar().goToEdit()->text(), QStringLiteral("52"));
+    QCOMPARE(Shown(Frm->structureView()), 52);
     QCOMPARE(RedCells(), QList<QPoint>{QPoint(1, 2)});
 
     // An empty cell and a right click change nothing.
     ClickCell(2, 3);
     ClickCell(2, 2, Qt::RightButton);
     ClickCell(1, 4);  // the total row
-    QCOMPARE(Frm->recordLabel->text(),
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 52 ( 1 of 5 of Cell[0, 1] ) Confidence: 0.5"));
-    QCOMPARE(Shown(Frm->structureView), 52);
+    QCOMPARE(Shown(Frm->structureView()), 52);
     QCOMPARE(RedCells(), QList<QPoint>{QPoint(1, 2)});
     QCOMPARE(Memo().size(), memoLines);
 
     // "No Pred": the predicted class reads n, the confidence 0.
     ClickCell(1, 3);
-    const QString label = Frm->recordLabel->text();
+    const QString label = Frm->browseBar().recordLabel()->text();
     QVERIFY2(label == "Looking at Record: 56 ( 1 of 2 of Cell[0, 2] ) Confidence: 0" ||
                  label == "Looking at Record: 57 ( 1 of 2 of Cell[0, 2] ) Confidence: 0",
              qPrintable(label));
@@ -929,7 +949,7 @@ private slots:
     ClickCell(1, 0);
     QCOMPARE(Memo().size(), memoLines + 7);
     // The cursor is still on the record the label shows.
-    QCOMPARE(Frm->recordLabel->text(), label);
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), label);
     ClickCell(2, 0);
     QCOMPARE(Memo().size(), memoLines + 14);
     QCOMPARE(Memo()[memoLines + 8], QStringLiteral("Recall(1)=0.933333333333333"));
@@ -943,12 +963,12 @@ private slots:
     ClickCell(2, 0);
     QCOMPARE(Messages.size(), 1);
     QVERIFY(Messages[0].contains(Path("ROC1.csv")));
-    Click(Frm->nextButton);
-    QCOMPARE(Frm->recordLabel->text(),
+    Click(Frm->browseBar().nextButton());
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 54 ( 2 of 5 of Cell[0, 1] ) Confidence: 0.6"));
 
     // Rows are resized by dragging their lower line in the label column.
-    MatrixGrid* g = Frm->matrixGrid;
+    MatrixGrid* g = Frm->matrixPanel()->grid();
     const QPoint edge(CellRect(0, 1).center().x(), g->rowViewportPosition(1) + g->rowHeight(1));
     QTest::mousePress(g->viewport(), Qt::LeftButton, {}, edge);
     QTest::mouseMove(g->viewport(), edge + QPoint(0, 10));
@@ -963,52 +983,52 @@ private slots:
     ChooseAndStart(Path("set.txt"));
     const QString rec = QStringLiteral("Looking at Record: %1 ( %2 of 5 of Cell[0, 1] ) Confidence: %3");
     ClickCell(1, 2);
-    Click(Frm->previousButton);  // already the first
-    QCOMPARE(Frm->recordLabel->text(), rec.arg(52).arg(1).arg(0.5));
-    Click(Frm->nextButton);
-    QCOMPARE(Frm->recordLabel->text(), rec.arg(54).arg(2).arg(0.6));
-    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("54"));
-    QCOMPARE(Shown(Frm->structureView), 54);
-    Click(Frm->lastButton);
-    QCOMPARE(Frm->recordLabel->text(), rec.arg(51).arg(5).arg(0.9));
-    Click(Frm->nextButton);  // the next list position is in the "No Pred" cell
-    QCOMPARE(Frm->recordLabel->text(), rec.arg(51).arg(5).arg(0.9));
-    Click(Frm->firstButton);
-    QCOMPARE(Frm->recordLabel->text(), rec.arg(52).arg(1).arg(0.5));
+    Click(Frm->browseBar().previousButton());  // already the first
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), rec.arg(52).arg(1).arg(0.5));
+    Click(Frm->browseBar().nextButton());
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), rec.arg(54).arg(2).arg(0.6));
+    QCOMPARE(Frm->browseBar().goToEdit()->text(), QStringLiteral("54"));
+    QCOMPARE(Shown(Frm->structureView()), 54);
+    Click(Frm->browseBar().lastButton());
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), rec.arg(51).arg(5).arg(0.9));
+    Click(Frm->browseBar().nextButton());  // the next list position is in the "No Pred" cell
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), rec.arg(51).arg(5).arg(0.9));
+    Click(Frm->browseBar().firstButton());
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), rec.arg(52).arg(1).arg(0.5));
 
     // A jump into another cell, then a step back within that cell.
     ClickCell(2, 2);
-    QCOMPARE(Frm->recordLabel->text(),
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 61 ( 1 of 42 of Cell[1, 1] ) Confidence: 0.8532"));
-    Frm->goToEdit->setText("53");
-    Click(Frm->goToButton);
-    QCOMPARE(Frm->recordLabel->text(), rec.arg(53).arg(3).arg(0.7));
-    QCOMPARE(Shown(Frm->structureView), 53);
+    Frm->browseBar().goToEdit()->setText("53");
+    Click(Frm->browseBar().goToButton());
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), rec.arg(53).arg(3).arg(0.7));
+    QCOMPARE(Shown(Frm->structureView()), 53);
     QCOMPARE(RedCells(), QList<QPoint>{QPoint(1, 2)});
-    Click(Frm->previousButton);
-    QCOMPARE(Frm->recordLabel->text(), rec.arg(54).arg(2).arg(0.6));
+    Click(Frm->browseBar().previousButton());
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), rec.arg(54).arg(2).arg(0.6));
 
     // A number no record bears, and an empty box: nothing moves.
     for (const QString& typed : {QStringLiteral("999"), QString()}) {
-      Frm->goToEdit->setText(typed);
-      Click(Frm->goToButton);
-      QCOMPARE(Frm->recordLabel->text(), rec.arg(54).arg(2).arg(0.6));
-      QCOMPARE(Shown(Frm->structureView), 54);
-      QCOMPARE(Frm->goToEdit->text(), typed);
-      Click(Frm->nextButton);
-      QCOMPARE(Frm->recordLabel->text(), rec.arg(53).arg(3).arg(0.7));
-      Click(Frm->previousButton);
+      Frm->browseBar().goToEdit()->setText(typed);
+      Click(Frm->browseBar().goToButton());
+      QCOMPARE(Frm->browseBar().recordLabel()->text(), rec.arg(54).arg(2).arg(0.6));
+      QCOMPARE(Shown(Frm->structureView()), 54);
+      QCOMPARE(Frm->browseBar().goToEdit()->text(), typed);
+      Click(Frm->browseBar().nextButton());
+      QCOMPARE(Frm->browseBar().recordLabel()->text(), rec.arg(53).arg(3).arg(0.7));
+      Click(Frm->browseBar().previousButton());
     }
 
     // A negative confidence leaves out the confidence part.
-    Frm->goToEdit->setText("1");
-    Click(Frm->goToButton);
-    QCOMPARE(Frm->recordLabel->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
+    Frm->browseBar().goToEdit()->setText("1");
+    Click(Frm->browseBar().goToButton());
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
 
     // The jump box takes six digits at most and nothing else.
-    Frm->goToEdit->clear();
-    QTest::keyClicks(Frm->goToEdit, "12a34567");
-    QCOMPARE(Frm->goToEdit->text().trimmed(), QStringLiteral("123456"));
+    Frm->browseBar().goToEdit()->clear();
+    QTest::keyClicks(Frm->browseBar().goToEdit(), "12a34567");
+    QCOMPARE(Frm->browseBar().goToEdit()->text().trimmed(), QStringLiteral("123456"));
   }
 
   void models() {
@@ -1033,42 +1053,42 @@ private slots:
     QCOMPARE(Memo().mid(Memo().size() - 9), model1);
 
     // Prev at the first model changes nothing, the memo included.
-    const QString afterStart = Frm->memo->toPlainText();
-    Click(Frm->previousModelButton);
-    QCOMPARE(Frm->memo->toPlainText(), afterStart);
+    const QString afterStart = Frm->memoPanel().memo()->toPlainText();
+    Click(Frm->modelBar().previousButton());
+    QCOMPARE(Frm->memoPanel().memo()->toPlainText(), afterStart);
 
-    Click(Frm->nextModelButton);
+    Click(Frm->modelBar().nextButton());
     QCOMPARE(Memo(), banner + model2);
-    QCOMPARE(Frm->modelList->currentRow(), 1);
+    QCOMPARE(Frm->modelBar().list()->currentRow(), 1);
     // Sorted on model 2 the list starts with record 5 (class 0, predicted 0, 0.5).
-    QCOMPARE(Frm->recordLabel->text(),
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 5 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.5"));
-    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("5"));
-    QCOMPARE(Shown(Frm->structureView), 5);
+    QCOMPARE(Frm->browseBar().goToEdit()->text(), QStringLiteral("5"));
+    QCOMPARE(Shown(Frm->structureView()), 5);
     QCOMPARE(GridRows()[1], QStringLiteral("0|2|0|2"));
 
     // The class report prints again after a switch, once.
     ClickCell(1, 0);
     ClickCell(1, 0);
     QCOMPARE(Memo().size(), banner.size() + model2.size() + 7);
-    Click(Frm->nextModelButton);
+    Click(Frm->modelBar().nextButton());
     QCOMPARE(Memo(), banner + model3);
     QCOMPARE(GridRows()[3], QStringLiteral("No Pred|1|0|"));
-    Click(Frm->nextModelButton);  // already the last
+    Click(Frm->modelBar().nextButton());  // already the last
     QCOMPARE(Memo(), banner + model3);
-    QCOMPARE(Frm->modelList->currentRow(), 2);
+    QCOMPARE(Frm->modelBar().list()->currentRow(), 2);
     ClickCell(1, 0);
     QCOMPARE(Memo().size(), banner.size() + model3.size() + 7);
 
     // A click on a row shows that model.
-    QListWidget* list = Frm->modelList;
+    QListWidget* list = Frm->modelBar().list();
     list->scrollToItem(list->item(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(Memo(), banner + model1);
     // Steps walk the cell of the new first record: record 2, then 1 in cell [0][0].
-    Click(Frm->nextButton);
-    QCOMPARE(Frm->recordLabel->text(),
+    Click(Frm->browseBar().nextButton());
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: 1 ( 2 of 2 of Cell[0, 0] ) Confidence: 0.9"));
 
     // Keys in the list: down and up each switch to the row selected at that moment.
@@ -1077,8 +1097,8 @@ private slots:
     QCOMPARE(list->currentRow(), 1);
     QCOMPARE(Memo(), banner + model2);
 
-    Click(Frm->clearMemoButton);
-    QCOMPARE(Frm->memo->toPlainText(), QString());
+    Click(Frm->memoPanel().clearButton());
+    QCOMPARE(Frm->memoPanel().memo()->toPlainText(), QString());
   }
 
   // One action on the model list switches the model once: the memo is cleared and written once
@@ -1100,18 +1120,18 @@ private slots:
     WriteText(Path("m.txt"), ThreeModelTable);
     WriteText(Path("m.sdf"), SdFile(6));
     ChooseAndStart(Path("m.txt"));
-    Click(Frm->nextModelButton);
+    Click(Frm->modelBar().nextButton());
     // The cursor leaves the first compound and a cell is highlighted; a switch undoes both.
     ClickCell(2, 2);
-    Click(Frm->nextButton);
+    Click(Frm->browseBar().nextButton());
     QCOMPARE(Frm->session().positionInCell(), 2);
     QCOMPARE(RedCells(), QList<QPoint>{QPoint(2, 2)});
-    ModelList* list = Frm->modelList;
+    ModelList* list = Frm->modelBar().list();
     QListWidgetItem* item = list->item(1);
     const QRect r = list->visualItemRect(item);
     int clears = 0;
-    connect(Frm->memo, &QPlainTextEdit::textChanged, this,
-            [&] { clears += Frm->memo->toPlainText().isEmpty(); });
+    connect(Frm->memoPanel().memo(), &QPlainTextEdit::textChanged, this,
+            [&] { clears += Frm->memoPanel().memo()->toPlainText().isEmpty(); });
     QSignalSpy chosen(list, &ModelList::modelChosen);
 
     list->setFocus();
@@ -1139,10 +1159,10 @@ private slots:
     WriteText(Path("m.sdf"), SdFile(6));
     ChooseAndStart(Path("m.txt"));
     // Only the second model votes; unticking refreshes the model of the selected row.
-    Frm->modelList->item(0)->setCheckState(Qt::Unchecked);
-    Frm->modelList->item(2)->setCheckState(Qt::Unchecked);
-    QCOMPARE(Frm->modelList->currentRow(), 0);
-    Click(Frm->voteButton);
+    Frm->modelBar().list()->item(0)->setCheckState(Qt::Unchecked);
+    Frm->modelBar().list()->item(2)->setCheckState(Qt::Unchecked);
+    QCOMPARE(Frm->modelBar().list()->currentRow(), 0);
+    Click(Frm->modelBar().voteButton());
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
     QCOMPARE(Memo().mid(Memo().size() - 2),
              (QStringList{"*********Vote!*********",
@@ -1152,8 +1172,8 @@ private slots:
                                              "2 0 0 1\n1 0 1 1\n5 0 0 1\n4 1 1 1\n3 1 1 1\n6 1 1 1\n");
     // The vote changes no model, tick or cursor.
     QCOMPARE(Frm->session().currentModel(), 0);
-    QCOMPARE(Frm->modelList->item(1)->checkState(), Qt::Checked);
-    QCOMPARE(Frm->modelList->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(Frm->modelBar().list()->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(Frm->modelBar().list()->item(0)->checkState(), Qt::Unchecked);
   }
 
   void voteAfterAOneModelRun() {
@@ -1163,9 +1183,9 @@ private slots:
     WriteText(Path("one.sdf"), SdFile(3));
     ChooseAndStart(Path("m.txt"));
     ChooseAndStart(Path("one.txt"));
-    QVERIFY(Frm->voteButton->isVisible());
-    QCOMPARE(Frm->modelList->count(), 1);
-    Click(Frm->voteButton);
+    QVERIFY(Frm->modelBar().voteButton()->isVisible());
+    QCOMPARE(Frm->modelBar().list()->count(), 1);
+    Click(Frm->modelBar().voteButton());
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
     QCOMPARE(
         ReadText(Path("Vote.txt")),
@@ -1186,12 +1206,12 @@ private slots:
     QCOMPARE(Memo().mid(Memo().size() - 7, 4),
              (QStringList{"         |   active inactive", "---------+------------------",
                           "   active|        1        1", " inactive|        1        2"}));
-    QCOMPARE(Frm->recordLabel->text(),
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: foo ( 1 of 1 of Cell[active, active] ) Confidence: 0.9"));
-    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("foo"));
-    QCOMPARE(Shown(Frm->structureView), 1);
+    QCOMPARE(Frm->browseBar().goToEdit()->text(), QStringLiteral("foo"));
+    QCOMPARE(Shown(Frm->structureView()), 1);
     // A CSV table's model carries its prediction column's name.
-    QCOMPARE(Frm->modelList->item(0)->text(), QStringLiteral("Model 1: pred"));
+    QCOMPARE(Frm->modelBar().list()->item(0)->text(), QStringLiteral("Model 1: pred"));
 
     const struct {
       QString Typed;
@@ -1210,17 +1230,17 @@ private slots:
          {2, 2}},
     };
     for (const auto& c : cases) {
-      Frm->goToEdit->setText(c.Typed);
-      QCOMPARE(Frm->goToEdit->text(), c.Typed);  // no digits-only mask for id texts
-      Click(Frm->goToButton);
-      QCOMPARE(Frm->recordLabel->text(), c.Record);
-      QCOMPARE(Shown(Frm->structureView), c.Row);
+      Frm->browseBar().goToEdit()->setText(c.Typed);
+      QCOMPARE(Frm->browseBar().goToEdit()->text(), c.Typed);  // no digits-only mask for id texts
+      Click(Frm->browseBar().goToButton());
+      QCOMPARE(Frm->browseBar().recordLabel()->text(), c.Record);
+      QCOMPARE(Shown(Frm->structureView()), c.Row);
       QCOMPARE(RedCells(), QList<QPoint>{c.Cell});
     }
-    Click(Frm->previousButton);
-    QCOMPARE(Frm->recordLabel->text(),
+    Click(Frm->browseBar().previousButton());
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: baz ( 1 of 2 of Cell[inactive, inactive] ) Confidence: 0.8"));
-    QCOMPARE(Frm->goToEdit->text(), QStringLiteral("baz"));
+    QCOMPARE(Frm->browseBar().goToEdit()->text(), QStringLiteral("baz"));
   }
 
   // Rows take the records their ids name (title lines "rec k"); ids the file lacks pair rows
@@ -1230,17 +1250,17 @@ private slots:
     WriteText(Path("p.csv"), "name,label,pred\nrec 3,a,a\nrec 1,a,b\nrec 2,b,b\n");
     ChooseAndStart(Path("p.csv"));
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
-    QCOMPARE(Shown(Frm->structureView), 3);
-    Frm->goToEdit->setText(QStringLiteral("rec 1"));
-    Click(Frm->goToButton);
-    QCOMPARE(Shown(Frm->structureView), 1);
+    QCOMPARE(Shown(Frm->structureView()), 3);
+    Frm->browseBar().goToEdit()->setText(QStringLiteral("rec 1"));
+    Click(Frm->browseBar().goToButton());
+    QCOMPARE(Shown(Frm->structureView()), 1);
     QVERIFY(!Memo().join('\n').contains("rows matched by position"));
 
     WriteText(Path("q.sdf"), SdFile(4));
     WriteText(Path("q.csv"), "name,label,pred\nx,a,a\ny,a,b\nz,b,b\n");
     ChooseAndStart(Path("q.csv"));
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
-    QCOMPARE(Shown(Frm->structureView), 1);
+    QCOMPARE(Shown(Frm->structureView()), 1);
     QCOMPARE(Memo().last(), QStringLiteral("Warning: 3 rows, 4 records: rows matched by position"));
   }
 
@@ -1294,11 +1314,11 @@ private slots:
     QCOMPARE(Memo().mid(Memo().size() - matrix.size()), matrix);
     QCOMPARE(Memo().mid(Memo().size() - matrix.size() - 2, 2),
              (QStringList{QString(47, '_'), "File: " + Path("u.csv")}));
-    QCOMPARE(Frm->recordLabel->text(),
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: c1 ( 1 of 1 of Cell[x, x] ) Confidence: 0.9"));
     QCOMPARE(GridRows()[0], QStringLiteral("v pred\\exp >|x|y|pred. TOTAL"));
-    QCOMPARE(Shown(Frm->structureView), 1);
-    QVERIFY(!Frm->startButton->isVisible());
+    QCOMPARE(Shown(Frm->structureView()), 1);
+    QVERIFY(!Frm->startButton()->isVisible());
 
     // Start again on the same table keeps the choice without asking.
     ChooseAndStart(Path("u.csv"));
@@ -1319,10 +1339,10 @@ private slots:
       QVERIFY(d.messageLabel->isHidden());
     };
     Accept = false;
-    const QString memo = Frm->memo->toPlainText();
+    const QString memo = Frm->memoPanel().memo()->toPlainText();
     Frm->findChild<QAction*>("columnsAction")->trigger();
     QCOMPARE(ColumnDialogs, 2);
-    QCOMPARE(Frm->memo->toPlainText(), memo);
+    QCOMPARE(Frm->memoPanel().memo()->toPlainText(), memo);
     QVERIFY(Messages.isEmpty());
   }
 
@@ -1352,9 +1372,9 @@ private slots:
     QCOMPARE(Messages, QStringList{error});
     QCOMPARE(Memo().mid(Memo().size() - 2), (QStringList{QString(47, '_'), "File: " + Path("v.csv")}));
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|||", "|||", "|||", "|||"}));
-    QCOMPARE(Frm->modelList->count(), 0);
-    QCOMPARE(Frm->recordLabel->text(), QString());
-    QVERIFY(Frm->startButton->isVisible() && Frm->startButton->isEnabled());
+    QCOMPARE(Frm->modelBar().list()->count(), 0);
+    QCOMPARE(Frm->browseBar().recordLabel()->text(), QString());
+    QVERIFY(Frm->startButton()->isVisible() && Frm->startButton()->isEnabled());
     QVERIFY(!Frm->session().isOpen());
   }
 
@@ -1402,7 +1422,7 @@ private slots:
     QCOMPARE(t.modelNames, (std::vector<std::string>{"svm_pred", "rf_pred"}));
     QVERIFY2(t.ids.empty(), "no id column: the row numbers");
     QCOMPARE(t.compounds[0].confidence, (std::vector<double>{1.0, 0.9}));
-    QCOMPARE(Frm->modelList->count(), 2);
+    QCOMPARE(Frm->modelBar().list()->count(), 2);
     QCOMPARE(Memo().mid(Memo().size() - 9, 1), QStringList{"------"});
     QCOMPARE(Memo()[Memo().size() - 10], "File: " + Path("d.csv"));
   }
