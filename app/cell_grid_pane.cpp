@@ -25,7 +25,7 @@ namespace {
 class CellSource : public molview::StructureGridSource {
 public:
   CellSource(const results::AnalysisSession& session, std::vector<std::int32_t> compounds,
-             std::shared_ptr<app::StructureSource> structures)
+             std::shared_ptr<StructureSource> structures)
       : m_session(session), m_compounds(std::move(compounds)), m_structures(std::move(structures)) {}
 
   int count() const override { return static_cast<int>(m_compounds.size()); }
@@ -72,7 +72,7 @@ private:
 
   const results::AnalysisSession& m_session;
   std::vector<std::int32_t> m_compounds;
-  std::shared_ptr<app::StructureSource> m_structures;
+  std::shared_ptr<StructureSource> m_structures;
 };
 
 }  // namespace
@@ -165,7 +165,7 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
 CellGridPane::~CellGridPane() = default;
 
 void CellGridPane::showSession(const results::AnalysisSession& session,
-                               std::shared_ptr<app::StructureSource> structures,
+                               std::shared_ptr<StructureSource> structures,
                                const molview::DrawSettings& settings, bool tableChanged) {
   if (tableChanged || !session.isOpen()) m_ids.reset();
   grid->setDrawSettings(settings);

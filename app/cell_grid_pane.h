@@ -48,7 +48,7 @@ public:
 
   // A new table or model: the id index (a new table only) and the structures. Nothing is shown
   // until showSelection.
-  void showSession(const results::AnalysisSession& session, std::shared_ptr<app::StructureSource> structures,
+  void showSession(const results::AnalysisSession& session, std::shared_ptr<StructureSource> structures,
                    const molview::DrawSettings& settings, bool tableChanged);
   // The compounds of a new selection (their ticks dropped), its current one highlighted.
   void showSelection(const results::CompoundSelection& selection);
@@ -84,7 +84,7 @@ private:
   void findChosen(const QString& text);
 
   const results::AnalysisSession* m_session = nullptr;
-  std::shared_ptr<app::StructureSource> m_structures;
+  std::shared_ptr<StructureSource> m_structures;
   mutable std::optional<results::IdIndex> m_ids;  // empty until a find of this table
   std::vector<std::int32_t> m_compounds;          // the selection shown, indices into table.compounds
   QCompleter* m_completer = nullptr;

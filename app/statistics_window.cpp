@@ -63,7 +63,7 @@ void StatisticsWindow::showTable(std::shared_ptr<const results::PredictionTable>
     });
   });
   watcher->setFuture(
-      QtConcurrent::run(app::analysisPool(), [table, model, settings, wanted = m_wanted, generation] {
+      QtConcurrent::run(analysisPool(), [table, model, settings, wanted = m_wanted, generation] {
         // A run that waited behind others and is no longer wanted does nothing.
         if (*wanted != generation) return Rows();
         return Rows(results::statisticsRows(*table, model, settings));

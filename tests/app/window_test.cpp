@@ -47,11 +47,13 @@
 #include "window_fixtures.h"
 #include "window_reports.h"
 
+using app::BrowseBar;
 using app::CellGridPane;
 using app::ColumnDialog;
 using app::Glyph;
 using app::MainWindow;
 using app::MatrixGrid;
+using app::ModelBar;
 using app::ModelComparisonView;
 using app::ModelList;
 using app::OpenDialog;
@@ -1029,6 +1031,57 @@ private slots:
     Frm->browseBar().goToEdit()->clear();
     QTest::keyClicks(Frm->browseBar().goToEdit(), "12a34567");
     QCOMPARE(Frm->browseBar().goToEdit()->text().trimmed(), QStringLiteral("123456"));
+  }
+
+  // The panels' own moves (what the keys call) act only while their controls are in use: the
+  // browse bar is away without structures, the model row's buttons with one model.
+  void panelsMoveOnlyWhileInUse_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("structures");
+    QTest::addColumn<bool>("manyModels");
+    // Under model 1 the first cell, [0, 0], holds compounds 2 then 1 in both tables.
+    const QString oneModel = QStringLiteral("#Classes 2\n1 0 0 0.9\n2 0 0 0.8\n3 1 1 0.7\n");
+    QTest::newRow("three models, structures") << QString(ThreeModelTable) << true << true;
+    QTest::newRow("three models, no structures") << QString(ThreeModelTable) << false << true;
+    QTest::newRow("one model, structures") << oneModel << true << false;
+  }
+  void panelsMoveOnlyWhileInUse() {
+    QFETCH(QString, table);
+    QFETCH(bool, structures);
+    QFETCH(bool, manyModels);
+    WriteText(Path("p.txt"), table);
+    if (structures) WriteText(Path("p.sdf"), SdFile(6));
+    ChooseAndStart(Path("p.txt"));
+    BrowseBar& bar = Frm->browseBar();
+    QCOMPARE(Frm->controller().currentId(), 2);
+    QCOMPARE(bar.next(), structures);
+    QCOMPARE(Frm->controller().currentId(), structures ? 1 : 2);
+    QCOMPARE(Shown(Frm->structureView()), structures ? 1 : 0);
+    QVERIFY(!bar.next());  // the cell's end, or no bar
+    QCOMPARE(bar.first(), structures);
+    QCOMPARE(Frm->controller().currentId(), 2);
+    bar.goToEdit()->setText(QStringLiteral("3"));
+    QCOMPARE(bar.goTo(), structures);
+    QCOMPARE(Frm->controller().currentId(), structures ? 3 : 2);
+    if (structures) QVERIFY2(bar.recordText().startsWith("Looking at Record: 3 ( "), qPrintable(bar.recordText()));
+
+    ModelBar& models = Frm->modelBar();
+    const QStringList memo = Frm->memoPanel().lines();
+    QCOMPARE(models.next(), manyModels);
+    QCOMPARE(Frm->session().currentModel(), manyModels ? 1 : 0);
+    QCOMPARE(Frm->modelBar().list()->currentRow(), Frm->session().currentModel());
+    // A switch starts the memo again with the banner and the new model's matrix.
+    if (manyModels) {
+      QStringList head = Frm->memoPanel().lines().mid(0, 9);
+      for (QString& line : head) line = line.trimmed();
+      QCOMPARE(head, bannerLines() + QStringList{"------"});
+    } else {
+      QCOMPARE(Frm->memoPanel().lines(), memo);
+    }
+    QCOMPARE(models.previous(), manyModels);
+    QCOMPARE(Frm->session().currentModel(), 0);
+    QVERIFY(!models.previous());  // before the first model
+    QVERIFY(Messages.isEmpty());
   }
 
   void models() {
