@@ -123,6 +123,22 @@ def main():
     expect("chemprop_multiclass.csv", frame(smiles=["C"] * len(yt), activity=yi[~train], activity_prob=joined), [],
            [(yi[~train], np.argmax(P2, axis=1), P2, [0, 1, 2])])
 
+    # Weka's listing with -distribution and an attribute column, classes in the order declared.
+    path = os.path.join(WORK, "weka.out")
+    index = {c: k + 1 for k, c in enumerate(classes)}
+    with open(path, "w") as f:
+        f.write("=== Predictions on test data ===\n\ninst#,actual,predicted,error,distribution,,,name\n")
+        for i, (t, row) in enumerate(zip(yt, P1), 1):
+            best = int(np.argmax(row))
+            dist = ",".join(("*" if k == best else "") + repr(float(v)) for k, v in enumerate(row))
+            err = "+" if classes[best] != t else ""
+            f.write(f"{i},{index[t]}:{t},{best + 1}:{classes[best]},{err},{dist},c{i}\n")
+    ours = stats_of(path)
+    if ours is not None:
+        check("weka.out accuracy", ours.get((1, "all", "accuracy")), metrics.accuracy_score(yt, argmax1))
+        for k, c in enumerate(classes):
+            check(f"weka.out roc_auc({c})", ours.get((1, c, "roc_auc")), metrics.roc_auc_score(yt == c, P1[:, k]))
+
     # Binary: one P(positive) column, the positive class by its label or by --positive.
     xb, yb = make_classification(n_samples=160, n_features=6, random_state=3)
     model = LogisticRegression(max_iter=1000).fit(xb[::2], yb[::2])
