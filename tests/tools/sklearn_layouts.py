@@ -1,6 +1,6 @@
 """Probabilities in every layout modelling tools write, held against scikit-learn.
 
-Usage: sklearn_probabilities.py QUILLMARK_REPORT WORK_DIR
+Usage: sklearn_layouts.py QUILLMARK_REPORT WORK_DIR
 
 A logistic model's predict_proba on a small three-class set (and a binary one) is written as
 scikit-learn with pandas, AutoGluon, KNIME, H2O, Orange and Chemprop write it, and as a
