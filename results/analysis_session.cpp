@@ -43,6 +43,12 @@ void AnalysisSession::openText(const std::string& path, std::string_view text, T
   structureFile_ = table_.structureFile;
 }
 
+void AnalysisSession::replaceTable(PredictionTable table, int model) {
+  if (!isOpen() || table.compounds.empty()) return;
+  table_ = std::move(table);
+  showModel(model >= 0 && model < table_.modelCount ? model : 0);
+}
+
 bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> format,
                             const std::optional<std::string>& structureChoice, LineSink& out,
                             LineSink* notices) {

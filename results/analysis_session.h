@@ -66,6 +66,11 @@ public:
   bool start(const std::string& path, std::optional<TableFormat> format,
              const std::optional<std::string>& structureChoice, LineSink& out, LineSink* notices = nullptr);
 
+  // Replaces the open table by one derived from it (the predictions a threshold decides),
+  // keeping its path, kind and structure file; model becomes current as selectModel makes it.
+  // Nothing happens without an open table.
+  void replaceTable(PredictionTable table, int model = 0);
+
   // Column choices for the CSV/TSV tables opened from now on; empty = detected from the header.
   void setCsvColumns(const CsvColumns& columns) { csvColumns_ = columns; }
   const CsvColumns& csvColumns() const { return csvColumns_; }
