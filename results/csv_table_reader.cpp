@@ -18,7 +18,9 @@
 
 #include "large_pages.h"
 #include "number_text.h"
+#include "class_labels.h"
 #include "paths.h"
+#include "probability_columns.h"
 #include "reader_support.h"
 #include "table_readers.h"
 #include "text_file.h"
@@ -238,8 +240,9 @@ constexpr std::string_view kSmilesNames[] = {"smiles", "canonical_smiles", "smi"
 bool isPredictionName(std::string_view name) {
   const std::string s = lowerText(name);
   // "vote" heads the prediction column of the vote file this program writes.
-  if (s == "y_pred" || s == "pred" || s == "predicted" || s == "prediction" || s == "vote") return true;
-  return s.starts_with("pred_") || s.starts_with("y_pred_") || s.ends_with("_pred");
+  if (s == "y_pred" || s == "pred" || s == "predicted" || s == "prediction" || s == "vote" || s == "predict")
+    return true;
+  return s.starts_with("pred_") || s.starts_with("y_pred_") || s.ends_with("_pred") || knimeTarget(name);
 }
 
 // The confidence names a prediction column's name leads to, in the order they are tried.
@@ -281,6 +284,12 @@ public:
                          std::move(names));
   }
 
+  [[noreturn]] void failNoPrediction() const {
+    fail(
+        "no prediction column (expected y_pred, pred, predicted, prediction, pred_*, y_pred_* or *_pred, "
+        "or one chosen)");
+  }
+
   // A chosen column: its exact name, the name ignoring case, or a 1-based number.
   std::size_t chosen(const std::string& col, const char* role) const {
     for (std::size_t i = 0; i < header_.size(); ++i)
@@ -320,8 +329,9 @@ public:
     return col.empty() ? std::nullopt : std::optional(chosen(col, role));
   }
 
-  // complete = false: detection only, without the errors for missing roles.
-  Roles roles(const CsvColumns& c, bool complete = true) const {
+  // complete = false: detection only, without the errors for missing roles. requirePrediction =
+  // false: no prediction column is no error (probability columns may stand for one).
+  Roles roles(const CsvColumns& c, bool complete = true, bool requirePrediction = true) const {
     Roles r;
     r.id = c.id ? chosenOrNone(*c.id, "id") : detect(kIdNames);
     r.experimental =
@@ -346,16 +356,28 @@ public:
     } else {
       for (std::size_t p : r.predicted) r.confidence.push_back(confidenceOf(p));
     }
+    // KNIME names the experimental column in its prediction column's: "Prediction (<target>)".
+    if (!r.experimental && !c.experimental)
+      for (std::size_t p : r.predicted)
+        if (const auto target = knimeTarget(header_[p]))
+          if (const auto i = byName(*target); i && *i != p) {
+            r.experimental = i;
+            break;
+          }
+    // Chemprop names its probabilities after the experimental column: "<target>_prob".
+    if (!r.experimental && !c.experimental && r.predicted.empty())
+      for (std::size_t i = 0; i < header_.size(); ++i)
+        if (byName(std::string(header_[i]) + "_prob")) {
+          r.experimental = i;
+          break;
+        }
     if (!complete) return r;
     if (!r.experimental)
       fail(
           "no experimental class column (expected one named y_true, experimental, exp, actual, observed, "
           "true, label, class or target, or one chosen)",
           ": choose it with --exp COL, or in the window's column dialog");
-    if (r.predicted.empty())
-      fail(
-          "no prediction column (expected y_pred, pred, predicted, prediction, pred_*, y_pred_* or *_pred, "
-          "or one chosen)");
+    if (r.predicted.empty() && requirePrediction) failNoPrediction();
     if (r.predicted.size() > static_cast<std::size_t>(kMaxModels))
       fail("more prediction columns than the limit");
     return r;
@@ -565,6 +587,7 @@ public:
       c.experimental = classOf[static_cast<std::size_t>(c.experimental)];
       for (std::int32_t& p : c.predicted) p = p < 0 ? none : classOf[static_cast<std::size_t>(p)];
     }
+    settleProbabilities();
     return std::move(table_);
   }
 
@@ -660,7 +683,10 @@ private:
   }
 
   void startRows(long long headerLine) {
-    roles_ = RoleFinder(header_, delimiter_, headerLine).roles(columns_);
+    headerLine_ = headerLine;
+    const RoleFinder finder(header_, delimiter_, headerLine);
+    roles_ = finder.roles(columns_, true, false);
+    findProbabilityColumns(finder);
     const std::size_t models = roles_.predicted.size();
     table_.modelCount = static_cast<int>(models);
     table_.weights.assign(models, 1.0);
@@ -716,7 +742,7 @@ private:
     } else {
       const std::size_t m = static_cast<std::size_t>(r / 2);
       double v = 0;
-      if (tryParseFloat(f, v)) {
+      if (parseNumber(f, v)) {
         confidence_[m] = v;
       } else {
         confidenceBad_[m] = true;
@@ -742,11 +768,13 @@ private:
       std::fill(confidence_.begin(), confidence_.end(), 1.0);
       std::fill(confidenceBad_.begin(), confidenceBad_.end(), false);
       std::fill(predicted_.begin(), predicted_.end(), -1);
+      std::fill(rowValues_.begin(), rowValues_.end(), kMissing);
       experimentalMissing_ = true;
       const std::size_t count = scanner.readRecord([&](std::size_t i, std::string_view f) {
         if (i >= width) return;
         take(role_[i], f, line);
         if (extraRole_[i] != kNone) take(extraRole_[i], f, line);
+        if (!slotOf_.empty() && slotOf_[i] >= 0) takeProbability(static_cast<std::size_t>(slotOf_[i]), f, line);
         if (!overflow_.empty())
           for (const auto& [col, r] : overflow_)
             if (col == i) take(r, f, line);
@@ -789,6 +817,7 @@ private:
           c.confidence[m] = confidence_[m];
         }
       }
+      keepProbabilities(line);
       // Without an id column the id is the row number, already in Compound::id.
       if (roles_.id) table_.ids.push_back(idText_);
       if (roles_.smiles) table_.smiles.push_back(smilesText_);
@@ -796,9 +825,400 @@ private:
     line_ = scanner.line();
   }
 
+  // Probability columns. Each column a candidate group names has a slot; its values are kept per
+  // kept row until the labels tell which groups hold.
+  static constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+  struct Slot {
+    std::size_t column = 0;
+    bool joined = false;  // comma-joined probabilities of every class in one field
+    bool weak = false;    // a column only the labels' group names: dropped at its first non-probability
+    bool dropped = false;
+    std::vector<double> values;           // per kept row (joined: every row's values in turn)
+    std::vector<std::int32_t> counts;     // joined: values per kept row
+    std::vector<long long> lines;         // joined: each kept row's line
+    long long badLine = 0;                // the first value that is no probability
+    std::string badText;
+  };
+
+  // A number as the table writes it: in a ";" table, one with one "," and no "." has a decimal
+  // comma (a European-locale spreadsheet's export).
+  bool parseNumber(std::string_view f, double& v) const {
+    if (delimiter_ == ';' && f.find('.') == std::string_view::npos) {
+      const std::size_t comma = f.find(',');
+      if (comma != std::string_view::npos && f.find(',', comma + 1) == std::string_view::npos) {
+        std::string dotted(f);
+        dotted[comma] = '.';
+        return tryParseFloat(dotted, v);
+      }
+    }
+    return tryParseFloat(f, v);
+  }
+
+  void findProbabilityColumns(const RoleFinder& finder) {
+    std::vector<bool> taken(header_.size(), false);
+    for (const auto& col : {roles_.id, roles_.experimental, roles_.smiles})
+      if (col) taken[*col] = true;
+    for (const auto& col : roles_.confidence)
+      if (col) taken[*col] = true;
+    if (!columns_.probabilities.empty()) {
+      auto groups = templateGroups(header_, columns_.probabilities, roles_.predicted);
+      if (!groups)
+        finder.fail("a probability column name without {class} chosen (as in \"P (activity={class})\")");
+      if (!roles_.predicted.empty() && groups->size() != roles_.predicted.size())
+        finder.fail(std::to_string(groups->size()) + " probability column names chosen for " +
+                    std::to_string(roles_.predicted.size()) + " prediction columns");
+      for (const ProbabilityGroup& g : *groups)
+        if (g.columns.empty()) finder.fail("no column named as " + quoted(g.name) + " (chosen for probabilities)");
+      groups_ = std::move(*groups);
+    } else {
+      groups_ = probabilityCandidates(header_, roles_.predicted, taken);
+      // Orange's model column holds the model's predictions.
+      for (const ProbabilityGroup& g : groups_)
+        if (g.layout == ProbabilityLayout::Orange && g.predicted &&
+            std::find(roles_.predicted.begin(), roles_.predicted.end(), *g.predicted) == roles_.predicted.end()) {
+          roles_.predicted.push_back(*g.predicted);
+          roles_.confidence.push_back(std::nullopt);
+        }
+      if (roles_.predicted.empty() && roles_.experimental) {
+        // Chemprop's multiclass output: "<target>_prob", every class's probability in one field.
+        const auto joined = finder.byName(std::string(header_[*roles_.experimental]) + "_prob");
+        if (joined && !taken[*joined]) {
+          ProbabilityGroup g;
+          g.layout = ProbabilityLayout::Joined;
+          g.name = std::string(header_[*joined]);
+          g.columns = {*joined};
+          for (ProbabilityGroup& other : groups_) {
+            const auto at = std::find(other.columns.begin(), other.columns.end(), *joined);
+            if (at == other.columns.end()) continue;
+            other.labels.erase(other.labels.begin() + (at - other.columns.begin()));
+            other.columns.erase(at);
+          }
+          groups_.push_back(std::move(g));
+        }
+      }
+      // A binary table's one P(positive) column counts only when the experimental column was
+      // chosen: a header this bare gives nothing else to go by.
+      positivePossible_ = roles_.predicted.empty() && columns_.experimental.has_value();
+    }
+    if (roles_.predicted.size() > static_cast<std::size_t>(kMaxModels)) finder.fail("more prediction columns than the limit");
+    bool any = false;
+    for (const ProbabilityGroup& g : groups_)
+      any = any || (g.layout != ProbabilityLayout::Labels && !g.columns.empty()) ||
+            (g.layout == ProbabilityLayout::Labels && positivePossible_) ||
+            (g.layout == ProbabilityLayout::Labels && g.columns.size() >= 2);
+    if (roles_.predicted.empty() && !any) finder.failNoPrediction();
+
+    slotOf_.assign(header_.size(), -1);
+    for (const ProbabilityGroup& g : groups_)
+      for (std::size_t col : g.columns) {
+        if (slotOf_[col] >= 0) continue;
+        slotOf_[col] = static_cast<std::int32_t>(slots_.size());
+        Slot& slot = slots_.emplace_back();
+        slot.column = col;
+        slot.joined = g.layout == ProbabilityLayout::Joined;
+        slot.weak = g.layout == ProbabilityLayout::Labels;
+      }
+    if (slots_.empty()) slotOf_.clear();
+    rowValues_.assign(slots_.size(), kMissing);
+    rowJoined_.assign(slots_.size(), std::string());
+  }
+
+  void takeProbability(std::size_t s, std::string_view f, long long line) {
+    Slot& slot = slots_[s];
+    if (slot.dropped) return;
+    if (slot.joined) {
+      rowJoined_[s].assign(f);
+      return;
+    }
+    double v = 0;
+    if (isMissing(f)) return;
+    if (parseNumber(f, v) && v >= 0 && v <= 1) {
+      rowValues_[s] = v;
+      return;
+    }
+    if (slot.weak) {
+      slot.dropped = true;
+      slot.values = {};
+    } else if (slot.badLine == 0) {
+      slot.badLine = line;
+      slot.badText = shownText(f, 40);
+    }
+  }
+
+  void keepProbabilities(long long line) {
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+      Slot& slot = slots_[s];
+      if (slot.dropped) continue;
+      if (!slot.joined) {
+        slot.values.push_back(rowValues_[s]);
+        continue;
+      }
+      std::int32_t count = 0;
+      std::string_view rest = rowJoined_[s];
+      if (!isMissing(rest))
+        for (;;) {
+          const std::size_t comma = rest.find(',');
+          const std::string_view f = rest.substr(0, comma);
+          double v = 0;
+          if (!(tryParseFloat(f, v) && v >= 0 && v <= 1) && slot.badLine == 0) {
+            slot.badLine = line;
+            slot.badText = shownText(f, 40);
+          }
+          slot.values.push_back(v);
+          ++count;
+          if (comma == std::string_view::npos) break;
+          rest.remove_prefix(comma + 1);
+        }
+      slot.counts.push_back(count);
+      slot.lines.push_back(line);
+      rowJoined_[s].clear();
+    }
+  }
+
+  // The class a probability column's label names: its text, or the same number; -1 for none.
+  int classOfLabel(const std::vector<std::string>& classTexts, std::string_view label) const {
+    for (std::size_t k = 0; k < classTexts.size(); ++k)
+      if (classTexts[k] == label) return static_cast<int>(k);
+    double v = 0, w = 0;
+    if (!tryParseFloat(label, v)) return -1;
+    for (std::size_t k = 0; k < classTexts.size(); ++k)
+      if (tryParseFloat(classTexts[k], w) && w == v) return static_cast<int>(k);
+    return -1;
+  }
+
+  std::string columnList(const std::vector<std::size_t>& columns) const {
+    std::string s;
+    for (std::size_t i = 0; i < columns.size() && i < 6; ++i) s += (i ? ", " : "") + quoted(header_[columns[i]]);
+    if (columns.size() > 6) s += ", ...";
+    return s;
+  }
+
+  // Which candidate groups hold now that the classes are known, and the models they make.
+  void settleProbabilities() {
+    if (groups_.empty()) return;
+    const int classCount = table_.classCount;
+    std::vector<std::string> classTexts;
+    for (int k = 0; k < classCount; ++k) classTexts.push_back(classLabel(table_, k));
+
+    struct Accepted {
+      const ProbabilityGroup* group;
+      std::vector<std::int32_t> slotOfClass;  // joined: the one slot at [0]
+    };
+    std::vector<Accepted> accepted;
+    auto samePlace = [](const ProbabilityGroup& a, const ProbabilityGroup& b) {
+      return a.predicted ? a.predicted == b.predicted : !b.predicted && a.plain && b.plain;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+      for (const ProbabilityGroup& g : groups_) {
+        const bool labels = g.layout == ProbabilityLayout::Labels;
+        if (labels != (pass == 1) || g.columns.empty()) continue;
+        Accepted a{&g, std::vector<std::int32_t>(static_cast<std::size_t>(classCount), -1)};
+        bool holds = true;
+        if (g.layout == ProbabilityLayout::Joined) {
+          a.slotOfClass = {slotOf_[g.columns[0]]};
+        } else {
+          int covered = 0;
+          for (std::size_t j = 0; j < g.columns.size() && holds; ++j) {
+            const Slot& slot = slots_[static_cast<std::size_t>(slotOf_[g.columns[j]])];
+            const int k = classOfLabel(classTexts, g.labels[j]);
+            if (k < 0 || slot.dropped) {
+              holds = labels;  // the labels' group takes only the columns named as classes
+              continue;
+            }
+            if (a.slotOfClass[static_cast<std::size_t>(k)] >= 0) {
+              holds = false;
+              break;
+            }
+            a.slotOfClass[static_cast<std::size_t>(k)] = slotOf_[g.columns[j]];
+            ++covered;
+          }
+          holds = holds && covered == classCount && classCount >= 2;
+          if (g.layout == ProbabilityLayout::Template && !holds)
+            refuse("the columns named as " + quoted(g.name) + " (" + columnList(g.columns) +
+                   ") are not one per class label (" + someLabels(std::vector<std::string_view>(
+                                                           classTexts.begin(), classTexts.end())) +
+                   ")");
+        }
+        if (!holds) continue;
+        bool placed = false;
+        for (const Accepted& other : accepted)
+          if (samePlace(*other.group, g)) {
+            if (labels) placed = true;  // the weaker reading gives way
+            else
+              refuse("the probability columns " + columnList(other.group->columns) + " and " +
+                     columnList(g.columns) + " both fit " +
+                     (g.predicted ? "the prediction column " + quoted(header_[*g.predicted]) : std::string("one model")) +
+                     ": choose one set with --proba (or in the column dialog)");
+          }
+        if (placed) continue;
+        if (!g.predicted && g.plain && !roles_.predicted.empty())
+          refuse("the probability columns " + columnList(g.columns) +
+                 " belong to none of the prediction columns " + columnList(roles_.predicted) +
+                 ": name them with --proba, one per prediction column (or in the column dialog)");
+        accepted.push_back(std::move(a));
+      }
+
+    const PositiveColumn positive = accepted.empty() ? positiveColumn(classTexts) : PositiveColumn{};
+    if (accepted.empty() && positive.slot < 0) {
+      if (roles_.predicted.empty()) RoleFinder(header_, delimiter_, headerLine_).failNoPrediction();
+      return;
+    }
+
+    // Values that are no probabilities in a group that holds: refused at their line.
+    for (const Accepted& a : accepted)
+      for (std::int32_t s : a.slotOfClass)
+        if (s >= 0 && slots_[static_cast<std::size_t>(s)].badLine)
+          throw TableFormatError(slots_[static_cast<std::size_t>(s)].badLine,
+                                 "probability " + quoted(slots_[static_cast<std::size_t>(s)].badText) + " of " +
+                                     quoted(header_[slots_[static_cast<std::size_t>(s)].column]) +
+                                     " is not a number from 0 to 1");
+
+    // Models: the prediction columns, then the groups that stand for a model of their own.
+    std::vector<const Accepted*> ofModel(roles_.predicted.size(), nullptr);
+    std::vector<const Accepted*> own;
+    for (const Accepted& a : accepted) {
+      if (a.group->predicted) {
+        const auto at = std::find(roles_.predicted.begin(), roles_.predicted.end(), *a.group->predicted);
+        ofModel[static_cast<std::size_t>(at - roles_.predicted.begin())] = &a;
+      } else {
+        own.push_back(&a);
+      }
+    }
+    const std::size_t n = table_.compounds.size();
+    const std::size_t K = static_cast<std::size_t>(classCount);
+    const std::size_t readModels = roles_.predicted.size();
+    const std::size_t models = readModels + own.size() + (positive.slot >= 0 ? 1 : 0);
+    if (models > static_cast<std::size_t>(kMaxModels)) refuse("more models than the limit");
+    table_.modelCount = static_cast<int>(models);
+    table_.weights.assign(models, 1.0);
+    table_.probabilities.assign(models, {});
+    for (const Accepted* a : own) table_.modelNames.push_back(a->group->name);
+    if (positive.slot >= 0) table_.modelNames.emplace_back(header_[slots_[static_cast<std::size_t>(positive.slot)].column]);
+    for (Compound& c : table_.compounds) {
+      c.predicted.resize(models, classCount);
+      c.confidence.resize(models, 0.0);
+    }
+
+    auto fill = [&](std::size_t m, const Accepted& a) {
+      std::vector<double>& p = table_.probabilities[m];
+      p.assign(n * K, kMissing);
+      if (a.group->layout == ProbabilityLayout::Joined) {
+        const Slot& slot = slots_[static_cast<std::size_t>(a.slotOfClass[0])];
+        if (!table_.classLabels.empty())
+          refuse("the column " + quoted(header_[slot.column]) +
+                 " holds the probabilities of the classes 0 to k-1 in turn, but the experimental classes are " +
+                 someLabels(std::vector<std::string_view>(classTexts.begin(), classTexts.end())));
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto count = static_cast<std::size_t>(slot.counts[i]);
+          if (count != 0 && count != K)
+            throw TableFormatError(slot.lines[i], std::to_string(count) + " probabilities in " +
+                                                      quoted(header_[slot.column]) + ", expected " +
+                                                      std::to_string(K) + ", one per class");
+          for (std::size_t k = 0; k < count; ++k) p[i * K + k] = slot.values[at + k];
+          at += count;
+        }
+        return;
+      }
+      for (std::size_t k = 0; k < K; ++k) {
+        const std::vector<double>& v = slots_[static_cast<std::size_t>(a.slotOfClass[k])].values;
+        for (std::size_t i = 0; i < n; ++i) p[i * K + k] = v[i];
+      }
+    };
+    for (std::size_t m = 0; m < readModels; ++m)
+      if (ofModel[m]) fill(m, *ofModel[m]);
+    for (std::size_t j = 0; j < own.size(); ++j) fill(readModels + j, *own[j]);
+    if (positive.slot >= 0) {
+      std::vector<double>& p = table_.probabilities[models - 1];
+      const std::vector<double>& v = slots_[static_cast<std::size_t>(positive.slot)].values;
+      const std::size_t pos = static_cast<std::size_t>(positive.cls), neg = 1 - pos;
+      p.assign(n * K, kMissing);
+      for (std::size_t i = 0; i < n; ++i)
+        if (!std::isnan(v[i])) {
+          p[i * K + pos] = v[i];
+          p[i * K + neg] = 1 - v[i];
+        }
+      table_.positiveClass = positive.cls;
+    }
+
+    // A model given only by probabilities predicts the class of the largest (the first in class
+    // order on a tie; none when all are missing); with probabilities, a compound's confidence is
+    // P(its predicted class).
+    for (std::size_t m = 0; m < models; ++m) {
+      if (table_.probabilities[m].empty()) continue;
+      const std::vector<double>& p = table_.probabilities[m];
+      const bool ownPrediction = m >= readModels;
+      const bool byThreshold = positive.slot >= 0 && m == models - 1;
+      for (std::size_t i = 0; i < n; ++i) {
+        Compound& c = table_.compounds[i];
+        const double* row = p.data() + i * K;
+        if (byThreshold) {
+          const double v = row[positive.cls];
+          c.predicted[m] = std::isnan(v) ? classCount : (v >= 0.5 ? positive.cls : 1 - positive.cls);
+        } else if (ownPrediction) {
+          int best = -1;
+          for (std::size_t k = 0; k < K; ++k)
+            if (!std::isnan(row[k]) && (best < 0 || row[k] > row[best])) best = static_cast<int>(k);
+          c.predicted[m] = best < 0 ? classCount : best;
+        }
+        const int predicted = c.predicted[m];
+        c.confidence[m] = predicted < classCount && !std::isnan(row[predicted]) ? row[predicted] : 0.0;
+      }
+    }
+  }
+
+  struct PositiveColumn {
+    std::int32_t slot = -1;
+    int cls = -1;
+  };
+
+  // Chemprop's binary output: the one column left whose values all lie in [0, 1] is P(positive).
+  PositiveColumn positiveColumn(const std::vector<std::string>& classTexts) const {
+    if (!positivePossible_) return {};
+    std::vector<std::size_t> candidates;
+    std::int32_t slot = -1;
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+      const Slot& sl = slots_[s];
+      if (sl.joined || sl.dropped || sl.badLine) continue;
+      if (std::none_of(sl.values.begin(), sl.values.end(), [](double v) { return !std::isnan(v); })) continue;
+      candidates.push_back(sl.column);
+      slot = static_cast<std::int32_t>(s);
+    }
+    if (candidates.empty()) return {};
+    if (candidates.size() > 1)
+      refuse("more than one column could hold the probabilities (" + columnList(candidates) +
+             "): choose the column with --proba (or in the column dialog)");
+    if (classTexts.size() != 2)
+      refuse("the column " + quoted(header_[candidates[0]]) + " holds probabilities, but the experimental column " +
+             quoted(header_[*roles_.experimental]) + " has " + std::to_string(classTexts.size()) +
+             " classes, not two: name the column of each class's probability with --proba");
+    int cls = -1;
+    if (columns_.positive) {
+      cls = classOfLabel(classTexts, *columns_.positive);
+      if (cls < 0)
+        refuse("the positive class " + quoted(*columns_.positive) + " is none of the classes " +
+               quoted(classTexts[0]) + " and " + quoted(classTexts[1]));
+    } else {
+      cls = defaultPositiveClass(classTexts);
+      if (cls < 0)
+        throw PositiveClassError("\"" + path_ + "\": the column " + quoted(header_[candidates[0]]) +
+                                     " holds P(positive): name the positive class, " + quoted(classTexts[0]) +
+                                     " or " + quoted(classTexts[1]) + ", with --positive LABEL",
+                                 classTexts);
+    }
+    return {slot, cls};
+  }
+
   const std::string& path_;
   const CsvColumns& columns_;
   std::size_t expectedRows_ = 0;
+  long long headerLine_ = 1;
+  std::vector<ProbabilityGroup> groups_;
+  std::vector<Slot> slots_;
+  std::vector<std::int32_t> slotOf_;  // per column; -1 without a slot (empty: no slots at all)
+  std::vector<double> rowValues_;     // per slot, the record being read
+  std::vector<std::string> rowJoined_;
+  bool positivePossible_ = false;
   char delimiter_ = ',';
   long long line_ = 1;  // where the next piece starts
   std::deque<std::string> headerStorage_;

@@ -22,6 +22,12 @@ struct CsvColumns {
   std::vector<std::string> predicted;   // one per model, in this order
   std::vector<std::string> confidence;  // empty, or one per predicted column
   std::optional<std::string> smiles;
+  // Per-class probability columns, one name per model with {class} standing for the label
+  // ("P (activity={class})"); empty: detected from the header.
+  std::vector<std::string> probabilities;
+  // The positive class of a binary table whose probabilities are one P(positive) column; unset:
+  // the label among 1, true, yes, active and positive.
+  std::optional<std::string> positive;
   bool operator==(const CsvColumns&) const = default;
 };
 
@@ -47,6 +53,18 @@ private:
 class TableRefusedError : public Error {
 public:
   using Error::Error;
+};
+
+// A binary table whose one probability column holds P(positive) when neither the choices nor
+// the labels say which class is positive: labels are the two classes to choose from.
+class PositiveClassError : public TableRefusedError {
+public:
+  PositiveClassError(const std::string& what, std::vector<std::string> labels)
+      : TableRefusedError(what), labels_(std::move(labels)) {}
+  const std::vector<std::string>& labels() const noexcept { return labels_; }
+
+private:
+  std::vector<std::string> labels_;
 };
 
 // Columns' roles as 0-based positions in a header.

@@ -62,6 +62,18 @@ struct PredictionTable {
     return model >= 0 && static_cast<std::size_t>(model) < probabilities.size() &&
            !probabilities[static_cast<std::size_t>(model)].empty();
   }
+  // What ranks compound i in class cls's curves under model m: P(cls) when the model gives
+  // probabilities (a missing one counts as 0), else the confidence when the model predicts cls and
+  // its negation otherwise, so that its predictions of cls rank first, surest first.
+  double classScore(std::size_t i, int model, int cls) const {
+    if (hasProbabilities(model)) {
+      const double p = probability(i, model, cls);
+      return p == p ? p : 0.0;
+    }
+    const Compound& c = compounds[i];
+    const auto m = static_cast<std::size_t>(model);
+    return c.predicted[m] == cls ? c.confidence[m] : -c.confidence[m];
+  }
   // P(class k) of compound i under model m; only where hasProbabilities(m).
   double probability(std::size_t i, int model, int k) const {
     return probabilities[static_cast<std::size_t>(model)][i * static_cast<std::size_t>(classCount) +

@@ -18,12 +18,12 @@ std::vector<RankedScore> rankedScores(const PredictionTable& table, int model, i
   // class, bit 1 for a score of -0.0, which the key does not tell from 0.0.
   std::vector<KeyedIndex> keys;
   reserveLarge(keys, table.compounds.size());
-  for (const Compound& c : table.compounds) {
-    const std::int32_t p = c.predicted[m];
+  for (std::size_t i = 0; i < table.compounds.size(); ++i) {
+    const Compound& c = table.compounds[i];
     // Counted in the ranking but not in the class size, a compound without a prediction would
     // push the sensitivity above 1.
-    if (p >= table.classCount) continue;
-    const double score = p == cls ? c.confidence[m] : -c.confidence[m];
+    if (c.predicted[m] >= table.classCount) continue;
+    const double score = table.classScore(i, model, cls);
     const bool negativeZero = score == 0 && std::signbit(score);
     // Highest first: the complement of the ascending key. Equal scores keep file order.
     keys.push_back({~ascendingKey(score), 0, (c.experimental == cls ? 1 : 0) | (negativeZero ? 2 : 0)});

@@ -32,12 +32,10 @@ Interval wilsonInterval(double k, double n) {
 
 RankedClass rankClass(const PredictionTable& table, int model, int cls,
                       const std::vector<std::int32_t>& members) {
-  const std::size_t m = static_cast<std::size_t>(model);
   std::vector<double> score(members.size());
   std::vector<std::int32_t> order(members.size());
   for (std::size_t i = 0; i < members.size(); ++i) {
-    const Compound& c = table.compounds[static_cast<std::size_t>(members[i])];
-    score[i] = c.predicted[m] == cls ? c.confidence[m] : -c.confidence[m];
+    score[i] = table.classScore(static_cast<std::size_t>(members[i]), model, cls);
     order[i] = static_cast<std::int32_t>(i);
   }
   std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {

@@ -235,8 +235,14 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       once(col.has_value());
       col = value();
       if (col->empty()) fail(a + ": expected a column name or number");
-    } else if (a == "--pred" || a == "--conf") {
-      std::vector<std::string>& cols = a == "--pred" ? o.csvColumns.predicted : o.csvColumns.confidence;
+    } else if (a == "--positive") {
+      once(o.csvColumns.positive.has_value());
+      o.csvColumns.positive = value();
+      if (o.csvColumns.positive->empty()) fail("--positive: expected a class label");
+    } else if (a == "--pred" || a == "--conf" || a == "--proba") {
+      std::vector<std::string>& cols = a == "--pred"   ? o.csvColumns.predicted
+                                       : a == "--conf" ? o.csvColumns.confidence
+                                                       : o.csvColumns.probabilities;
       once(!cols.empty());
       const std::string v = value();
       std::size_t start = 0;
@@ -337,7 +343,13 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   }
   const bool csv = o.format == results::TableFormat::Csv;
   if (!csv && o.csvColumns != results::CsvColumns{})
-    fail("--id, --exp, --pred, --conf and --smiles need a CSV/TSV TABLE");
+    fail("--id, --exp, --pred, --conf, --proba, --positive and --smiles need a CSV/TSV TABLE");
+  for (const std::string& t : o.csvColumns.probabilities)
+    if (t.find("{class}") == std::string::npos)
+      fail("--proba: each name needs {class} where the class label stands, as in 'proba_{class}': \"" + t + "\"");
+  if (!o.csvColumns.probabilities.empty() && !o.csvColumns.predicted.empty() &&
+      o.csvColumns.probabilities.size() != o.csvColumns.predicted.size())
+    fail("--proba: give one name per --pred column");
   if (!o.csvColumns.confidence.empty() && o.csvColumns.confidence.size() != o.csvColumns.predicted.size())
     fail("--conf: give one confidence column per --pred column");
   // Tagged and Weka tables have class numbers only, checked before any file is read.
@@ -388,6 +400,10 @@ const char* usageText() {
          "  --exp COL         CSV/TSV: the experimental class column\n"
          "  --pred COL[,COL]  CSV/TSV: the prediction columns, one per model\n"
          "  --conf COL[,COL]  CSV/TSV: their confidence columns, in the same order\n"
+         "  --proba NAME[,NAME]  CSV/TSV: each model's probability columns, {class} standing\n"
+         "                    for the class label ('proba_{class}', 'P (activity={class})')\n"
+         "  --positive LABEL  CSV/TSV: the positive class of a binary table whose one\n"
+         "                    probability column is P(positive)\n"
          "  --smiles COL      CSV/TSV: the SMILES column\n"
          "                    (columns not given are detected from the header names)\n"
          "  --model N         switch to model N (1 = the first) and print its matrix and accuracies\n"

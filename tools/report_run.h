@@ -13,6 +13,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;
 
+// A table that fails to read, told on err after what out holds: kExitUsage when an option would
+// settle it (--positive), kExitFileError otherwise.
+int tableFailure(const results::Error& e, std::ostream& out, std::ostream& err);
+
 // The session's notices on err, after what out holds so far.
 void printNotices(const results::AnalysisSession& session, std::ostream& out, std::ostream& err);
 

@@ -26,9 +26,7 @@ int runStatistics(const ReportOptions& o, std::ostream& outStream, std::ostream&
     session.open(o.table, *o.format);
     printNotices(session, outStream, err);
   } catch (const results::Error& e) {
-    outStream.flush();
-    err << e.what() << '\n';
-    return kExitFileError;
+    return tableFailure(e, outStream, err);
   }
   results::BootstrapSettings settings;
   settings.resamples = o.resamples;

@@ -319,9 +319,7 @@ int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err) {
         return runSuspects(o, l, out);
     }
   } catch (const results::Error& e) {
-    out.flush();
-    err << e.what() << '\n';
-    return kExitFileError;
+    return tableFailure(e, out, err);
   } catch (const molview::FileReadError& e) {
     out.flush();
     err << e.what() << '\n';
