@@ -1,10 +1,10 @@
 #include "report_decide.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "calibration.h"
 #include "number_text.h"
+#include "probability_columns.h"
 #include "report_run.h"
 #include "thresholds.h"
 
@@ -20,26 +20,12 @@ std::string classList(const results::AnalysisSession& session) {
   return labels;
 }
 
-// The label that names the positive class by convention, when exactly one class has one.
-std::optional<int> conventionalPositive(const results::AnalysisSession& session) {
-  std::optional<int> found;
-  for (int k = 0; k < session.classCount(); ++k) {
-    std::string l = session.classLabel(k);
-    std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (l == "1" || l == "true" || l == "yes" || l == "active" || l == "positive") {
-      if (found) return std::nullopt;
-      found = k;
-    }
-  }
-  return found;
-}
-
 // The class whose probability the threshold is put on.
 int decidedClass(const ReportOptions& o, const results::AnalysisSession& session) {
   const results::PredictionTable& table = session.table();
   const std::string option = optionName(o);
   if (table.classCount != 2) {
-    if (o.positive)
+    if (o.csvColumns.positive)
       throw UsageError("--positive names the positive class of a table of two classes; this one has " +
                        std::to_string(table.classCount) + ": give the class with --class C");
     if (o.classes.empty())
@@ -49,10 +35,10 @@ int decidedClass(const ReportOptions& o, const results::AnalysisSession& session
     return o.classes.front().cls;
   }
   std::optional<int> named;
-  if (o.positive) {
-    named = session.findClass(*o.positive);
+  if (o.csvColumns.positive) {
+    named = session.findClass(*o.csvColumns.positive);
     if (!named)
-      throw UsageError("--positive " + *o.positive + ": the table has no such class; its classes are " +
+      throw UsageError("--positive " + *o.csvColumns.positive + ": the table has no such class; its classes are " +
                        classList(session));
   }
   if (!o.classes.empty()) {
@@ -62,7 +48,9 @@ int decidedClass(const ReportOptions& o, const results::AnalysisSession& session
   }
   if (named) return *named;
   if (table.positiveClass >= 0) return table.positiveClass;
-  if (const auto k = conventionalPositive(session)) return *k;
+  std::vector<std::string> labels;
+  for (int k = 0; k < session.classCount(); ++k) labels.push_back(session.classLabel(k));
+  if (const int k = results::defaultPositiveClass(labels); k >= 0) return k;
   throw UsageError(option + ": which class is positive? Give --positive LABEL (" + classList(session) + ")");
 }
 
@@ -110,9 +98,7 @@ int runCalibration(const ReportOptions& o, std::ostream& outStream, std::ostream
     session.open(o.table, *o.format);
     printNotices(session, outStream, err);
   } catch (const results::Error& e) {
-    outStream.flush();
-    err << e.what() << '\n';
-    return kExitFileError;
+    return tableFailure(e, outStream, err);
   }
   const results::PredictionTable& table = session.table();
   if (o.model && *o.model > table.modelCount)

@@ -115,10 +115,7 @@ double needNumber(const std::string& option, const std::string& v, bool nonNegat
 void checkThreshold(const ReportOptions& o, bool haveTable, bool costGiven) {
   if (costGiven && o.optimise != results::ThresholdCriterion::Cost)
     fail("--cost-fp and --cost-fn go with --optimise cost");
-  if (!o.threshold && !o.optimise) {
-    if (o.positive) fail("--positive goes with --threshold or --optimise");
-    return;
-  }
+  if (!o.threshold && !o.optimise) return;
   if (o.threshold && o.optimise) fail("--threshold and --optimise each set the threshold: give one of them");
   if (!haveTable) fail("--threshold and --optimise need a TABLE");
   if (o.stats || o.compare || o.vote || o.calibration || o.why.action)
@@ -303,9 +300,6 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       once(given);
       given = true;
       (a == "--cost-fp" ? o.costs.falsePositive : o.costs.falseNegative) = needNumber(a, value(), true);
-    } else if (a == "--positive") {
-      once(o.positive.has_value());
-      o.positive = value();
     } else if (a == "--calibration") {
       noValue();
       o.calibration = true;
@@ -439,8 +433,8 @@ const char* usageText() {
          "                    'Threshold: T (CRIT=VALUE)' first\n"
          "    --cost-fp A     with cost: the cost of a false positive (default 1)\n"
          "    --cost-fn B     with cost: the cost of a false negative (default 1)\n"
-         "    --positive L    the positive class of a binary table (default: the label 1, true,\n"
-         "                    yes, active or positive, in any case, when exactly one is there)\n"
+         "                    (a binary table's positive class: --class C, else --positive, else\n"
+         "                    the label 1, true, yes, active or positive when exactly one is there)\n"
          "  --calibration     print only the reliability bins of the probabilities: one row per\n"
          "                    model, class and bin (--model N: that model)\n"
          "    --bins N        the number of equal bins, 1 to 1000 (default 10; also --stats' ece)\n"

@@ -75,12 +75,11 @@ struct ReportOptions {
   // --neighbours, --slices, --cliffs or --suspects with their options: a table of its own.
   WhyOptions why;
   // --threshold T or --optimise CRITERION (with --cost-fp, --cost-fn): the model's predictions
-  // decided by its probabilities, of the positive class of a binary table (--positive, or the
-  // one --class) or of the one --class C against the rest.
+  // decided by its probabilities, of the positive class of a binary table (the one --class, else
+  // --positive) or of the one --class C against the rest.
   std::optional<double> threshold;
   std::optional<results::ThresholdCriterion> optimise;
   results::Costs costs;
-  std::optional<std::string> positive;  // --positive LABEL
   // --calibration: the reliability bins of every class instead of the report; --bins N, also
   // the bins of --stats' ece.
   bool calibration = false;
