@@ -85,7 +85,12 @@ void applyThreshold(ReportOptions& o, results::AnalysisSession& session, const s
   const std::size_t keep = started.size() >= matrix.size() ? started.size() - matrix.size() : 0;
   out.addLines(std::vector<std::string>(started.begin(), started.begin() + static_cast<std::ptrdiff_t>(keep)));
   const bool againstRest = table.classCount != 2;
-  session.replaceTable(results::thresholdedTable(table, model, cls, t), session.currentModel());
+  // The class's ROC file keeps its name; the rest, never reported by the tool, takes the
+  // number after the last class.
+  std::vector<int> rocNumbers;
+  if (againstRest) rocNumbers = {cls, table.classCount};
+  session.replaceTable(results::thresholdedTable(table, model, cls, t), session.currentModel(),
+                       std::move(rocNumbers));
   if (againstRest)
     for (ClassRequest& c : o.classes) c.cls = 0;
   session.reportMatrix(out);
