@@ -16,6 +16,7 @@ void AnalysisSession::close() {
   tablePath_.clear();
   csvTable_ = false;
   reportedClass_ = -1;
+  rocNumbers_.clear();
 }
 
 void AnalysisSession::showModel(int model) {
@@ -41,6 +42,13 @@ void AnalysisSession::openText(const std::string& path, std::string_view text, T
   csvTable_ = format == TableFormat::Csv;
   showModel(0);
   structureFile_ = table_.structureFile;
+}
+
+void AnalysisSession::replaceTable(PredictionTable table, int model, std::vector<int> rocNumbers) {
+  if (!isOpen() || table.compounds.empty()) return;
+  table_ = std::move(table);
+  rocNumbers_ = std::move(rocNumbers);
+  showModel(model >= 0 && model < table_.modelCount ? model : 0);
 }
 
 bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> format,
@@ -112,7 +120,10 @@ void AnalysisSession::forgetReportedClass() { reportedClass_ = -1; }
 
 RocCurve AnalysisSession::rocCurve(int cls) const { return results::rocCurve(table_, view_.model(), cls); }
 std::string AnalysisSession::rocFilePath(int cls) const {
-  return sideFileFolder() + "ROC" + std::to_string(cls) + ".csv";
+  const int number = cls >= 0 && static_cast<std::size_t>(cls) < rocNumbers_.size()
+                         ? rocNumbers_[static_cast<std::size_t>(cls)]
+                         : cls;
+  return sideFileFolder() + "ROC" + std::to_string(number) + ".csv";
 }
 
 std::string AnalysisSession::sideFileFolder() const {

@@ -66,6 +66,12 @@ public:
   bool start(const std::string& path, std::optional<TableFormat> format,
              const std::optional<std::string>& structureChoice, LineSink& out, LineSink* notices = nullptr);
 
+  // Replaces the open table by one derived from it (the predictions a threshold decides),
+  // keeping its path, kind and structure file; model becomes current as selectModel makes it.
+  // rocNumbers[k]: the number in the name of class k's ROC file (one class against the rest
+  // keeps its number in the table read); empty = k. Nothing happens without an open table.
+  void replaceTable(PredictionTable table, int model = 0, std::vector<int> rocNumbers = {});
+
   // Column choices for the CSV/TSV tables opened from now on; empty = detected from the header.
   void setCsvColumns(const CsvColumns& columns) { csvColumns_ = columns; }
   const CsvColumns& csvColumns() const { return csvColumns_; }
@@ -186,6 +192,8 @@ private:
   // The class whose report stands in the memo; -1 = none. Reported again only after a model
   // switch, a new table or forgetReportedClass().
   int reportedClass_ = -1;
+  // Per class, the number its ROC file is named by; empty = the class's own.
+  std::vector<int> rocNumbers_;
 };
 
 }  // namespace results

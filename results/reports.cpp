@@ -57,6 +57,31 @@ VoteResult voteOf(const Compound& c, const std::vector<bool>& votes, int classCo
   return {winner, share};
 }
 
+// The soft vote: each class's probability averaged over the ticked models that give it for the
+// compound; the largest mean wins (ties: the first class), and its mean is the confidence. A
+// compound without any of those probabilities gets no vote (winner classCount, share 0).
+VoteResult softVoteOf(const PredictionTable& table, std::size_t index, const std::vector<bool>& votes,
+                      std::vector<double>& means) {
+  const int classCount = table.classCount;
+  VoteResult v{classCount, 0};
+  for (int k = 0; k < classCount; ++k) {
+    double sum = 0;
+    int given = 0;
+    for (std::size_t j = 0; j < votes.size(); ++j) {
+      if (!votes[j]) continue;
+      const double p = table.probability(index, static_cast<int>(j), k);
+      if (std::isnan(p)) continue;
+      sum += p;
+      ++given;
+    }
+    means[static_cast<std::size_t>(k)] = given > 0 ? sum / given : std::nan("");
+    if (given > 0 && (v.winner == classCount || means[static_cast<std::size_t>(k)] > v.share))
+      v = {k, means[static_cast<std::size_t>(k)]};
+  }
+  if (!std::isfinite(v.share)) v.share = 0;
+  return v;
+}
+
 // A table decides where these files go; whatever it names, a system folder is refused, and so
 // is a link there (a received folder may hold one named like the file).
 void saveSideFile(const std::string& path, const std::vector<std::string>& lines) {
@@ -71,6 +96,16 @@ std::vector<bool> tickedModels(const std::vector<bool>& ticked, int modelCount) 
   std::vector<bool> votes(static_cast<std::size_t>(modelCount), false);
   std::copy_n(ticked.begin(), std::min(ticked.size(), votes.size()), votes.begin());
   return votes;
+}
+
+bool softVote(const PredictionTable& table, const std::vector<bool>& votes) {
+  bool any = false;
+  for (std::size_t j = 0; j < votes.size(); ++j)
+    if (votes[j]) {
+      if (!table.hasProbabilities(static_cast<int>(j))) return false;
+      any = true;
+    }
+  return any;
 }
 }  // namespace
 
@@ -118,11 +153,14 @@ void writeVote(LineSink& out, const PredictionTable& table, const ModelView& vie
   lines.emplace_back("#Predictions 1");
   lines.emplace_back("#Weights 1");
   std::vector<double> voting(static_cast<std::size_t>(classCount));
+  const bool soft = softVote(table, votes);
   for (int position = 0; position < view.size(); ++position) {
-    const Compound& c = table.compounds[static_cast<std::size_t>(view.compoundAt(position))];
-    const VoteResult v = voteOf(c, votes, classCount, voting);
+    const std::size_t index = static_cast<std::size_t>(view.compoundAt(position));
+    const Compound& c = table.compounds[index];
+    const VoteResult v = soft ? softVoteOf(table, index, votes, voting) : voteOf(c, votes, classCount, voting);
     lines.push_back(std::to_string(c.id) + " " + std::to_string(c.experimental) + " " +
-                    std::to_string(v.winner) + " " + formatGeneral(v.share, 5));
+                    (v.winner < classCount ? std::to_string(v.winner) : std::string("?")) + " " +
+                    formatGeneral(v.share, 5));
   }
   out.add("*********Vote!*********");
   out.add("Please check the results, opening the file: " + votePath);
@@ -136,19 +174,25 @@ void writeCsvVote(LineSink& out, const PredictionTable& table, const ModelView& 
   const bool withSmiles = table.smiles.size() == table.compounds.size() && !table.smiles.empty();
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(view.size()) + 1);
-  lines.emplace_back(withSmiles ? "id,experimental,vote,confidence,smiles"
-                                : "id,experimental,vote,confidence");
+  const bool soft = softVote(table, votes);
+  std::string header = "id,experimental,vote,confidence";
+  if (soft)
+    for (int k = 0; k < classCount; ++k) header += "," + csvTextField("proba_" + classLabel(table, k));
+  lines.push_back(withSmiles ? header + ",smiles" : header);
   std::vector<double> voting(static_cast<std::size_t>(classCount));
-  // Each class's field once, not twice per compound.
+  // Each class's field once, not twice per compound; no vote is an empty field.
   std::vector<std::string> labelField;
   for (int k = 0; k < classCount; ++k) labelField.push_back(csvTextField(classLabel(table, k)));
+  labelField.emplace_back();
   for (int position = 0; position < view.size(); ++position) {
     const std::size_t index = static_cast<std::size_t>(view.compoundAt(position));
     const Compound& c = table.compounds[index];
-    const VoteResult v = voteOf(c, votes, classCount, voting);
+    const VoteResult v = soft ? softVoteOf(table, index, votes, voting) : voteOf(c, votes, classCount, voting);
     std::string line = csvTextField(idText(table, index)) + "," +
                        labelField[static_cast<std::size_t>(c.experimental)] + "," +
                        labelField[static_cast<std::size_t>(v.winner)] + "," + formatGeneral(v.share, 5);
+    if (soft)
+      for (const double p : voting) line += "," + (std::isnan(p) ? std::string() : formatGeneral(p));
     if (withSmiles) line += "," + csvTextField(table.smiles[index]);
     lines.push_back(std::move(line));
   }

@@ -33,6 +33,10 @@ void reportClass(LineSink& out, const ConfusionMatrix& matrix, const RocCurve& c
 // Majority vote of the ticked models (missing entries unticked) over every compound in the
 // view's order, written to votePath as a one-model tagged table naming structureFile; appends
 // its two lines, then writes the file (FileCreateError on failure).
+// When every ticked model gives probabilities the vote is soft: per compound each class's
+// probability is averaged over the ticked models that give it, the vote is the class of the
+// largest mean (ties: the first class) and its confidence that mean; a compound without any of
+// them has no vote ("?" with confidence 0).
 void writeVote(LineSink& out, const PredictionTable& table, const ModelView& view,
                const std::vector<bool>& ticked, const std::string& structureFile,
                const std::string& votePath);
@@ -40,6 +44,8 @@ void writeVote(LineSink& out, const PredictionTable& table, const ModelView& vie
 // The same vote written as "Vote.csv" for a CSV/TSV table: header
 // "id,experimental,vote,confidence" (and "smiles" when the table has structures), one row per
 // compound in the view's order, labels as in the table, the share as in the tagged vote file.
+// A soft vote adds "proba_<label>" per class after confidence: the means (empty where no ticked
+// model gives the class's probability); a compound without a vote has an empty vote field.
 void writeCsvVote(LineSink& out, const PredictionTable& table, const ModelView& view,
                   const std::vector<bool>& ticked, const std::string& votePath);
 

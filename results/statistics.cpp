@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calibration.h"
 #include "class_labels.h"
 #include "errors.h"
 #include "measures.h"
@@ -102,10 +103,26 @@ void overallValues(const ConfusionMatrix& m, double* out) {
   out[6] = m.multiclassMcc();
 }
 
+// The probabilities' rows of each class (and the overall ones) after the others of it.
+std::vector<StatisticsRow> withCalibrationRows(std::vector<StatisticsRow> rows,
+                                               const std::vector<StatisticsRow>& calibration) {
+  if (calibration.empty()) return rows;
+  std::vector<StatisticsRow> merged;
+  merged.reserve(rows.size() + calibration.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    merged.push_back(std::move(rows[i]));
+    const int cls = merged.back().cls;
+    if (i + 1 < rows.size() && rows[i + 1].cls == cls) continue;
+    for (const StatisticsRow& row : calibration)
+      if (row.cls == cls) merged.push_back(row);
+  }
+  return merged;
+}
+
 }  // namespace
 
 std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int model,
-                                          const BootstrapSettings& settings) {
+                                          const BootstrapSettings& settings, int calibrationBins) {
   if (table.compounds.empty()) throw IndexError(0);
   if (model < 0 || model >= table.modelCount) throw IndexError(model);
   const int classCount = table.classCount;
@@ -231,7 +248,7 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
     // A count of the table, not an estimate: its interval is itself.
     add(c, "support", matrix.support(c), {matrix.support(c), matrix.support(c)}, all);
   }
-  return rows;
+  return withCalibrationRows(std::move(rows), calibrationStatisticsRows(table, model, settings, calibrationBins));
 }
 
 std::string statisticsHeader() { return "model\tclass\tmeasure\tvalue\tlow\thigh\tn"; }

@@ -48,8 +48,10 @@ struct StatisticsRow {
 // over resamples of the compounds with a prediction drawn with replacement, leaving out the
 // resamples where the value is undefined. A value or bound within 1e-12 of 0 or 1 is taken as 0
 // or 1. IndexError for a model outside the table or a table without compounds.
+// A model that gives probabilities adds log_loss and brier to the overall rows and brier and
+// ece (over calibrationBins bins) to each class's (calibration.h).
 std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int model,
-                                          const BootstrapSettings& settings = {});
+                                          const BootstrapSettings& settings = {}, int calibrationBins = 10);
 
 // "model\tclass\tmeasure\tvalue\tlow\thigh\tn"
 std::string statisticsHeader();

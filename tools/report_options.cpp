@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "number_text.h"
 #include "paths.h"
 
 namespace tools {
@@ -102,6 +103,40 @@ void checkStatistics(const ReportOptions& o, bool haveTable, bool resamplesGiven
   if (o.compare && o.model) fail("--compare names its two models: --model does not go with it");
 }
 
+// A finite number, as the tables write them.
+double needNumber(const std::string& option, const std::string& v, bool nonNegative) {
+  double x = 0;
+  if (!results::tryParseFloat(v, x) || (nonNegative && x < 0))
+    fail(option + ": expected " + (nonNegative ? "a number from 0 on" : "a number") + ", got \"" + v + "\"");
+  return x;
+}
+
+// A threshold decides the report's matrix: nothing that ignores it or reports every model.
+void checkThreshold(const ReportOptions& o, bool haveTable, bool costGiven) {
+  if (costGiven && o.optimise != results::ThresholdCriterion::Cost)
+    fail("--cost-fp and --cost-fn go with --optimise cost");
+  if (!o.threshold && !o.optimise) return;
+  if (o.threshold && o.optimise) fail("--threshold and --optimise each set the threshold: give one of them");
+  if (!haveTable) fail("--threshold and --optimise need a TABLE");
+  if (o.stats || o.compare || o.vote || o.calibration || o.why.action)
+    fail("--threshold and --optimise cannot run with --stats, --compare, --vote, --calibration or the "
+         "tables of --neighbours, --slices, --cliffs and --suspects");
+  if (o.classes.size() > 1 || (o.classes.size() == 1 && o.classes.front().all))
+    fail("--threshold and --optimise take at most one --class C: the class whose probability decides");
+}
+
+// --calibration prints its own table, as --stats does.
+void checkCalibration(const ReportOptions& o, bool haveTable, bool binsGiven) {
+  if (!o.calibration) {
+    if (binsGiven && !o.stats) fail("--bins goes with --calibration or --stats");
+    return;
+  }
+  if (!haveTable) fail("--calibration needs a TABLE");
+  if (o.stats || o.compare || !o.classes.empty() || o.vote || o.formulas || o.drawText || o.exportCell ||
+      o.exportErrors || o.plot || o.why.action)
+    fail("--calibration prints only its table: it runs alone (with --model and --bins)");
+}
+
 // An export needs its list, its file and a table, and runs beside the report only.
 void checkExport(const ReportOptions& o, bool haveTable) {
   if (!o.exportCell && !o.exportErrors) {
@@ -122,6 +157,7 @@ void checkExport(const ReportOptions& o, bool haveTable) {
 ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   ReportOptions o;
   bool haveTable = false, sizeGiven = false, optionsEnded = false, resamplesGiven = false;
+  bool costFpGiven = false, costFnGiven = false, binsGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
     if (optionsEnded || a.size() < 2 || a[0] != '-') {
@@ -251,6 +287,30 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       once(o.outDir.has_value());
       o.outDir = value();
       if (o.outDir->empty()) fail("--out-dir: expected a folder, got \"\"");
+    } else if (a == "--threshold") {
+      once(o.threshold.has_value());
+      o.threshold = needNumber(a, value(), false);
+    } else if (a == "--optimise") {
+      once(o.optimise.has_value());
+      const std::string v = value();
+      o.optimise = results::thresholdCriterionNamed(v);
+      if (!o.optimise) fail("--optimise: expected youden, f1, mcc, balanced_accuracy or cost, got \"" + v + "\"");
+    } else if (a == "--cost-fp" || a == "--cost-fn") {
+      bool& given = a == "--cost-fp" ? costFpGiven : costFnGiven;
+      once(given);
+      given = true;
+      (a == "--cost-fp" ? o.costs.falsePositive : o.costs.falseNegative) = needNumber(a, value(), true);
+    } else if (a == "--calibration") {
+      noValue();
+      o.calibration = true;
+    } else if (a == "--bins") {
+      once(binsGiven);
+      binsGiven = true;
+      const std::string v = value();
+      const auto n = parseCount(v);
+      if (!n || *n < 1 || *n > kMaxBins)
+        fail("--bins: expected a number from 1 to " + std::to_string(kMaxBins) + ", got \"" + v + "\"");
+      o.bins = *n;
     } else if (parseWhyOption(a, value, o.why)) {
     } else {
       fail("unknown option " + a);
@@ -290,6 +350,8 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   for (ClassRequest& c : o.classes)
     if (c.pending && !csv) c.cls = needCount("--class", c.text, 0);
   checkStatistics(o, haveTable, resamplesGiven);
+  checkThreshold(o, haveTable, costFpGiven || costFnGiven);
+  checkCalibration(o, haveTable, binsGiven);
   checkExport(o, haveTable);
   if (o.outDir && o.classes.empty() && !o.vote) fail("--out-dir goes with --class or --vote");
   checkWhyOptions(o, haveTable);
@@ -363,6 +425,19 @@ const char* usageText() {
          "    --resamples B   bootstrap resamples for the intervals, 100 to 100000 (default 2000)\n"
          "    --seed S        seed of the resamples (default fixed: the same table gives the\n"
          "                    same intervals every run)\n"
+         "  --threshold T     decide the current model's predictions by its probabilities: a\n"
+         "                    binary table's positive class when P(positive) >= T; with a\n"
+         "                    --class C of more classes the report is C against the rest\n"
+         "  --optimise CRIT   the same at the best threshold among the distinct probabilities by\n"
+         "                    youden, f1, mcc, balanced_accuracy or cost (ties: the largest); prints\n"
+         "                    'Threshold: T (CRIT=VALUE)' first\n"
+         "    --cost-fp A     with cost: the cost of a false positive (default 1)\n"
+         "    --cost-fn B     with cost: the cost of a false negative (default 1)\n"
+         "                    (a binary table's positive class: --class C, else --positive, else\n"
+         "                    the label 1, true, yes, active or positive when exactly one is there)\n"
+         "  --calibration     print only the reliability bins of the probabilities: one row per\n"
+         "                    model, class and bin (--model N: that model)\n"
+         "    --bins N        the number of equal bins, 1 to 1000 (default 10; also --stats' ece)\n"
          "  --plot roc|pr     with one --class C: its ROC or precision-recall curve under the\n"
          "                    current model, into --image FILE or as --ops (--size as above)\n"
          "  --export-cell EXP,PRED  write the compounds of the cell (experimental class EXP,\n"

@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "calibration.h"
 #include "csv_table_reader.h"
 #include "report_why.h"
 #include "quillmark_error.h"
 #include "table_readers.h"
+#include "thresholds.h"
 
 namespace tools {
 
@@ -72,7 +74,20 @@ struct ReportOptions {
   std::optional<std::string> outDir;
   // --neighbours, --slices, --cliffs or --suspects with their options: a table of its own.
   WhyOptions why;
+  // --threshold T or --optimise CRITERION (with --cost-fp, --cost-fn): the model's predictions
+  // decided by its probabilities, of the positive class of a binary table (the one --class, else
+  // --positive) or of the one --class C against the rest.
+  std::optional<double> threshold;
+  std::optional<results::ThresholdCriterion> optimise;
+  results::Costs costs;
+  // --calibration: the reliability bins of every class instead of the report; --bins N, also
+  // the bins of --stats' ece.
+  bool calibration = false;
+  std::int32_t bins = results::kDefaultCalibrationBins;
 };
+
+// The accepted --bins range.
+constexpr std::int32_t kMaxBins = 1000;
 
 // The accepted --resamples range.
 constexpr std::int32_t kMinResamples = 100;

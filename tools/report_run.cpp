@@ -10,6 +10,7 @@
 
 #include "analysis_session.h"
 #include "record_pairing.h"
+#include "report_decide.h"
 #include "report_export.h"
 #include "report_plot.h"
 #include "report_statistics.h"
@@ -65,9 +66,19 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outS
   results::AnalysisSession session;
   session.setCsvColumns(o.csvColumns);
   if (o.outDir) session.setOutputFolder(outputFolder(*o.outDir));
-  session.start(o.table, o.format, o.structureFile, out);
+  // A threshold replaces the matrix of Start's lines: they wait until it is decided.
+  const bool decided = o.threshold || o.optimise;
+  std::vector<std::string> started;
+  results::StringsSink startSink(started);
+  try {
+    session.start(o.table, o.format, o.structureFile, decided ? startSink : out);
+  } catch (...) {
+    out.addLines(started);
+    throw;
+  }
   printNotices(session, outStream, err);
   checkRanges(o, session);
+  if (decided) applyThreshold(o, session, started, out);
   // A model switch writes the banner and then the matrix report; the tool leaves the banner out.
   if (o.model) {
     session.selectModel(*o.model - 1);
@@ -110,6 +121,7 @@ int tableFailure(const results::Error& e, std::ostream& out, std::ostream& err) 
 
 int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err, bool showProgress) {
   if (o.stats || o.compare) return runStatistics(o, outStream, err);
+  if (o.calibration) return runCalibration(o, outStream, err);
   if (o.why.action) return runWhy(o, outStream, err);
   results::StreamSink out(outStream);
   std::string structureFile = o.structureFile.value_or("");

@@ -46,7 +46,7 @@ int runStatistics(const ReportOptions& o, std::ostream& outStream, std::ostream&
   out.add(results::statisticsHeader());
   const int first = o.model ? *o.model - 1 : 0, last = o.model ? *o.model - 1 : modelCount - 1;
   for (int model = first; model <= last; ++model)
-    for (const results::StatisticsRow& row : results::statisticsRows(session.table(), model, settings))
+    for (const results::StatisticsRow& row : results::statisticsRows(session.table(), model, settings, o.bins))
       out.add(results::statisticsLine(row));
   return kExitOk;
 }
