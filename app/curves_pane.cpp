@@ -61,6 +61,7 @@ void CurvesPane::showCurves(const results::PredictionTable& table, int model, in
       table, model, cls, tools::CurveNames{shownClass.toStdString(), shownModel.toStdString()});
   m_classNames.clear();
   for (int k = 0; k < table.classCount; ++k) m_classNames << className(table, k);
+  m_probabilities = table.hasProbabilities(model);
 
   // The ROC curve has a point at every score, highest first: its scores below zero, each once.
   // With two classes they are all predictions of the other class; with more, one pass over the
@@ -90,6 +91,11 @@ void CurvesPane::showCurves(const results::PredictionTable& table, int model, in
 }
 
 QString CurvesPane::pointText(const molview::CurvePlotPoint& p) const {
+  // With probabilities each point is a threshold on the class's own probability.
+  if (m_probabilities && m_class >= 0 && m_class < m_classNames.size())
+    return QStringLiteral("P(%1) >= %2   ")
+               .arg(m_classNames[m_class], QString::fromStdString(results::formatGeneral(p.threshold, 4))) +
+           molview::curvePointReadout(p);
   QString predicted;
   if (m_class >= 0 && m_class < m_classNames.size() && ofTheClass(p.threshold)) {
     predicted = m_classNames[m_class];
@@ -119,6 +125,12 @@ void CurvesPane::clearCurves() {
 
 molview::CurvePlotView* CurvesPane::view(tools::CurveKind kind) const {
   return kind == tools::CurveKind::Roc ? m_roc : m_pr;
+}
+
+void CurvesPane::markThreshold(int cls, std::optional<double> t) {
+  if (cls != m_class) t.reset();
+  m_roc->markThreshold(t);
+  m_pr->markThreshold(t);
 }
 
 }  // namespace app

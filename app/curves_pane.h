@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "curve_data.h"
@@ -28,6 +29,8 @@ public:
   void clearCurves();
   // The class shown; -1 for none.
   int shownClass() const { return m_class; }
+  // Marks the point of the threshold t on P(cls) on both curves when they show cls.
+  void markThreshold(int cls, std::optional<double> t);
 
   molview::CurvePlotView* view(tools::CurveKind kind) const;
   QLabel* readout() const { return m_readout; }
@@ -39,6 +42,7 @@ private:
   molview::CurvePlotView* m_pr;
   QLabel* m_readout;
   int m_class = -1;
+  bool m_probabilities = false;  // the model's scores are its probabilities of the class
   // Names of the classes; the class shown's scores are its own predictions' confidences.
   QStringList m_classNames;
   // The scores below zero on the curves, highest first, and the class each is a prediction of

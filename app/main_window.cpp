@@ -42,6 +42,7 @@
 #include "structure_grid.h"
 #include "structure_source.h"
 #include "structure_view.h"
+#include "threshold_pane.h"
 #include "window_reports.h"
 #include "window_style.h"
 
@@ -99,6 +100,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   m_cellGrid = new CellGridPane(this);
   m_cellGrid->setObjectName(QStringLiteral("cellGridPane"));
   addPane(QStringLiteral("Cell"), m_cellGrid);
+  m_threshold = new ThresholdPane(*m_controller, this);
+  m_threshold->setObjectName(QStringLiteral("thresholdPane"));
+  addPane(QStringLiteral("Threshold"), m_threshold);
+  connect(m_threshold, &ThresholdPane::thresholdChanged, this,
+          [this](int cls, std::optional<double> t) { m_curves->markThreshold(cls, t); });
   connect(m_cellGrid, &CellGridPane::positionChosen, this,
           [this](int position) { runHandler([&] { m_controller->moveTo(position); }); });
   connect(m_cellGrid, &CellGridPane::findRequested, this,
@@ -497,6 +503,7 @@ void MainWindow::findCompounds(const QString& text) {
 
 void MainWindow::classClicked(int cls) {
   m_curveClass = cls;
+  m_threshold->setClass(cls);
   refreshCurves();
   MemoSink sink = m_memo->sink();
   m_controller->reportClass(cls, sink);

@@ -32,6 +32,7 @@ class ModelBar;
 class PaneTabs;
 class SessionController;
 class StatisticsWindow;
+class ThresholdPane;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -60,6 +61,8 @@ public:
   CurvesPane* curvesPane() const { return m_curves; }
   // The "Cell" pane: the selection's thumbnails and the find box.
   CellGridPane* cellGridPane() const { return m_cellGrid; }
+  // The "Threshold" pane: one class against the rest at a threshold on its probability.
+  ThresholdPane* thresholdPane() const { return m_threshold; }
 
   // Start (the button, Return, F5): reads the chosen table and its structures. A failed read
   // leaves every view empty, the chosen file's name in its box.
@@ -129,6 +132,7 @@ private:
   PaneTabs* m_paneTabs = nullptr;
   CurvesPane* m_curves = nullptr;
   CellGridPane* m_cellGrid = nullptr;
+  ThresholdPane* m_threshold = nullptr;
   StatisticsWindow* m_statisticsWindow = nullptr;
   bool m_statisticsStale = true;  // a table came since the statistics window last showed one
   bool m_selectingFromComparison = false;  // the comparison view is making the selection

@@ -56,6 +56,16 @@ bool SessionController::selectModel(int model) {
   return true;
 }
 
+bool SessionController::setThreshold(int cls, std::optional<double> t) {
+  if (!m_session.setThreshold(cls, t)) return false;
+  // The model's predictions changed: every view re-reads it as after a model switch.
+  selectCursorCell();
+  emit modelChanged();
+  emit selectionChanged();
+  emit currentCompoundChanged();
+  return true;
+}
+
 void SessionController::selectCursorCell() {
   const results::CellRef cell = m_session.currentCell();
   m_origin = Origin::MatrixCell;

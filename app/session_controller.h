@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
 
   // Model (0-based) current: modelChanged, then the first cell as the selection.
   bool selectModel(int model);
+
+  // A binary table's current model decided at a threshold on P(cls), or as read without t
+  // (AnalysisSession::setThreshold): modelChanged, then the first cell as the selection.
+  bool setThreshold(int cls, std::optional<double> t);
 
   const results::CompoundSelection& selection() const { return m_selection; }
   Origin origin() const { return m_origin; }

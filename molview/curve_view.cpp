@@ -52,6 +52,7 @@ CurvePlotView::CurvePlotView(QWidget* parent) : QWidget(parent) {
 
 void CurvePlotView::setData(CurvePlotData data) {
   m_data = std::move(data);
+  m_marked.reset();
   setHovered(std::nullopt);
   update();
 }
@@ -60,6 +61,13 @@ void CurvePlotView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   m_frame = paintPlot(painter, m_data, size());
   m_frameSize = size();
+  if (m_marked) {
+    const CurvePlotPoint& p = m_data.points[*m_marked];
+    const PixelPoint at = m_frame->toPixel(p.x, p.y);
+    painter.setPen(QPen(QColor(200, 30, 30), 1));
+    painter.setBrush(QColor(200, 30, 30));
+    painter.drawEllipse(QPoint(at.x, at.y), 4, 4);
+  }
   if (m_hovered) {
     const CurvePlotPoint& p = m_data.points[*m_hovered];
     const PixelPoint at = m_frame->toPixel(p.x, p.y);
@@ -85,6 +93,17 @@ void CurvePlotView::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void CurvePlotView::leaveEvent(QEvent*) { setHovered(std::nullopt); }
+
+void CurvePlotView::markThreshold(std::optional<double> t) {
+  std::optional<std::size_t> marked;
+  if (t)
+    for (std::size_t i = 0; i < m_data.points.size(); ++i)
+      if (m_data.points[i].threshold >= *t && (!marked || m_data.points[i].threshold <= m_data.points[*marked].threshold))
+        marked = i;
+  if (marked == m_marked) return;
+  m_marked = marked;
+  update();
+}
 
 void CurvePlotView::setHovered(std::optional<std::size_t> index) {
   if (index == m_hovered) return;

@@ -32,6 +32,10 @@ public:
   // The readout of a point; curvePointReadout unless set.
   void setReadoutText(std::function<QString(const CurvePlotPoint&)> text) { m_readoutText = std::move(text); }
   const CurvePlotData& data() const { return m_data; }
+  // Marks the point of a threshold on the scores: the last point (lowest threshold) still at or
+  // above t, drawn filled; none clears it. The data keep the mark until they change.
+  void markThreshold(std::optional<double> t);
+  std::optional<std::size_t> markedPoint() const { return m_marked; }
   // The point the mouse last pointed at; none when it left or the data changed.
   std::optional<std::size_t> hoveredPoint() const { return m_hovered; }
 
@@ -49,6 +53,7 @@ private:
 
   CurvePlotData m_data;
   std::optional<std::size_t> m_hovered;
+  std::optional<std::size_t> m_marked;
   // Where the last paint put the plot (and at what size): the mouse readout looks points up there.
   std::optional<CurvePlotFrame> m_frame;
   QSize m_frameSize;

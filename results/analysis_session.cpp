@@ -9,6 +9,9 @@ namespace results {
 
 void AnalysisSession::close() {
   table_ = PredictionTable{};
+  threshold_.reset();
+  thresholdClass_ = thresholdModel_ = -1;
+  asRead_.clear();
   view_ = ModelView{};
   matrix_ = ConfusionMatrix{};
   cursor_ = Cursor{};
@@ -98,6 +101,51 @@ int AnalysisSession::currentModel() const { return view_.model(); }
 
 bool AnalysisSession::selectModel(int model) {
   if (!isOpen() || model < 0 || model >= modelCount()) return false;
+  restorePredictions();
+  showModel(model);
+  return true;
+}
+
+void AnalysisSession::restorePredictions() {
+  if (thresholdModel_ < 0) return;
+  const auto m = static_cast<std::size_t>(thresholdModel_);
+  for (std::size_t i = 0; i < asRead_.size(); ++i) {
+    table_.compounds[i].predicted[m] = asRead_[i].first;
+    table_.compounds[i].confidence[m] = asRead_[i].second;
+  }
+  asRead_.clear();
+  threshold_.reset();
+  thresholdClass_ = thresholdModel_ = -1;
+}
+
+bool AnalysisSession::setThreshold(int cls, std::optional<double> t) {
+  const int model = currentModel();
+  if (!isOpen() || classCount() != 2 || cls < 0 || cls > 1 || !table_.hasProbabilities(model)) return false;
+  const auto m = static_cast<std::size_t>(model);
+  if (!t) {
+    restorePredictions();
+  } else {
+    if (thresholdModel_ != model) {
+      restorePredictions();
+      asRead_.reserve(table_.compounds.size());
+      for (const Compound& c : table_.compounds) asRead_.emplace_back(c.predicted[m], c.confidence[m]);
+      thresholdModel_ = model;
+    }
+    for (std::size_t i = 0; i < table_.compounds.size(); ++i) {
+      Compound& c = table_.compounds[i];
+      const double p = table_.probability(i, model, cls);
+      if (p != p) {
+        c.predicted[m] = 2;
+        c.confidence[m] = 0.0;
+      } else {
+        const double other = table_.probability(i, model, 1 - cls);
+        c.predicted[m] = p >= *t ? cls : 1 - cls;
+        c.confidence[m] = p >= *t ? p : (other == other ? other : 1 - p);
+      }
+    }
+    threshold_ = t;
+    thresholdClass_ = cls;
+  }
   showModel(model);
   return true;
 }

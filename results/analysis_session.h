@@ -111,6 +111,18 @@ public:
   bool previousModel();
   bool nextModel();
 
+  // --- threshold -----------------------------------------------------------------------------
+  // A binary table whose current model gives probabilities, decided at t: the model predicts cls
+  // when P(cls) >= t, else the other class, with P(predicted) as the confidence (a compound
+  // without P(cls) has no prediction); the matrix, cells and reports follow, the cursor on the
+  // first compound. Without t the predictions as read come back. A model switch or a new table
+  // ends it. False, and nothing changes, for a table of other than two classes or a model
+  // without probabilities.
+  bool setThreshold(int cls, std::optional<double> t);
+  // The threshold in force and its class; none as read.
+  std::optional<double> threshold() const { return threshold_; }
+  int thresholdClass() const { return thresholdClass_; }
+
   // --- reports -------------------------------------------------------------------------------
   // The confusion matrix lines, then 26 "-", "Accuracy: " and "Balanced Accuracy: ".
   void reportMatrix(LineSink& out) const;
@@ -179,7 +191,15 @@ private:
   void close();
   void showModel(int model);
 
+  // Ends a threshold: the thresholded model's predictions as read.
+  void restorePredictions();
+
   PredictionTable table_;
+  // Under a threshold: the model's predictions and confidences as read, per compound.
+  std::optional<double> threshold_;
+  int thresholdClass_ = -1;
+  int thresholdModel_ = -1;
+  std::vector<std::pair<std::int32_t, double>> asRead_;
   ModelView view_;
   ConfusionMatrix matrix_;
   Cursor cursor_;

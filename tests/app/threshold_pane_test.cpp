@@ -1,0 +1,151 @@
+// The Threshold pane on a binary table of probabilities: the counts follow the slider and the
+// box at once, the optimum buttons land on the best candidate, the matrix follows when asked and
+// comes back as read, and a model without probabilities leaves the pane idle.
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "session_controller.h"
+#include "threshold_pane.h"
+#include "window_fixtures.h"
+
+namespace {
+
+// P(active) of six compounds; the prediction column says inactive for all but the first, so
+// the matrix as read and the matrix at a threshold differ.
+const char* Binary =
+    "id,y_true,y_pred,proba_active,proba_inactive,other_pred\n"
+    "a,active,active,0.9,0.1,active\n"
+    "b,active,inactive,0.7,0.3,active\n"
+    "c,inactive,inactive,0.6,0.4,inactive\n"
+    "d,active,inactive,0.4,0.6,active\n"
+    "e,inactive,inactive,0.2,0.8,inactive\n"
+    "f,inactive,inactive,0.1,0.9,inactive\n";
+
+}  // namespace
+
+class TestThresholdPane : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Dir;
+  std::unique_ptr<app::SessionController> C;
+  std::unique_ptr<app::ThresholdPane> Pane;
+
+  bool Start(const char* text) {
+    const QString path = Dir.filePath(QStringLiteral("t.csv"));
+    WriteText(path, text);
+    return C->start([&](results::AnalysisSession& s) {
+      std::vector<std::string> lines;
+      results::StringsSink sink(lines);
+      return s.start(QFile::encodeName(path).toStdString(), results::TableFormat::Csv, std::nullopt, sink);
+    });
+  }
+
+  int Cell(int experimental, int predicted) const { return C->session().cellCount(experimental, predicted); }
+
+private slots:
+  void init() {
+    C = std::make_unique<app::SessionController>();
+    Pane = std::make_unique<app::ThresholdPane>(*C);
+  }
+  void cleanup() {
+    Pane.reset();
+    C.reset();
+  }
+
+  void countsFollowTheThreshold() {
+    QVERIFY(Start(Binary));
+    // "active" is the positive class by its label; 0.5 is the start.
+    QCOMPARE(Pane->shownClass(), 0);
+    auto k = Pane->counts();
+    QVERIFY(k);
+    QCOMPARE(k->truePositives, 2);  // a, b
+    QCOMPARE(k->falsePositives, 1);  // c
+    QCOMPARE(k->falseNegatives, 1);  // d
+    QCOMPARE(k->trueNegatives, 2);
+    QVERIFY2(Pane->measuresText().contains(QStringLiteral("TP 2   FP 1   FN 1   TN 2")),
+             qPrintable(Pane->measuresText()));
+
+    // The box moves the slider to the lowest candidate that still predicts the same.
+    auto* box = Pane->findChild<QDoubleSpinBox*>(QStringLiteral("thresholdBox"));
+    auto* slider = Pane->findChild<QSlider*>(QStringLiteral("thresholdSlider"));
+    box->setValue(0.35);
+    k = Pane->counts();
+    QCOMPARE(k->truePositives, 3);
+    QCOMPARE(k->falsePositives, 1);
+    QCOMPARE(slider->value(), slider->maximum() - 3);  // candidates 0.9 0.7 0.6 0.4 0.2 0.1; 0.4 is the 4th
+    // The slider's far right is the highest score: one compound predicted active.
+    slider->setValue(slider->maximum());
+    QCOMPARE(*Pane->threshold(), 0.9);
+    QCOMPARE(Pane->counts()->truePositives, 1);
+    QCOMPARE(Pane->counts()->falsePositives, 0);
+  }
+
+  void optimaLandOnTheBestCandidate() {
+    QVERIFY(Start(Binary));
+    // Youden's J: at 0.4, recall 1 and specificity 2/3 (J 2/3); at 0.7, 2/3 and 1 (J 2/3): the tie
+    // goes to the larger threshold.
+    QVERIFY(Pane->optimise(results::ThresholdCriterion::Youden));
+    QCOMPARE(*Pane->threshold(), 0.7);
+    // A false negative costing ten times a false positive: predict active down to 0.4 (cost 1
+    // against 10 at 0.7 and 2 at 0.2).
+    Pane->findChild<QDoubleSpinBox*>(QStringLiteral("costFalseNegative"))->setValue(10);
+    QVERIFY(Pane->optimise(results::ThresholdCriterion::Cost));
+    QCOMPARE(*Pane->threshold(), 0.4);
+  }
+
+  void theMatrixFollowsWhenAskedAndComesBackAsRead() {
+    QVERIFY(Start(Binary));
+    // As read: every compound but a predicted inactive (class 1).
+    QCOMPARE(Cell(0, 0), 1);
+    QCOMPARE(Cell(0, 1), 2);
+    Pane->setThreshold(0.35);
+    QCOMPARE(Cell(0, 0), 1);  // the box alone leaves the matrix as read
+    Pane->setDecidesMatrix(true);
+    QCOMPARE(*C->session().threshold(), 0.35);
+    QCOMPARE(Cell(0, 0), 3);
+    QCOMPARE(Cell(1, 0), 1);
+    QCOMPARE(C->session().table().compounds[2].confidence[0], 0.6);  // P(active) of c
+    QCOMPARE(C->session().table().compounds[4].confidence[0], 0.8);  // P(inactive) of e
+    // A move while it follows reaches the matrix after a pause.
+    Pane->setThreshold(0.8);
+    QTRY_COMPARE(Cell(0, 0), 1);
+    QCOMPARE(Cell(1, 0), 0);
+    Pane->setDecidesMatrix(false);
+    QVERIFY(!C->session().threshold());
+    QCOMPARE(Cell(0, 0), 1);
+    QCOMPARE(Cell(0, 1), 2);
+    QCOMPARE(C->session().table().compounds[2].confidence[0], 0.4);
+
+    // A model switch ends the threshold: the first model's predictions are as read again.
+    Pane->setDecidesMatrix(true);
+    QVERIFY(C->session().threshold());
+    QVERIFY(C->selectModel(1));
+    QVERIFY(!C->session().threshold());
+    QVERIFY(C->selectModel(0));
+    QCOMPARE(Cell(0, 1), 2);
+  }
+
+  void aModelWithoutProbabilitiesLeavesThePaneIdle() {
+    QVERIFY(Start(Binary));
+    QVERIFY(C->selectModel(1));
+    QVERIFY(!Pane->counts());
+    QVERIFY2(Pane->stateText().contains(QStringLiteral("gives no probabilities")), qPrintable(Pane->stateText()));
+    QVERIFY(!Pane->findChild<QCheckBox*>(QStringLiteral("thresholdDecides"))->isEnabled());
+    QVERIFY(Pane->reliability()->bins().empty());
+    QVERIFY(C->selectModel(0));
+    QVERIFY(Pane->counts());
+    // The reliability bins: P(active) 0.9 and 0.7 fall in bins 9 and 7, and so on.
+    const auto& bins = Pane->reliability()->bins();
+    QCOMPARE(static_cast<int>(bins.size()), 10);
+    QCOMPARE(bins[8].n, 1);
+    QCOMPARE(bins[8].observed, 1.0);
+    QCOMPARE(bins[5].n, 1);  // 0.6, inactive
+    QCOMPARE(bins[5].observed, 0.0);
+  }
+};
+
+QTEST_MAIN(TestThresholdPane)
+#include "threshold_pane_test.moc"
