@@ -128,7 +128,8 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
 
   QFont small = font();
   small.setPixelSize(11);
-  for (QWidget* w : std::initializer_list<QWidget*>{findEdit, sizeBox, countLabel, browseTickedButton, exportButton}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{findEdit, sizeBox, countLabel, browseTickedButton, exportButton}) {
     w->setFont(small);
     w->setFixedHeight(20);
   }

@@ -40,7 +40,7 @@ public:
   QComboBox* sizeBox;  // thumbnail size: small, medium, large
   QLabel* countLabel;
   QToolButton* browseTickedButton;  // the ticked compounds as the selection
-  QToolButton* exportButton;  // its menu: the selection, the ticked compounds, the wrong predictions
+  QToolButton* exportButton;        // its menu: the selection, the ticked compounds, the wrong predictions
   molview::StructureGrid* grid;
 
   // What an export takes.

@@ -130,7 +130,7 @@ private:
   CurvesPane* m_curves = nullptr;
   CellGridPane* m_cellGrid = nullptr;
   StatisticsWindow* m_statisticsWindow = nullptr;
-  bool m_statisticsStale = true;  // a table came since the statistics window last showed one
+  bool m_statisticsStale = true;           // a table came since the statistics window last showed one
   bool m_selectingFromComparison = false;  // the comparison view is making the selection
   // The class whose column header was clicked last; its curves follow the model. -1 = none.
   int m_curveClass = -1;

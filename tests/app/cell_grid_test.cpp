@@ -14,8 +14,8 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "browse_bar.h"
@@ -441,8 +441,11 @@ private slots:
     only->click();
     QVERIFY(Frm->matrixPanel()->showsSelection());
     // Model 1: (experimental, predicted) of 1 10 14 (0,0), 12 (0,1), 11 13 18 (1,1), 15 16 (2,2), 17 (2,0).
-    const QStringList found = {"v pred\\exp >|0|1|2|pred. TOTAL", "0|3|0|1|4", "1|1|3|0|4",
-                               "2|0|0|2|2",                        "No Pred|0|0|0|",
+    const QStringList found = {"v pred\\exp >|0|1|2|pred. TOTAL",
+                               "0|3|0|1|4",
+                               "1|1|3|0|4",
+                               "2|0|0|2|2",
+                               "No Pred|0|0|0|",
                                "exp. TOTAL|4|3|3|"};
     QCOMPARE(GridRows(), found);
     // Shares are of the list too.
@@ -505,7 +508,8 @@ private slots:
       QCOMPARE(exported[i].second, kCell11[i]);
       QCOMPARE(exported[i].first, source[kCell11[i].toInt() - 1].first);
     }
-    QVERIFY2(Frm->memoPanel().memo()->toPlainText().endsWith(QStringLiteral("5 compounds exported to file: ") + sd),
+    QVERIFY2(Frm->memoPanel().memo()->toPlainText().endsWith(
+                 QStringLiteral("5 compounds exported to file: ") + sd),
              qPrintable(Frm->memoPanel().memo()->toPlainText().right(200)));
 
     // The ticked thumbnails only, in browsing order whatever the order of the ticks.
