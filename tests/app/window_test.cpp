@@ -1,5 +1,6 @@
 // The main window driven as a user would: dialogs answered by a hook, message boxes collected.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -55,6 +56,7 @@ using app::Glyph;
 using app::glyphPixmap;
 using app::MainWindow;
 using app::MatrixGrid;
+using app::MatrixPanel;
 using app::ModelBar;
 using app::ModelComparisonView;
 using app::ModelList;
@@ -356,6 +358,21 @@ private slots:
          QList<QWidget*>{Frm->matrixPanel()->grid(), Frm->matrixPanel()->titleLabel(),
                          Frm->matrixPanel()->experimentalLabel(), Frm->matrixPanel()->predictedLabel()})
       QVERIFY2(Frm->matrixPanel()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    // The panel's own controls overlap nothing of it, at the default size and larger.
+    const MatrixPanel* panel = Frm->matrixPanel();
+    const QList<QWidget*> inPanel = {
+        panel->grid(),           panel->titleLabel(),  panel->experimentalLabel(),
+        panel->predictedLabel(), panel->gridViewBox(), panel->selectionOnlyBox()};
+    for (const QSize size : {MainWindow::kDefaultSize, QSize(1280, 800), QSize(1920, 1080)}) {
+      Frm->resize(size);
+      for (qsizetype i = 0; i < inPanel.size(); ++i) {
+        QVERIFY2(panel->rect().contains(inPanel[i]->geometry()), qPrintable(inPanel[i]->objectName()));
+        for (qsizetype j = i + 1; j < inPanel.size(); ++j)
+          QVERIFY2(!inPanel[i]->geometry().intersects(inPanel[j]->geometry()),
+                   qPrintable(inPanel[i]->objectName() + " / " + inPanel[j]->objectName()));
+      }
+    }
+    Frm->resize(MainWindow::kDefaultSize);
     const QRect memo = Frm->memoPanel().memo()->geometry();
     const QRect clear = Frm->memoPanel().clearButton()->geometry();
     for (QWidget* w : controls)
