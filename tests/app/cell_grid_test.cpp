@@ -163,7 +163,13 @@ class TestCellGrid : public QObject {
   void ClickThumbnail(int item) {
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->itemRect(item).center());
   }
-  // The record line names the compound and its place in the cell.
+  // A molecule's atoms by element, in order: enough to tell the example's records apart.
+  static QStringList Symbols(const molview::Molecule& m) {
+    QStringList out;
+    for (const molview::Atom& a : m.atoms) out << QString::fromStdString(a.symbol);
+    return out;
+  }
+  // The record line names the compound and its place in the selection; the viewer shows it.
   void ExpectCurrent(const QString& id, int place, int of) {
     QCOMPARE(CurrentId(), id);
     QVERIFY2(Frm->browseBar().recordLabel()->text().startsWith(
@@ -171,6 +177,11 @@ class TestCellGrid : public QObject {
              qPrintable(Frm->browseBar().recordLabel()->text()));
     QCOMPARE(Frm->browseBar().goToEdit()->text().trimmed(), id);
     QCOMPARE(Grid()->current(), place - 1);
+    if (Frm->controller().structures()) {
+      const molview::GridStructure shown = Grid()->source()->structure(place - 1);
+      QVERIFY(shown.molecule && Frm->structureView()->hasStructure());
+      QCOMPARE(Symbols(Frm->structureView()->file().molecule()), Symbols(*shown.molecule));
+    }
   }
 
 private slots:
