@@ -108,7 +108,7 @@ class TestCellGrid : public QObject {
   QString Table;
 
   CellGridPane* Pane() const { return Frm->cellGridPane(); }
-  molview::StructureGrid* Grid() const { return Frm->cellGridPane()->grid; }
+  molview::StructureGrid* Grid() const { return Frm->cellGridPane()->grid(); }
 
   void Open(const QString& table) {
     Table = table;
@@ -153,8 +153,8 @@ class TestCellGrid : public QObject {
     return rows;
   }
   void Find(const QString& text) {
-    Pane()->findEdit->setText(text);
-    QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
+    Pane()->findEdit()->setText(text);
+    QTest::keyClick(Pane()->findEdit(), Qt::Key_Return);
   }
   bool IsList(const QString& name) const {
     return Frm->controller().origin() == SessionController::Origin::List &&
@@ -294,7 +294,7 @@ private slots:
     QCOMPARE(CurrentId(), QStringLiteral("11"));
     // Compound indices in browsing order: ids 11 and 13 are rows 10 and 12 of the table.
     QCOMPARE(Pane()->tickedCompounds(), (std::vector<std::int32_t>{10, 12}));
-    QVERIFY2(Pane()->countLabel->text().contains("2 ticked"), qPrintable(Pane()->countLabel->text()));
+    QVERIFY2(Pane()->countLabel()->text().contains("2 ticked"), qPrintable(Pane()->countLabel()->text()));
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(3).center());
     QCOMPARE(Pane()->tickedCompounds(), (std::vector<std::int32_t>{10}));
     QTest::mouseClick(Frm->browseBar().nextButton(), Qt::LeftButton);
@@ -335,10 +335,10 @@ private slots:
     QCOMPARE(Grid()->source()->structure(kCount - 1).molecule->atomCount(), 2 + kCount % 5);
     // A larger thumbnail: fewer columns, and the current item kept in view.
     const int small = Grid()->columns();
-    Pane()->sizeBox->setCurrentIndex(0);
+    Pane()->sizeBox()->setCurrentIndex(0);
     QVERIFY(Grid()->columns() > small);
     Grid()->setCurrent(100);
-    Pane()->sizeBox->setCurrentIndex(2);
+    Pane()->sizeBox()->setCurrentIndex(2);
     QVERIFY(Grid()->columns() < small);
     QVERIFY(Grid()->viewport()->rect().contains(Grid()->itemRect(100)));
   }
@@ -370,10 +370,10 @@ private slots:
     QVERIFY(Frm->matrixPanel()->highlightedCell().valid());
     QTest::keyClick(Frm.get(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(Frm->paneTabs()->currentIndex(), Frm->paneTabs()->count() - 1);
-    QVERIFY(Pane()->findEdit->hasFocus());
+    QVERIFY(Pane()->findEdit()->hasFocus());
 
-    QTest::keyClicks(Pane()->findEdit, "13");
-    QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
+    QTest::keyClicks(Pane()->findEdit(), "13");
+    QTest::keyClick(Pane()->findEdit(), Qt::Key_Return);
     QVERIFY(IsList("Find \"13\""));
     QCOMPARE(Ids(), QStringList({"13"}));
     ExpectCurrent("13", 1, 1);
@@ -392,9 +392,9 @@ private slots:
     // The find box offers the ids of a prefix, in order; choosing one finds it.
     QCOMPARE(Pane()->suggestionsFor("1"),
              QStringList({"1", "10", "11", "12", "13", "14", "15", "16", "17", "18"}));
-    Pane()->findEdit->clear();
-    QTest::keyClicks(Pane()->findEdit, "1");
-    QAbstractItemView* popup = Pane()->findEdit->completer()->popup();
+    Pane()->findEdit()->clear();
+    QTest::keyClicks(Pane()->findEdit(), "1");
+    QAbstractItemView* popup = Pane()->findEdit()->completer()->popup();
     QTRY_VERIFY(popup->isVisible());
     QCOMPARE(popup->model()->rowCount(), 10);
     popup->setCurrentIndex(popup->model()->index(6, 0));  // "15"
@@ -420,17 +420,17 @@ private slots:
   void tickedBecomeTheSelection() {
     OpenExample();
     ClickCell(1, 1);
-    QVERIFY(!Pane()->browseTickedButton->isEnabled());
+    QVERIFY(!Pane()->browseTickedButton()->isEnabled());
     for (int item : {3, 0})
       QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(item).center());
-    QVERIFY(Pane()->browseTickedButton->isEnabled());
-    QTest::mouseClick(Pane()->browseTickedButton, Qt::LeftButton);
+    QVERIFY(Pane()->browseTickedButton()->isEnabled());
+    QTest::mouseClick(Pane()->browseTickedButton(), Qt::LeftButton);
     QVERIFY(IsList("Ticked"));
     // In browsing order of the cell, whatever the order of the ticks; the ticks go with the cell.
     QCOMPARE(Ids(), QStringList({"11", "13"}));
     ExpectCurrent("11", 1, 2);
     QVERIFY(Pane()->tickedCompounds().empty());
-    QVERIFY(!Pane()->browseTickedButton->isEnabled());
+    QVERIFY(!Pane()->browseTickedButton()->isEnabled());
     QTest::keyClick(Frm.get(), Qt::Key_Right);
     ExpectCurrent("13", 2, 2);
     QTest::keyClick(Frm.get(), Qt::Key_Right);  // past the end: nothing moves

@@ -310,7 +310,7 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   // The window follows the agreement cell as its selection: record line, browse keys, Cell pane.
   QCOMPARE(w.browseBar().recordLabel()->text(),
            QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
-  QCOMPARE(w.cellGridPane()->grid->count(), 2);
+  QCOMPARE(w.cellGridPane()->grid()->count(), 2);
   QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 1 of 2 (compound 4)"));
   compare->nextButton->click();
   QCOMPARE(w.structureView()->file().molecule().atomCount(), 5);

@@ -322,7 +322,7 @@ private slots:
     ClickCell(1, 1);  // 50 compounds
     Frm->resize(1600, 1000);
     Frm->paneTabs()->setCurrentIndex(2);
-    molview::StructureGrid* grid = Frm->cellGridPane()->grid;
+    molview::StructureGrid* grid = Frm->cellGridPane()->grid();
     QTRY_VERIFY(grid->isVisible());
     const int height = grid->viewport()->height();
     const int row = grid->itemRect(0).height();

@@ -796,7 +796,7 @@ private slots:
     QCOMPARE(compare->positionLabel->text(), QString());
     QCOMPARE(Frm->statisticsWindow()->statisticsPane->table->rowCount(), 0);
     QCOMPARE(Shown(Frm->structureView()), 0);
-    QCOMPARE(Frm->cellGridPane()->grid->count(), 0);
+    QCOMPARE(Frm->cellGridPane()->grid()->count(), 0);
     QCOMPARE(Frm->curvesPane()->shownClass(), -1);
     for (QWidget* w : QList<QWidget*>{Frm->matrixPanel(), Frm->browseBar().recordLabel(),
                                       Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(),
