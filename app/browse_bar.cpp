@@ -120,7 +120,8 @@ void BrowseBar::showCurrentCompound() {
   m_record->adjustSize();
   // Go to keeps the number as typed.
   if (!m_keepGoToText)
-    m_goToEdit->setText(QString::fromStdString(results::idText(s.table(), static_cast<std::size_t>(compound))));
+    m_goToEdit->setText(
+        QString::fromStdString(results::idText(s.table(), static_cast<std::size_t>(compound))));
 }
 
 }  // namespace app

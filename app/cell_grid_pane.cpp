@@ -79,37 +79,38 @@ private:
 
 CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
-  findEdit = new QLineEdit(this);
-  findEdit->setObjectName(QStringLiteral("findEdit"));
-  findEdit->setPlaceholderText(QStringLiteral("Find id (Ctrl+F)"));
-  findEdit->setClearButtonEnabled(true);
+  m_findEdit = new QLineEdit(this);
+  m_findEdit->setObjectName(QStringLiteral("findEdit"));
+  m_findEdit->setPlaceholderText(QStringLiteral("Find id (Ctrl+F)"));
+  m_findEdit->setClearButtonEnabled(true);
   m_suggestions = new QStringListModel(this);
   m_completer = new QCompleter(m_suggestions, this);
   // The list is already the ids with the prefix typed, cut short: shown as it is.
   m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   m_completer->setCaseSensitivity(Qt::CaseSensitive);
-  findEdit->setCompleter(m_completer);
+  m_findEdit->setCompleter(m_completer);
 
-  sizeBox = new QComboBox(this);
-  sizeBox->setObjectName(QStringLiteral("thumbnailSizeBox"));
-  sizeBox->addItem(QStringLiteral("Small"), molview::StructureGrid::kSmall);
-  sizeBox->addItem(QStringLiteral("Medium"), molview::StructureGrid::kMedium);
-  sizeBox->addItem(QStringLiteral("Large"), molview::StructureGrid::kLarge);
-  sizeBox->setCurrentIndex(1);
-  sizeBox->setToolTip(QStringLiteral("Thumbnail size"));
-  countLabel = new QLabel(this);
-  countLabel->setObjectName(QStringLiteral("cellCountLabel"));
-  browseTickedButton = new QToolButton(this);
-  browseTickedButton->setObjectName(QStringLiteral("browseTickedButton"));
-  browseTickedButton->setText(QStringLiteral("Browse ticked"));
-  browseTickedButton->setToolTip(QStringLiteral("The ticked compounds as the selection, browsed everywhere"));
-  browseTickedButton->setEnabled(false);
-  exportButton = new QToolButton(this);
-  exportButton->setObjectName(QStringLiteral("exportButton"));
-  exportButton->setText(QStringLiteral("Export"));
-  exportButton->setToolTip(QStringLiteral("Save compounds as an SD or CSV file"));
-  exportButton->setPopupMode(QToolButton::InstantPopup);
-  auto* exportMenu = new QMenu(exportButton);
+  m_sizeBox = new QComboBox(this);
+  m_sizeBox->setObjectName(QStringLiteral("thumbnailSizeBox"));
+  m_sizeBox->addItem(QStringLiteral("Small"), molview::StructureGrid::kSmall);
+  m_sizeBox->addItem(QStringLiteral("Medium"), molview::StructureGrid::kMedium);
+  m_sizeBox->addItem(QStringLiteral("Large"), molview::StructureGrid::kLarge);
+  m_sizeBox->setCurrentIndex(1);
+  m_sizeBox->setToolTip(QStringLiteral("Thumbnail size"));
+  m_countLabel = new QLabel(this);
+  m_countLabel->setObjectName(QStringLiteral("cellCountLabel"));
+  m_browseTickedButton = new QToolButton(this);
+  m_browseTickedButton->setObjectName(QStringLiteral("browseTickedButton"));
+  m_browseTickedButton->setText(QStringLiteral("Browse ticked"));
+  m_browseTickedButton->setToolTip(
+      QStringLiteral("The ticked compounds as the selection, browsed everywhere"));
+  m_browseTickedButton->setEnabled(false);
+  m_exportButton = new QToolButton(this);
+  m_exportButton->setObjectName(QStringLiteral("exportButton"));
+  m_exportButton->setText(QStringLiteral("Export"));
+  m_exportButton->setToolTip(QStringLiteral("Save compounds as an SD or CSV file"));
+  m_exportButton->setPopupMode(QToolButton::InstantPopup);
+  auto* exportMenu = new QMenu(m_exportButton);
   const std::pair<const char*, ExportChoice> choices[] = {
       {"Cell compounds...", ExportChoice::Cell},
       {"Ticked compounds...", ExportChoice::Ticked},
@@ -118,46 +119,47 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
   for (const auto& [text, choice] : choices)
     exportMenu->addAction(QString::fromLatin1(text), this,
                           [this, choice = choice] { emit exportRequested(choice); });
-  exportButton->setMenu(exportMenu);
+  m_exportButton->setMenu(exportMenu);
 
-  grid = new molview::StructureGrid(this);
-  grid->setObjectName(QStringLiteral("structureGrid"));
-  grid->setThumbnailSize(molview::StructureGrid::kMedium);
+  m_grid = new molview::StructureGrid(this);
+  m_grid->setObjectName(QStringLiteral("structureGrid"));
+  m_grid->setThumbnailSize(molview::StructureGrid::kMedium);
   // Whole rows: a taller pane shows more of them, never a row cut in half at the bottom.
-  grid->setFitRows(true);
+  m_grid->setFitRows(true);
 
   QFont small = font();
   small.setPixelSize(11);
-  for (QWidget* w : std::initializer_list<QWidget*>{findEdit, sizeBox, countLabel, browseTickedButton, exportButton}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{m_findEdit, m_sizeBox, m_countLabel, m_browseTickedButton,
+                                                    m_exportButton}) {
     w->setFont(small);
     w->setFixedHeight(20);
   }
-  findEdit->setFixedWidth(150);
+  m_findEdit->setFixedWidth(150);
   auto* header = new QHBoxLayout;
   header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(6);
-  header->addWidget(findEdit);
-  header->addWidget(sizeBox);
-  header->addWidget(countLabel, 1);
-  header->addWidget(browseTickedButton);
-  header->addWidget(exportButton);
+  header->addWidget(m_findEdit);
+  header->addWidget(m_sizeBox);
+  header->addWidget(m_countLabel, 1);
+  header->addWidget(m_browseTickedButton);
+  header->addWidget(m_exportButton);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
   column->addLayout(header);
-  column->addWidget(grid, 1);
+  column->addWidget(m_grid, 1);
 
-  connect(sizeBox, &QComboBox::currentIndexChanged, this,
-          [this](int i) { grid->setThumbnailSize(sizeBox->itemData(i).toInt()); });
-  connect(grid, &molview::StructureGrid::currentActivated, this,
+  connect(m_sizeBox, &QComboBox::currentIndexChanged, this,
+          [this](int i) { m_grid->setThumbnailSize(m_sizeBox->itemData(i).toInt()); });
+  connect(m_grid, &molview::StructureGrid::currentActivated, this,
           [this](int item) { emit positionChosen(item); });
-  connect(grid, &molview::StructureGrid::tickToggled, this, [this] { refreshCount(); });
-  connect(browseTickedButton, &QToolButton::clicked, this, [this] {
+  connect(m_grid, &molview::StructureGrid::tickToggled, this, [this] { refreshCount(); });
+  connect(m_browseTickedButton, &QToolButton::clicked, this, [this] {
     const std::vector<std::int32_t> ticked = tickedCompounds();
     if (!ticked.empty()) emit tickedChosen(ticked);
   });
-  connect(findEdit, &QLineEdit::textEdited, this, [this](const QString& text) { findTyped(text); });
-  connect(findEdit, &QLineEdit::returnPressed, this, [this] { findChosen(findEdit->text()); });
+  connect(m_findEdit, &QLineEdit::textEdited, this, [this](const QString& text) { findTyped(text); });
+  connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findChosen(m_findEdit->text()); });
   connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
           [this](const QString& text) { findChosen(text); });
 }
@@ -168,11 +170,11 @@ void CellGridPane::showSession(const results::AnalysisSession& session,
                                std::shared_ptr<StructureSource> structures,
                                const molview::DrawSettings& settings, bool tableChanged) {
   if (tableChanged || !session.isOpen()) m_ids.reset();
-  grid->setDrawSettings(settings);
+  m_grid->setDrawSettings(settings);
   m_session = session.isOpen() ? &session : nullptr;
   m_structures = session.isOpen() ? std::move(structures) : nullptr;
   m_compounds.clear();
-  grid->setSource(nullptr);
+  m_grid->setSource(nullptr);
   refreshCount();
 }
 
@@ -182,39 +184,39 @@ void CellGridPane::clear() {
   m_structures.reset();
   m_ids.reset();
   m_compounds.clear();
-  grid->setSource(nullptr);
+  m_grid->setSource(nullptr);
   refreshCount();
 }
 
 void CellGridPane::showSelection(const results::CompoundSelection& selection) {
   if (!m_session) return;
   m_compounds = selection.compounds();
-  grid->setSource(std::make_shared<CellSource>(*m_session, m_compounds, m_structures));
-  grid->setCurrent(selection.empty() ? -1 : selection.position());
+  m_grid->setSource(std::make_shared<CellSource>(*m_session, m_compounds, m_structures));
+  m_grid->setCurrent(selection.empty() ? -1 : selection.position());
   refreshCount();
 }
 
 void CellGridPane::followCursor(int position) {
-  if (grid->source()) grid->setCurrent(position);
+  if (m_grid->source()) m_grid->setCurrent(position);
 }
 
 std::vector<std::int32_t> CellGridPane::tickedCompounds() const {
   std::vector<std::int32_t> compounds;
-  if (!grid->source()) return compounds;
-  for (int item : grid->tickedItems()) compounds.push_back(m_compounds[static_cast<std::size_t>(item)]);
+  if (!m_grid->source()) return compounds;
+  for (int item : m_grid->tickedItems()) compounds.push_back(m_compounds[static_cast<std::size_t>(item)]);
   return compounds;
 }
 
 void CellGridPane::refreshCount() {
-  const int ticked = grid->source() ? static_cast<int>(grid->tickedItems().size()) : 0;
-  browseTickedButton->setEnabled(ticked > 0);
-  if (!grid->source()) {
-    countLabel->clear();
+  const int ticked = m_grid->source() ? static_cast<int>(m_grid->tickedItems().size()) : 0;
+  m_browseTickedButton->setEnabled(ticked > 0);
+  if (!m_grid->source()) {
+    m_countLabel->clear();
     return;
   }
-  QString text = QStringLiteral("%1 compound%2").arg(grid->count()).arg(grid->count() == 1 ? "" : "s");
+  QString text = QStringLiteral("%1 compound%2").arg(m_grid->count()).arg(m_grid->count() == 1 ? "" : "s");
   if (ticked > 0) text += QStringLiteral(", %1 ticked").arg(ticked);
-  countLabel->setText(text);
+  m_countLabel->setText(text);
 }
 
 const results::IdIndex& CellGridPane::idIndex() const {
@@ -243,8 +245,8 @@ std::vector<std::int32_t> CellGridPane::findCompounds(const QString& text) const
 }
 
 void CellGridPane::focusFind() {
-  findEdit->setFocus(Qt::ShortcutFocusReason);
-  findEdit->selectAll();
+  m_findEdit->setFocus(Qt::ShortcutFocusReason);
+  m_findEdit->selectAll();
 }
 
 void CellGridPane::findTyped(const QString& text) {

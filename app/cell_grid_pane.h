@@ -36,12 +36,13 @@ public:
   explicit CellGridPane(QWidget* parent = nullptr);
   ~CellGridPane() override;
 
-  QLineEdit* findEdit;
-  QComboBox* sizeBox;  // thumbnail size: small, medium, large
-  QLabel* countLabel;
-  QToolButton* browseTickedButton;  // the ticked compounds as the selection
-  QToolButton* exportButton;  // its menu: the selection, the ticked compounds, the wrong predictions
-  molview::StructureGrid* grid;
+  QLineEdit* findEdit() const { return m_findEdit; }
+  QComboBox* sizeBox() const { return m_sizeBox; }  // thumbnail size: small, medium, large
+  QLabel* countLabel() const { return m_countLabel; }
+  QToolButton* browseTickedButton() const { return m_browseTickedButton; }  // the ticked as the selection
+  // Its menu: the selection, the ticked compounds, the wrong predictions.
+  QToolButton* exportButton() const { return m_exportButton; }
+  molview::StructureGrid* grid() const { return m_grid; }
 
   // What an export takes.
   enum class ExportChoice { Cell, Ticked, WrongPredictions };
@@ -83,6 +84,12 @@ private:
   void findTyped(const QString& text);
   void findChosen(const QString& text);
 
+  QLineEdit* m_findEdit;
+  QComboBox* m_sizeBox;
+  QLabel* m_countLabel;
+  QToolButton* m_browseTickedButton;
+  QToolButton* m_exportButton;
+  molview::StructureGrid* m_grid;
   const results::AnalysisSession* m_session = nullptr;
   std::shared_ptr<StructureSource> m_structures;
   mutable std::optional<results::IdIndex> m_ids;  // empty until a find of this table

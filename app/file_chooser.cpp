@@ -61,7 +61,8 @@ FileChooser::FileChooser(QWidget* host) : QObject(host), m_host(host) {
       host, [this] { return toPath(m_tableDialog.fileName()); }, [this] { emit startRequested(); });
 
   connect(m_tableBrowse, &QPushButton::clicked, this, [this] { runHandler([&] { browseTable(); }); });
-  connect(m_structureBrowse, &QPushButton::clicked, this, [this] { runHandler([&] { browseStructures(); }); });
+  connect(m_structureBrowse, &QPushButton::clicked, this,
+          [this] { runHandler([&] { browseStructures(); }); });
   for (QWidget* w : std::initializer_list<QWidget*>{m_tableBrowse, m_tableEdit}) {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) {
@@ -104,7 +105,8 @@ void FileChooser::checkTable() {
 void FileChooser::browseStructures() {
   if (m_structureDialog.exec(m_host)) m_structureEdit->setText(m_structureDialog.fileName());
   const QString name = m_structureDialog.fileName();
-  if (!isFile(name)) showMessage(QStringLiteral("Warning: File ") + name + QStringLiteral(" does not exist."));
+  if (!isFile(name))
+    showMessage(QStringLiteral("Warning: File ") + name + QStringLiteral(" does not exist."));
 }
 
 bool FileChooser::chooseTable(const QString& path) {

@@ -14,7 +14,8 @@ GridCounts GridCounts::ofSession(const results::AnalysisSession& session) {
   const int n = c.m_classes;
   c.m_cells.resize(static_cast<std::size_t>(n * (n + 1)));
   for (int e = 0; e < n; ++e)
-    for (int p = 0; p <= n; ++p) c.m_cells[static_cast<std::size_t>(e * (n + 1) + p)] = session.cellCount(e, p);
+    for (int p = 0; p <= n; ++p)
+      c.m_cells[static_cast<std::size_t>(e * (n + 1) + p)] = session.cellCount(e, p);
   return c;
 }
 

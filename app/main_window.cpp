@@ -150,13 +150,15 @@ void MainWindow::buildControls() {
   m_quit = new QPushButton(QStringLiteral("Quit"), this);
   m_quit->setObjectName(QStringLiteral("quitButton"));
   m_quit->setGeometry(8, 676, 167, 34);
-  m_quit->setFont(namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
+  m_quit->setFont(
+      namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
   setTextColor(m_quit, kMaroon);
 
   m_start = new QPushButton(QStringLiteral("Start"), this);
   m_start->setObjectName(QStringLiteral("startButton"));
   m_start->setGeometry(261, 676, 169, 34);
-  m_start->setFont(namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
+  m_start->setFont(
+      namedFont(QStringLiteral("liberation sans [misc]"), QStringLiteral("Liberation Sans"), 13, true));
   setTextColor(m_start, kNavy);
   m_start->setDefault(true);
   m_start->hide();
@@ -523,8 +525,8 @@ bool MainWindow::exportCurve(int kind, const QString& path) {
   const molview::CurvePlotData& data = view->data();
   if (isSvgName(path))
     return saveAtomically(path, [&](QIODevice* d) { return molview::writeCurvePlotSvg(data, d, size); });
-  return saveAtomically(path,
-                        [&](QIODevice* d) { return molview::renderCurvePlotImage(data, size).save(d, "PNG"); });
+  return saveAtomically(
+      path, [&](QIODevice* d) { return molview::renderCurvePlotImage(data, size).save(d, "PNG"); });
 }
 
 void MainWindow::showCurvesMenu(const QPoint& pos) {
@@ -579,8 +581,9 @@ std::vector<std::int32_t> MainWindow::compoundsToExport(CellGridPane::ExportChoi
 void MainWindow::askExport(CellGridPane::ExportChoice choice) {
   const std::vector<std::int32_t> compounds = compoundsToExport(choice);
   if (compounds.empty()) {
-    showMessage(choice == CellGridPane::ExportChoice::Ticked ? QStringLiteral("No compound is ticked.")
-                                                             : QStringLiteral("There are no compounds to export."),
+    showMessage(choice == CellGridPane::ExportChoice::Ticked
+                    ? QStringLiteral("No compound is ticked.")
+                    : QStringLiteral("There are no compounds to export."),
                 MessageKind::Information);
     return;
   }
@@ -605,7 +608,8 @@ bool MainWindow::exportList(const std::vector<std::int32_t>& compounds, const QS
   const auto& structures = m_controller->structures();
   const tools::StructureSource source = structures ? structures->exportSource() : tools::StructureSource{};
   try {
-    const tools::ExportResult result = tools::exportCompounds(session(), compounds, source, path.toStdString());
+    const tools::ExportResult result =
+        tools::exportCompounds(session(), compounds, source, path.toStdString());
     m_memo->add(tools::exportedLine(result.written, path.toStdString()));
     if (!result.warning.empty()) showMessage(QString::fromStdString(result.warning), MessageKind::Warning);
     return true;

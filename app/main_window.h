@@ -134,7 +134,7 @@ private:
   CellGridPane* m_cellGrid = nullptr;
   ThresholdPane* m_threshold = nullptr;
   StatisticsWindow* m_statisticsWindow = nullptr;
-  bool m_statisticsStale = true;  // a table came since the statistics window last showed one
+  bool m_statisticsStale = true;           // a table came since the statistics window last showed one
   bool m_selectingFromComparison = false;  // the comparison view is making the selection
   // The class whose column header was clicked last; its curves follow the model. -1 = none.
   int m_curveClass = -1;

@@ -49,7 +49,8 @@ MatrixPanel::MatrixPanel(const SessionController& controller, QWidget* parent)
   m_viewBox = new QComboBox(this);
   m_viewBox->setObjectName(QStringLiteral("gridViewBox"));
   m_viewBox->addItems({QStringLiteral("Counts"), QStringLiteral("Column %"), QStringLiteral("Row %")});
-  m_viewBox->setItemData(1, QStringLiteral("Each cell as a share of its experimental class"), Qt::ToolTipRole);
+  m_viewBox->setItemData(1, QStringLiteral("Each cell as a share of its experimental class"),
+                         Qt::ToolTipRole);
   m_viewBox->setItemData(2, QStringLiteral("Each cell as a share of its predicted class"), Qt::ToolTipRole);
   QFont small = m_viewBox->font();
   small.setPixelSize(11);
@@ -80,13 +81,15 @@ MatrixPanel::MatrixPanel(const SessionController& controller, QWidget* parent)
   m_grid->setCellStyler([this](int column, int row, const QRect& rect, GridCellCanvas& canvas) {
     styleCell(column, row, rect, canvas);
   });
-  connect(m_grid, &MatrixGrid::mousePressed, this,
-          [this](Qt::MouseButton button, const QPoint& pos) { runHandler([&] { mousePressed(button, pos); }); });
+  connect(m_grid, &MatrixGrid::mousePressed, this, [this](Qt::MouseButton button, const QPoint& pos) {
+    runHandler([&] { mousePressed(button, pos); });
+  });
   connect(m_grid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { runHandler([&] { showMenu(p); }); });
   connect(m_viewBox, &QComboBox::currentIndexChanged, this,
           [this](int i) { runHandler([&] { setGridView(static_cast<GridView>(i)); }); });
-  connect(m_selectionOnly, &QCheckBox::toggled, this, [this](bool on) { runHandler([&] { setSelectionOnly(on); }); });
+  connect(m_selectionOnly, &QCheckBox::toggled, this,
+          [this](bool on) { runHandler([&] { setSelectionOnly(on); }); });
 
   connect(&controller, &SessionController::tableOpened, this, [this] { tableOpened(); });
   connect(&controller, &SessionController::tableClosed, this, [this] {

@@ -74,8 +74,8 @@ private:
   QComboBox* m_viewBox;
   QCheckBox* m_selectionOnly;
   GridView m_view = GridView::Counts;
-  GridCounts m_counts;           // what the grid shows
-  bool m_countsOfList = false;   // m_counts are a list selection's
+  GridCounts m_counts;          // what the grid shows
+  bool m_countsOfList = false;  // m_counts are a list selection's
   // The count cell the user picked, drawn red; none after Start or a model switch.
   results::CellRef m_highlighted;
 };

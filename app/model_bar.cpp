@@ -22,8 +22,10 @@ ModelBar::ModelBar(SessionController& controller, QWidget* host)
   m_next->setGeometry(261, 256, 75, 25);
   m_vote = new QPushButton(QStringLiteral("Vote!"), host);
   m_vote->setGeometry(355, 256, 75, 25);
-  const std::pair<QWidget*, const char*> roles[] = {
-      {m_previous, "previousModelButton"}, {m_list, "modelList"}, {m_next, "nextModelButton"}, {m_vote, "voteButton"}};
+  const std::pair<QWidget*, const char*> roles[] = {{m_previous, "previousModelButton"},
+                                                    {m_list, "modelList"},
+                                                    {m_next, "nextModelButton"},
+                                                    {m_vote, "voteButton"}};
   for (const auto& [w, role] : roles) {
     w->setObjectName(QLatin1String(role));
     showEnabled(w, false);
@@ -36,7 +38,8 @@ ModelBar::ModelBar(SessionController& controller, QWidget* host)
       if (m_controller.session().isOpen()) emit voteRequested(ticked());
     });
   });
-  connect(m_list, &ModelList::modelChosen, this, [this](int row) { runHandler([&] { m_controller.selectModel(row); }); });
+  connect(m_list, &ModelList::modelChosen, this,
+          [this](int row) { runHandler([&] { m_controller.selectModel(row); }); });
   connect(&controller, &SessionController::tableOpened, this, [this] { tableOpened(); });
   connect(&controller, &SessionController::tableClosed, this, [this] { tableClosed(); });
   connect(&controller, &SessionController::modelChanged, this,
@@ -49,7 +52,9 @@ bool ModelBar::previous() {
   return inUse() && m_controller.selectModel(m_controller.session().currentModel() - 1);
 }
 
-bool ModelBar::next() { return inUse() && m_controller.selectModel(m_controller.session().currentModel() + 1); }
+bool ModelBar::next() {
+  return inUse() && m_controller.selectModel(m_controller.session().currentModel() + 1);
+}
 
 std::vector<bool> ModelBar::ticked() const {
   std::vector<bool> out;

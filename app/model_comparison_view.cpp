@@ -166,8 +166,7 @@ void ModelComparisonView::compare(int first, int second) {
     showComparison();
   });
   watcher->setFuture(QtConcurrent::run(
-      analysisPool(),
-      [table = m_table, first, second, settings = m_settings, wanted = m_wanted, generation] {
+      analysisPool(), [table = m_table, first, second, settings = m_settings, wanted = m_wanted, generation] {
         // A run that waited behind others and is no longer wanted does nothing.
         if (*wanted != generation) return Result();
         return Result(results::compareModels(*table, first, second, settings));

@@ -6,8 +6,8 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
-#include "quillmark_app.h"
 #include "errors.h"
+#include "quillmark_app.h"
 #include "text_file.h"
 
 namespace app {

@@ -72,7 +72,7 @@ void BM_OpenLargeCell(benchmark::State& state) {
   frm.startButton()->click();
   frm.paneTabs()->setCurrentIndex(frm.paneTabs()->count() - 1);
   QApplication::processEvents();
-  molview::StructureGrid* grid = frm.cellGridPane()->grid;
+  molview::StructureGrid* grid = frm.cellGridPane()->grid();
   for (auto _ : state) {
     state.PauseTiming();
     clickCell(frm, 1, 1);

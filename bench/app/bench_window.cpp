@@ -1,6 +1,7 @@
 // The window at scale: a model switch on a 100,000-compound x 10-model table with the curves
 // of a class showing (grid, memo and both curves rebuilt and painted), and the curves pane
-// redrawn at a new size with 100,000 points per curve. Runs offscreen.
+// redrawn at a new size with 100,000 points per curve; a list of 27,000 compounds made the
+// selection with the grid counting it. Runs offscreen.
 //   bench_window [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "bench_folder.h"
+#include "compound_lists.h"
 #include "curve_view.h"
 #include "curves_pane.h"
 #include "file_chooser.h"
@@ -22,6 +24,7 @@
 #include "matrix_grid.h"
 #include "matrix_panel.h"
 #include "model_bar.h"
+#include "session_controller.h"
 #include "tablegen.h"
 
 using app::CurvesPane;
@@ -124,6 +127,33 @@ void BM_ModelSwitchAllPanes(benchmark::State& state) {
 }
 // 0: the statistics window, 1: the Cell pane, 2: both.
 BENCHMARK(BM_ModelSwitchAllPanes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The new list path: every compound the current model gets wrong (about 27,000 of 100,000) made
+// the selection with "Selection only" on and the Cell pane showing: the grid counts the list, the
+// Cell pane lays it out, the record line and the viewer follow. A matrix cell in between (not
+// timed) makes each iteration's list a new selection.
+void BM_ListSelectionCounted(benchmark::State& state) {
+  MainWindow frm;
+  frm.show();
+  frm.resize(1280, 800);
+  if (!frm.fileChooser().chooseTable(scratch().table(1))) state.SkipWithError("table not taken");
+  frm.startButton()->click();
+  frm.matrixPanel()->setSelectionOnly(true);
+  frm.paneTabs()->setCurrentIndex(frm.paneTabs()->count() - 1);  // the Cell pane
+  QApplication::processEvents();
+  const std::vector<std::int32_t> wrong = results::wrongPredictions(frm.session().modelView());
+  for (auto _ : state) {
+    frm.controller().selectCompounds(QStringLiteral("Wrong"), wrong);
+    QApplication::processEvents();
+    state.PauseTiming();
+    if (!frm.matrixPanel()->showsSelection()) state.SkipWithError("the grid does not count the list");
+    frm.controller().selectCell(0, 0);
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["compounds"] = static_cast<double>(wrong.size());
+}
+BENCHMARK(BM_ListSelectionCounted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The parts of a switch without widgets: the session's model switch and matrix report, and
 // both curves' data, to show where the time of the whole goes.

@@ -14,8 +14,8 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "browse_bar.h"
@@ -108,7 +108,7 @@ class TestCellGrid : public QObject {
   QString Table;
 
   CellGridPane* Pane() const { return Frm->cellGridPane(); }
-  molview::StructureGrid* Grid() const { return Frm->cellGridPane()->grid; }
+  molview::StructureGrid* Grid() const { return Frm->cellGridPane()->grid(); }
 
   void Open(const QString& table) {
     Table = table;
@@ -153,8 +153,8 @@ class TestCellGrid : public QObject {
     return rows;
   }
   void Find(const QString& text) {
-    Pane()->findEdit->setText(text);
-    QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
+    Pane()->findEdit()->setText(text);
+    QTest::keyClick(Pane()->findEdit(), Qt::Key_Return);
   }
   bool IsList(const QString& name) const {
     return Frm->controller().origin() == SessionController::Origin::List &&
@@ -163,7 +163,13 @@ class TestCellGrid : public QObject {
   void ClickThumbnail(int item) {
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->itemRect(item).center());
   }
-  // The record line names the compound and its place in the cell.
+  // A molecule's atoms by element, in order: enough to tell the example's records apart.
+  static QStringList Symbols(const molview::Molecule& m) {
+    QStringList out;
+    for (const molview::Atom& a : m.atoms) out << QString::fromStdString(a.symbol);
+    return out;
+  }
+  // The record line names the compound and its place in the selection; the viewer shows it.
   void ExpectCurrent(const QString& id, int place, int of) {
     QCOMPARE(CurrentId(), id);
     QVERIFY2(Frm->browseBar().recordLabel()->text().startsWith(
@@ -171,6 +177,11 @@ class TestCellGrid : public QObject {
              qPrintable(Frm->browseBar().recordLabel()->text()));
     QCOMPARE(Frm->browseBar().goToEdit()->text().trimmed(), id);
     QCOMPARE(Grid()->current(), place - 1);
+    if (Frm->controller().structures()) {
+      const molview::GridStructure shown = Grid()->source()->structure(place - 1);
+      QVERIFY(shown.molecule && Frm->structureView()->hasStructure());
+      QCOMPARE(Symbols(Frm->structureView()->file().molecule()), Symbols(*shown.molecule));
+    }
   }
 
 private slots:
@@ -283,7 +294,7 @@ private slots:
     QCOMPARE(CurrentId(), QStringLiteral("11"));
     // Compound indices in browsing order: ids 11 and 13 are rows 10 and 12 of the table.
     QCOMPARE(Pane()->tickedCompounds(), (std::vector<std::int32_t>{10, 12}));
-    QVERIFY2(Pane()->countLabel->text().contains("2 ticked"), qPrintable(Pane()->countLabel->text()));
+    QVERIFY2(Pane()->countLabel()->text().contains("2 ticked"), qPrintable(Pane()->countLabel()->text()));
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(3).center());
     QCOMPARE(Pane()->tickedCompounds(), (std::vector<std::int32_t>{10}));
     QTest::mouseClick(Frm->browseBar().nextButton(), Qt::LeftButton);
@@ -324,10 +335,10 @@ private slots:
     QCOMPARE(Grid()->source()->structure(kCount - 1).molecule->atomCount(), 2 + kCount % 5);
     // A larger thumbnail: fewer columns, and the current item kept in view.
     const int small = Grid()->columns();
-    Pane()->sizeBox->setCurrentIndex(0);
+    Pane()->sizeBox()->setCurrentIndex(0);
     QVERIFY(Grid()->columns() > small);
     Grid()->setCurrent(100);
-    Pane()->sizeBox->setCurrentIndex(2);
+    Pane()->sizeBox()->setCurrentIndex(2);
     QVERIFY(Grid()->columns() < small);
     QVERIFY(Grid()->viewport()->rect().contains(Grid()->itemRect(100)));
   }
@@ -359,10 +370,10 @@ private slots:
     QVERIFY(Frm->matrixPanel()->highlightedCell().valid());
     QTest::keyClick(Frm.get(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(Frm->paneTabs()->currentIndex(), Frm->paneTabs()->count() - 1);
-    QVERIFY(Pane()->findEdit->hasFocus());
+    QVERIFY(Pane()->findEdit()->hasFocus());
 
-    QTest::keyClicks(Pane()->findEdit, "13");
-    QTest::keyClick(Pane()->findEdit, Qt::Key_Return);
+    QTest::keyClicks(Pane()->findEdit(), "13");
+    QTest::keyClick(Pane()->findEdit(), Qt::Key_Return);
     QVERIFY(IsList("Find \"13\""));
     QCOMPARE(Ids(), QStringList({"13"}));
     ExpectCurrent("13", 1, 1);
@@ -381,9 +392,9 @@ private slots:
     // The find box offers the ids of a prefix, in order; choosing one finds it.
     QCOMPARE(Pane()->suggestionsFor("1"),
              QStringList({"1", "10", "11", "12", "13", "14", "15", "16", "17", "18"}));
-    Pane()->findEdit->clear();
-    QTest::keyClicks(Pane()->findEdit, "1");
-    QAbstractItemView* popup = Pane()->findEdit->completer()->popup();
+    Pane()->findEdit()->clear();
+    QTest::keyClicks(Pane()->findEdit(), "1");
+    QAbstractItemView* popup = Pane()->findEdit()->completer()->popup();
     QTRY_VERIFY(popup->isVisible());
     QCOMPARE(popup->model()->rowCount(), 10);
     popup->setCurrentIndex(popup->model()->index(6, 0));  // "15"
@@ -409,17 +420,17 @@ private slots:
   void tickedBecomeTheSelection() {
     OpenExample();
     ClickCell(1, 1);
-    QVERIFY(!Pane()->browseTickedButton->isEnabled());
+    QVERIFY(!Pane()->browseTickedButton()->isEnabled());
     for (int item : {3, 0})
       QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->tickRect(item).center());
-    QVERIFY(Pane()->browseTickedButton->isEnabled());
-    QTest::mouseClick(Pane()->browseTickedButton, Qt::LeftButton);
+    QVERIFY(Pane()->browseTickedButton()->isEnabled());
+    QTest::mouseClick(Pane()->browseTickedButton(), Qt::LeftButton);
     QVERIFY(IsList("Ticked"));
     // In browsing order of the cell, whatever the order of the ticks; the ticks go with the cell.
     QCOMPARE(Ids(), QStringList({"11", "13"}));
     ExpectCurrent("11", 1, 2);
     QVERIFY(Pane()->tickedCompounds().empty());
-    QVERIFY(!Pane()->browseTickedButton->isEnabled());
+    QVERIFY(!Pane()->browseTickedButton()->isEnabled());
     QTest::keyClick(Frm.get(), Qt::Key_Right);
     ExpectCurrent("13", 2, 2);
     QTest::keyClick(Frm.get(), Qt::Key_Right);  // past the end: nothing moves
@@ -441,8 +452,11 @@ private slots:
     only->click();
     QVERIFY(Frm->matrixPanel()->showsSelection());
     // Model 1: (experimental, predicted) of 1 10 14 (0,0), 12 (0,1), 11 13 18 (1,1), 15 16 (2,2), 17 (2,0).
-    const QStringList found = {"v pred\\exp >|0|1|2|pred. TOTAL", "0|3|0|1|4", "1|1|3|0|4",
-                               "2|0|0|2|2",                        "No Pred|0|0|0|",
+    const QStringList found = {"v pred\\exp >|0|1|2|pred. TOTAL",
+                               "0|3|0|1|4",
+                               "1|1|3|0|4",
+                               "2|0|0|2|2",
+                               "No Pred|0|0|0|",
                                "exp. TOTAL|4|3|3|"};
     QCOMPARE(GridRows(), found);
     // Shares are of the list too.
@@ -505,7 +519,8 @@ private slots:
       QCOMPARE(exported[i].second, kCell11[i]);
       QCOMPARE(exported[i].first, source[kCell11[i].toInt() - 1].first);
     }
-    QVERIFY2(Frm->memoPanel().memo()->toPlainText().endsWith(QStringLiteral("5 compounds exported to file: ") + sd),
+    QVERIFY2(Frm->memoPanel().memo()->toPlainText().endsWith(
+                 QStringLiteral("5 compounds exported to file: ") + sd),
              qPrintable(Frm->memoPanel().memo()->toPlainText().right(200)));
 
     // The ticked thumbnails only, in browsing order whatever the order of the ticks.

@@ -35,9 +35,9 @@ using app::MainWindow;
 using app::MatrixGrid;
 using app::ModelComparisonView;
 using app::OpenDialog;
+using app::setMessageHook;
 using app::StatisticsPane;
 using app::StatisticsWindow;
-using app::setMessageHook;
 
 namespace {
 
@@ -310,7 +310,7 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
   // The window follows the agreement cell as its selection: record line, browse keys, Cell pane.
   QCOMPARE(w.browseBar().recordLabel()->text(),
            QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
-  QCOMPARE(w.cellGridPane()->grid->count(), 2);
+  QCOMPARE(w.cellGridPane()->grid()->count(), 2);
   QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 1 of 2 (compound 4)"));
   compare->nextButton->click();
   QCOMPARE(w.structureView()->file().molecule().atomCount(), 5);
@@ -321,12 +321,21 @@ void TestStatistics::mainWindowOpensTheStatisticsAndFollowsTheModel() {
            QStringLiteral("Looking at Record: 4 ( 1 of 2 of Only B right ) Confidence: 0.9"));
   QCOMPARE(compare->positionLabel->text(), QStringLiteral("Only B right: 1 of 2 (compound 4)"));
   QVERIFY2(!compare->cellButtons[3]->isEnabled(), "no compound is wrong under both");
+  // "Selection only": the grid counts the agreement cell under model 2, 5 in [0, 0] and 4 in
+  // [1, 1], where the whole matrix has 2 and 5 in [0, 0].
+  const MatrixGrid* counts = w.matrixPanel()->grid();
+  QCOMPARE(counts->cellText(1, 1), QStringLiteral("2"));
+  w.matrixPanel()->setSelectionOnly(true);
+  const QStringList onlyB = {counts->cellText(1, 1), counts->cellText(2, 1), counts->cellText(1, 2),
+                             counts->cellText(2, 2), counts->cellText(1, 3), counts->cellText(2, 3)};
+  QCOMPARE(onlyB, (QStringList{"1", "0", "0", "1", "0", "0"}));
   // A matrix cell becomes the selection: the comparison browses nothing any more.
   MatrixGrid* g = w.matrixPanel()->grid();
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
   QCOMPARE(compare->positionLabel->text(), QString());
   QVERIFY(!compare->cellButtons[2]->isChecked());
   QVERIFY(w.browseBar().recordLabel()->text().contains("of Cell[0, 0]"));
+  QCOMPARE(counts->cellText(1, 1), QStringLiteral("2"));  // a matrix cell is no list
   setMessageHook({});
   OpenDialog::setExecHook({});
 }

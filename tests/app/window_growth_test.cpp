@@ -94,7 +94,8 @@ class TestWindowGrowth : public QObject {
     return g->visualRect(g->model()->index(row, col));
   }
   void ClickCell(int col, int row) {
-    QTest::mouseClick(Frm->matrixPanel()->grid()->viewport(), Qt::LeftButton, {}, CellRect(col, row).center());
+    QTest::mouseClick(Frm->matrixPanel()->grid()->viewport(), Qt::LeftButton, {},
+                      CellRect(col, row).center());
   }
   void OpenTwoClasses() {
     WriteText(Path("set.txt"), TwoClassTable());
@@ -104,13 +105,32 @@ class TestWindowGrowth : public QObject {
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
   }
   QList<QWidget*> Controls() const {
-    return {Frm->fileChooser().tableEdit(),      Frm->fileChooser().tableBrowseButton(), Frm->fileChooser().structureEdit(), Frm->fileChooser().structureBrowseButton(),
-            Frm->matrixPanel(),    Frm->matrixPanel()->grid(),        Frm->matrixPanel()->gridViewBox(),   Frm->modelBar().previousButton(),
-            Frm->modelBar().list(),      Frm->modelBar().nextButton(),   Frm->modelBar().voteButton(),    Frm->structurePanel(),
-            Frm->structureView(),  Frm->browseBar().recordLabel(),       Frm->browseBar().goToEdit(),      Frm->browseBar().firstButton(),
-            Frm->browseBar().previousButton(), Frm->browseBar().goToButton(),        Frm->browseBar().nextButton(),    Frm->browseBar().lastButton(),
-            Frm->quitButton(),     Frm->startButton(),       Frm->memoPanel().memo(),          Frm->memoPanel().clearButton(),
-            Frm->paneTabs(),       Frm->curvesPane()};
+    return {Frm->fileChooser().tableEdit(),
+            Frm->fileChooser().tableBrowseButton(),
+            Frm->fileChooser().structureEdit(),
+            Frm->fileChooser().structureBrowseButton(),
+            Frm->matrixPanel(),
+            Frm->matrixPanel()->grid(),
+            Frm->matrixPanel()->gridViewBox(),
+            Frm->modelBar().previousButton(),
+            Frm->modelBar().list(),
+            Frm->modelBar().nextButton(),
+            Frm->modelBar().voteButton(),
+            Frm->structurePanel(),
+            Frm->structureView(),
+            Frm->browseBar().recordLabel(),
+            Frm->browseBar().goToEdit(),
+            Frm->browseBar().firstButton(),
+            Frm->browseBar().previousButton(),
+            Frm->browseBar().goToButton(),
+            Frm->browseBar().nextButton(),
+            Frm->browseBar().lastButton(),
+            Frm->quitButton(),
+            Frm->startButton(),
+            Frm->memoPanel().memo(),
+            Frm->memoPanel().clearButton(),
+            Frm->paneTabs(),
+            Frm->curvesPane()};
   }
   QString Record() const { return Frm->browseBar().recordLabel()->text(); }
 
@@ -178,8 +198,8 @@ private slots:
     QVERIFY(Frm->paneTabs()->height() >= 24 && Frm->paneTabs()->height() > before[Frm->paneTabs()].height());
     QVERIFY(Frm->paneTabs()->width() >= Frm->paneTabs()->sizeHint().width());
     QVERIFY(Frm->paneTabs()->geometry().top() > Frm->modelBar().list()->geometry().bottom());
-    const QList<QWidget*> growing = {Frm->matrixPanel(), Frm->matrixPanel()->grid(), Frm->structureView(), Frm->curvesPane(),
-                                     Frm->memoPanel().memo()};
+    const QList<QWidget*> growing = {Frm->matrixPanel(), Frm->matrixPanel()->grid(), Frm->structureView(),
+                                     Frm->curvesPane(), Frm->memoPanel().memo()};
     for (QWidget* w : growing) {
       QVERIFY2(w->width() > before[w].width() && w->height() > before[w].height(),
                qPrintable(w->objectName()));
@@ -192,7 +212,8 @@ private slots:
       QVERIFY2(Frm->rect().contains(w->geometry()), qPrintable(w->objectName()));
       if (qobject_cast<QPushButton*>(w)) QCOMPARE(w->size(), before[w].size());
       if (w != Frm->memoPanel().memo() && w != Frm->memoPanel().clearButton())
-        QVERIFY2(w->geometry().right() < Frm->memoPanel().memo()->geometry().left(), qPrintable(w->objectName()));
+        QVERIFY2(w->geometry().right() < Frm->memoPanel().memo()->geometry().left(),
+                 qPrintable(w->objectName()));
     }
     QVERIFY(Frm->memoPanel().clearButton()->geometry().top() > Frm->memoPanel().memo()->geometry().bottom());
     QCOMPARE(Frm->memoPanel().clearButton()->geometry().right(), Frm->memoPanel().memo()->geometry().right());
@@ -301,7 +322,7 @@ private slots:
     ClickCell(1, 1);  // 50 compounds
     Frm->resize(1600, 1000);
     Frm->paneTabs()->setCurrentIndex(2);
-    molview::StructureGrid* grid = Frm->cellGridPane()->grid;
+    molview::StructureGrid* grid = Frm->cellGridPane()->grid();
     QTRY_VERIFY(grid->isVisible());
     const int height = grid->viewport()->height();
     const int row = grid->itemRect(0).height();
@@ -618,12 +639,13 @@ private slots:
     QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
     QVERIFY(Frm->matrixPanel()->exportCsv(Path("grid.csv")));
-    QCOMPARE(ReadText(Path("grid.csv")), QStringLiteral("v pred\\exp >,\"a,b\",\"q\"\"\",\"x\ny\",pred. TOTAL\n"
-                                                        "\"a,b\",1,0,1,2\n"
-                                                        "\"q\"\"\",0,0,0,0\n"
-                                                        "\"x\ny\",0,1,0,1\n"
-                                                        "No Pred,0,0,0,\n"
-                                                        "exp. TOTAL,1,1,1,\n"));
+    QCOMPARE(ReadText(Path("grid.csv")),
+             QStringLiteral("v pred\\exp >,\"a,b\",\"q\"\"\",\"x\ny\",pred. TOTAL\n"
+                            "\"a,b\",1,0,1,2\n"
+                            "\"q\"\"\",0,0,0,0\n"
+                            "\"x\ny\",0,1,0,1\n"
+                            "No Pred,0,0,0,\n"
+                            "exp. TOTAL,1,1,1,\n"));
   }
 
   // Grid as CSV and image, a curve as PNG and SVG, the memo as text: whole files, and a

@@ -1,5 +1,6 @@
 // The main window driven as a user would: dialogs answered by a hook, message boxes collected.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -47,19 +48,20 @@
 #include "window_fixtures.h"
 #include "window_reports.h"
 
+using app::bannerLines;
 using app::BrowseBar;
 using app::CellGridPane;
 using app::ColumnDialog;
 using app::Glyph;
+using app::glyphPixmap;
 using app::MainWindow;
 using app::MatrixGrid;
+using app::MatrixPanel;
 using app::ModelBar;
 using app::ModelComparisonView;
 using app::ModelList;
 using app::OpenDialog;
 using app::QuillmarkApp;
-using app::bannerLines;
-using app::glyphPixmap;
 using app::runHandler;
 using app::setMessageHook;
 using app::writeBanner;
@@ -232,15 +234,29 @@ private slots:
     QCOMPARE(Memo().size(), 8);
     QCOMPARE(Memo()[1], QStringLiteral("Quillmark"));
 
-    const QList<QWidget*> shown = {
-        Frm->fileChooser().tableEdit(), Frm->fileChooser().tableBrowseButton(), Frm->fileChooser().structureEdit(),   Frm->fileChooser().structureBrowseButton(),
-        Frm->memoPanel().memo(),      Frm->quitButton(),        Frm->memoPanel().clearButton(), Frm->structureView()};
+    const QList<QWidget*> shown = {Frm->fileChooser().tableEdit(),
+                                   Frm->fileChooser().tableBrowseButton(),
+                                   Frm->fileChooser().structureEdit(),
+                                   Frm->fileChooser().structureBrowseButton(),
+                                   Frm->memoPanel().memo(),
+                                   Frm->quitButton(),
+                                   Frm->memoPanel().clearButton(),
+                                   Frm->structureView()};
     for (QWidget* w : shown)
       QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(w->metaObject()->className()));
-    const QList<QWidget*> hidden = {
-        Frm->matrixPanel(), Frm->startButton(), Frm->modelBar().list(), Frm->modelBar().previousButton(), Frm->modelBar().nextButton(),
-        Frm->modelBar().voteButton(),  Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(),  Frm->browseBar().firstButton(),         Frm->browseBar().previousButton(),
-        Frm->browseBar().goToButton(),  Frm->browseBar().nextButton(),  Frm->browseBar().lastButton()};
+    const QList<QWidget*> hidden = {Frm->matrixPanel(),
+                                    Frm->startButton(),
+                                    Frm->modelBar().list(),
+                                    Frm->modelBar().previousButton(),
+                                    Frm->modelBar().nextButton(),
+                                    Frm->modelBar().voteButton(),
+                                    Frm->browseBar().recordLabel(),
+                                    Frm->browseBar().goToEdit(),
+                                    Frm->browseBar().firstButton(),
+                                    Frm->browseBar().previousButton(),
+                                    Frm->browseBar().goToButton(),
+                                    Frm->browseBar().nextButton(),
+                                    Frm->browseBar().lastButton()};
     for (QWidget* w : hidden) QVERIFY(!w->isVisible());
     QVERIFY(!Frm->matrixPanel()->grid()->isEnabled());
     QVERIFY(Frm->startButton()->isEnabled());  // hidden but enabled
@@ -285,7 +301,8 @@ private slots:
     QCOMPARE(Frm->fileChooser().tableDialog().nameFilters(),
              (QStringList{"txt Files (*.txt *.TXT)", "Weka output (*.out *.OUT)",
                           "CSV/TSV tables (*.csv *.tsv *.tab)", "All (*)"}));
-    QCOMPARE(Frm->fileChooser().structureDialog().nameFilters(), (QStringList{"SDF Files (*.sdf *.SDF)", "All (*)"}));
+    QCOMPARE(Frm->fileChooser().structureDialog().nameFilters(),
+             (QStringList{"SDF Files (*.sdf *.SDF)", "All (*)"}));
 
     // Return with startButton hidden does nothing.
     QTest::keyClick(Frm->fileChooser().tableEdit(), Qt::Key_Return);
@@ -303,13 +320,27 @@ private slots:
     WriteText(Path("m.sdf"), SdFile(6));
     ChooseAndStart(Path("m.txt"));
     Choose(Path("m.txt"));  // Start shows again
-    const QList<QWidget*> controls = {
-        Frm->fileChooser().tableEdit(),      Frm->fileChooser().tableBrowseButton(),   Frm->fileChooser().structureEdit(), Frm->fileChooser().structureBrowseButton(),
-        Frm->matrixPanel(),    Frm->modelBar().previousButton(), Frm->modelBar().list(),     Frm->modelBar().nextButton(),
-        Frm->modelBar().voteButton(),     Frm->structureView(),       Frm->browseBar().recordLabel(),   Frm->browseBar().goToEdit(),
-        Frm->browseBar().firstButton(),    Frm->browseBar().previousButton(),      Frm->browseBar().goToButton(),    Frm->browseBar().nextButton(),
-        Frm->browseBar().lastButton(),     Frm->quitButton(),          Frm->startButton(),   Frm->memoPanel().memo(),
-        Frm->memoPanel().clearButton()};
+    const QList<QWidget*> controls = {Frm->fileChooser().tableEdit(),
+                                      Frm->fileChooser().tableBrowseButton(),
+                                      Frm->fileChooser().structureEdit(),
+                                      Frm->fileChooser().structureBrowseButton(),
+                                      Frm->matrixPanel(),
+                                      Frm->modelBar().previousButton(),
+                                      Frm->modelBar().list(),
+                                      Frm->modelBar().nextButton(),
+                                      Frm->modelBar().voteButton(),
+                                      Frm->structureView(),
+                                      Frm->browseBar().recordLabel(),
+                                      Frm->browseBar().goToEdit(),
+                                      Frm->browseBar().firstButton(),
+                                      Frm->browseBar().previousButton(),
+                                      Frm->browseBar().goToButton(),
+                                      Frm->browseBar().nextButton(),
+                                      Frm->browseBar().lastButton(),
+                                      Frm->quitButton(),
+                                      Frm->startButton(),
+                                      Frm->memoPanel().memo(),
+                                      Frm->memoPanel().clearButton()};
     for (QWidget* w : controls) {
       QVERIFY2(w->isVisible() && w->parentWidget() == Frm.get(), qPrintable(w->objectName()));
       QVERIFY2(Frm->rect().contains(w->geometry()), qPrintable(w->objectName()));
@@ -324,8 +355,24 @@ private slots:
     // The viewer covers its panel exactly; the grid and its titles lie inside theirs.
     QCOMPARE(Frm->structureView()->geometry(), Frm->structurePanel()->geometry());
     for (QWidget* w :
-         QList<QWidget*>{Frm->matrixPanel()->grid(), Frm->matrixPanel()->titleLabel(), Frm->matrixPanel()->experimentalLabel(), Frm->matrixPanel()->predictedLabel()})
+         QList<QWidget*>{Frm->matrixPanel()->grid(), Frm->matrixPanel()->titleLabel(),
+                         Frm->matrixPanel()->experimentalLabel(), Frm->matrixPanel()->predictedLabel()})
       QVERIFY2(Frm->matrixPanel()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    // The panel's own controls overlap nothing of it, at the default size and larger.
+    const MatrixPanel* panel = Frm->matrixPanel();
+    const QList<QWidget*> inPanel = {
+        panel->grid(),           panel->titleLabel(),  panel->experimentalLabel(),
+        panel->predictedLabel(), panel->gridViewBox(), panel->selectionOnlyBox()};
+    for (const QSize size : {MainWindow::kDefaultSize, QSize(1280, 800), QSize(1920, 1080)}) {
+      Frm->resize(size);
+      for (qsizetype i = 0; i < inPanel.size(); ++i) {
+        QVERIFY2(panel->rect().contains(inPanel[i]->geometry()), qPrintable(inPanel[i]->objectName()));
+        for (qsizetype j = i + 1; j < inPanel.size(); ++j)
+          QVERIFY2(!inPanel[i]->geometry().intersects(inPanel[j]->geometry()),
+                   qPrintable(inPanel[i]->objectName() + " / " + inPanel[j]->objectName()));
+      }
+    }
+    Frm->resize(MainWindow::kDefaultSize);
     const QRect memo = Frm->memoPanel().memo()->geometry();
     const QRect clear = Frm->memoPanel().clearButton()->geometry();
     for (QWidget* w : controls)
@@ -516,11 +563,13 @@ private slots:
     QCOMPARE(Frm->fileChooser().structureEdit()->text(), Path("set.sdf"));
     QCOMPARE(Frm->controller().structures()->sdFile()->recordCount(), 102);
     QCOMPARE(Shown(Frm->structureView()), 1);
-    QCOMPARE(Frm->browseBar().recordLabel()->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
+             QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(Frm->browseBar().goToEdit()->text(), QStringLiteral("1"));
-    for (QWidget* w :
-         QList<QWidget*>{Frm->matrixPanel(), Frm->matrixPanel()->grid(), Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(),
-                         Frm->browseBar().previousButton(), Frm->browseBar().goToButton(), Frm->browseBar().nextButton(), Frm->browseBar().lastButton()})
+    for (QWidget* w : QList<QWidget*>{
+             Frm->matrixPanel(), Frm->matrixPanel()->grid(), Frm->browseBar().recordLabel(),
+             Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(), Frm->browseBar().previousButton(),
+             Frm->browseBar().goToButton(), Frm->browseBar().nextButton(), Frm->browseBar().lastButton()})
       QVERIFY(w->isVisible() && w->isEnabled());
     QVERIFY(!Frm->startButton()->isVisible());
     // One model: the list shows its ticked, selected row but stays disabled.
@@ -576,16 +625,20 @@ private slots:
     QTest::keyClick(Frm->fileChooser().structureEdit(), Qt::Key_Return);
     QVERIFY(!Frm->startButton()->isVisible());
     QVERIFY(Messages.isEmpty());
-    QCOMPARE(Frm->fileChooser().structureEdit()->text(), sdfBox.isEmpty()      ? QStringLiteral("Select an SDF file...")
-                                         : sdfBox == "<empty>" ? QString()
-                                                               : Path(sdfBox));
+    QCOMPARE(Frm->fileChooser().structureEdit()->text(), sdfBox.isEmpty()
+                                                             ? QStringLiteral("Select an SDF file...")
+                                                         : sdfBox == "<empty>" ? QString()
+                                                                               : Path(sdfBox));
     QCOMPARE(QString::fromStdString(Frm->session().structureFile()),
              sdfBox.isEmpty() || sdfBox == "<empty>" ? QString() : Path(sdfBox));
     QCOMPARE(Memo().last(), QStringLiteral("Balanced Accuracy: 0.921212121212121"));
-    QCOMPARE(Frm->browseBar().recordLabel()->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
+             QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
     QCOMPARE(GridRows()[1], QStringLiteral("0|50|3|53"));
-    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel(), Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(),
-                                      Frm->browseBar().goToButton(), Frm->browseBar().lastButton(), Frm->startButton()})
+    for (QWidget* w :
+         QList<QWidget*>{Frm->matrixPanel(), Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(),
+                         Frm->browseBar().firstButton(), Frm->browseBar().goToButton(),
+                         Frm->browseBar().lastButton(), Frm->startButton()})
       QVERIFY(!w->isVisible());
     QCOMPARE(Shown(Frm->structureView()), 0);
     QVERIFY(!Frm->controller().structures());
@@ -672,7 +725,8 @@ private slots:
     QVERIFY(Frm->modelBar().list()->isVisible());
     const bool many = rows > 1;
     QCOMPARE(Frm->modelBar().list()->isEnabled(), many);
-    for (QPushButton* b : {Frm->modelBar().previousButton(), Frm->modelBar().nextButton(), Frm->modelBar().voteButton()}) {
+    for (QPushButton* b :
+         {Frm->modelBar().previousButton(), Frm->modelBar().nextButton(), Frm->modelBar().voteButton()}) {
       QCOMPARE(b->isVisible(), many);
       QCOMPARE(b->isEnabled(), many);
     }
@@ -696,8 +750,10 @@ private slots:
 
     // What the good run left on screen does nothing now.
     const QString memo = Frm->memoPanel().memo()->toPlainText();
-    for (QPushButton* b : {Frm->browseBar().firstButton(), Frm->browseBar().nextButton(), Frm->browseBar().lastButton(), Frm->browseBar().goToButton(),
-                           Frm->modelBar().nextButton(), Frm->modelBar().previousButton(), Frm->modelBar().voteButton()})
+    for (QPushButton* b :
+         {Frm->browseBar().firstButton(), Frm->browseBar().nextButton(), Frm->browseBar().lastButton(),
+          Frm->browseBar().goToButton(), Frm->modelBar().nextButton(), Frm->modelBar().previousButton(),
+          Frm->modelBar().voteButton()})
       Click(b);
     ClickCell(1, 1);
     ClickCell(1, 0);
@@ -740,10 +796,12 @@ private slots:
     QCOMPARE(compare->positionLabel->text(), QString());
     QCOMPARE(Frm->statisticsWindow()->statisticsPane->table->rowCount(), 0);
     QCOMPARE(Shown(Frm->structureView()), 0);
-    QCOMPARE(Frm->cellGridPane()->grid->count(), 0);
+    QCOMPARE(Frm->cellGridPane()->grid()->count(), 0);
     QCOMPARE(Frm->curvesPane()->shownClass(), -1);
-    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel(), Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(),
-                                      Frm->browseBar().previousButton(), Frm->browseBar().nextButton(), Frm->browseBar().lastButton(), Frm->browseBar().goToButton()})
+    for (QWidget* w : QList<QWidget*>{Frm->matrixPanel(), Frm->browseBar().recordLabel(),
+                                      Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(),
+                                      Frm->browseBar().previousButton(), Frm->browseBar().nextButton(),
+                                      Frm->browseBar().lastButton(), Frm->browseBar().goToButton()})
       QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     QCOMPARE(Frm->fileChooser().tableEdit()->text(), Path("bad.txt"));
     QTest::keyClick(Frm->matrixPanel()->grid(), Qt::Key_Right);
@@ -766,8 +824,10 @@ private slots:
     QCOMPARE(Frm->session().compoundCount(), 102);
     QCOMPARE(Shown(Frm->structureView()), 0);
     QVERIFY(!Frm->matrixPanel()->isVisible());
-    for (QWidget* w : QList<QWidget*>{Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(), Frm->browseBar().firstButton(), Frm->browseBar().previousButton(),
-                                      Frm->browseBar().nextButton(), Frm->browseBar().lastButton(), Frm->browseBar().goToButton()})
+    for (QWidget* w : QList<QWidget*>{Frm->browseBar().recordLabel(), Frm->browseBar().goToEdit(),
+                                      Frm->browseBar().firstButton(), Frm->browseBar().previousButton(),
+                                      Frm->browseBar().nextButton(), Frm->browseBar().lastButton(),
+                                      Frm->browseBar().goToButton()})
       QVERIFY2(!w->isVisible() && !w->isEnabled(), qPrintable(w->objectName()));
     QTest::keyClick(Frm->memoPanel().memo(), Qt::Key_Right);
     Click(Frm->browseBar().nextButton());
@@ -848,7 +908,8 @@ private slots:
     for (int k = 0; k < 5; ++k) stored << Path(QStringLiteral("t%1.txt").arg(k));
     QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillmark", "quillmark")
         .setValue("recentTables", stored);
-    for (QWidget* w : QList<QWidget*>{Frm->fileChooser().tableBrowseButton(), Frm->fileChooser().tableEdit()}) {
+    for (QWidget* w :
+         QList<QWidget*>{Frm->fileChooser().tableBrowseButton(), Frm->fileChooser().tableEdit()}) {
       QStringList shown;
       QTimer::singleShot(0, this, [&shown] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -1025,7 +1086,8 @@ private slots:
     // A negative confidence leaves out the confidence part.
     Frm->browseBar().goToEdit()->setText("1");
     Click(Frm->browseBar().goToButton());
-    QCOMPARE(Frm->browseBar().recordLabel()->text(), QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
+    QCOMPARE(Frm->browseBar().recordLabel()->text(),
+             QStringLiteral("Looking at Record: 1 ( 1 of 50 of Cell[0, 0] )"));
 
     // The jump box takes six digits at most and nothing else.
     Frm->browseBar().goToEdit()->clear();
@@ -1063,7 +1125,8 @@ private slots:
     bar.goToEdit()->setText(QStringLiteral("3"));
     QCOMPARE(bar.goTo(), structures);
     QCOMPARE(Frm->controller().currentId(), structures ? 3 : 2);
-    if (structures) QVERIFY2(bar.recordText().startsWith("Looking at Record: 3 ( "), qPrintable(bar.recordText()));
+    if (structures)
+      QVERIFY2(bar.recordText().startsWith("Looking at Record: 3 ( "), qPrintable(bar.recordText()));
 
     ModelBar& models = Frm->modelBar();
     const QStringList memo = Frm->memoPanel().lines();
