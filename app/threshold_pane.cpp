@@ -43,8 +43,11 @@ void ReliabilityPlot::setBins(std::vector<results::CalibrationBin> bins, QString
 void ReliabilityPlot::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QFontMetrics fm(font());
-  const int left = fm.height() + 34, top = fm.height() + 8, right = 10, bottom = 2 * fm.height() + 10;
+  QFont small = font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  painter.setFont(small);
+  const QFontMetrics fm(small);
+  const int left = fm.height() + 30, top = fm.height() + 6, right = 10, bottom = 2 * fm.height() + 6;
   const QRect plot(left, top, std::max(10, width() - left - right), std::max(10, height() - top - bottom));
   painter.setPen(Qt::black);
   painter.drawText(QRect(0, 2, width(), fm.height()), Qt::AlignHCenter, m_title);
@@ -62,13 +65,15 @@ void ReliabilityPlot::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(plot.left() - 30, ly.y() - fm.height() / 2.0, 26, fm.height()), Qt::AlignRight,
                      QString::number(v));
   }
-  painter.drawText(QRect(plot.left(), plot.bottom() + fm.height() + 4, plot.width(), fm.height()), Qt::AlignHCenter,
+  painter.drawText(QRect(plot.left(), plot.bottom() + fm.height() + 2, plot.width(), fm.height()), Qt::AlignHCenter,
                    tr("mean predicted probability"));
   painter.save();
   painter.translate(fm.height() / 2.0 + 2, plot.center().y());
   painter.rotate(-90);
-  painter.drawText(QRect(-plot.height() / 2, -fm.height() / 2, plot.height(), fm.height()), Qt::AlignCenter,
-                   tr("observed share"));
+  // Rotated, the title has the plot's height and a little more to stand in.
+  const int room = plot.height() + top;
+  painter.drawText(QRect(-room / 2, -fm.height() / 2, room, fm.height()), Qt::AlignCenter,
+                   fm.horizontalAdvance(tr("observed share")) <= room ? tr("observed share") : tr("observed"));
   painter.restore();
   // The diagonal: a perfectly calibrated model.
   painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
@@ -92,6 +97,8 @@ void ReliabilityPlot::paintEvent(QPaintEvent*) {
 ThresholdPane::ThresholdPane(SessionController& controller, QWidget* parent)
     : QWidget(parent), m_controller(controller) {
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(3);
   auto* top = new QHBoxLayout;
   m_classBox = new QComboBox(this);
   m_classBox->setObjectName(QStringLiteral("thresholdClass"));
@@ -110,17 +117,22 @@ ThresholdPane::ThresholdPane(SessionController& controller, QWidget* parent)
   top->addWidget(m_box);
   layout->addLayout(top);
 
+  // Short captions: at the window's default size the pane is 422 pixels wide.
   auto* optimum = new QHBoxLayout;
   optimum->addWidget(new QLabel(tr("Best by"), this));
-  const std::pair<QString, results::ThresholdCriterion> criteria[] = {
-      {tr("Youden's J"), results::ThresholdCriterion::Youden},
-      {tr("F1"), results::ThresholdCriterion::F1},
-      {tr("MCC"), results::ThresholdCriterion::Mcc},
-      {tr("Balanced accuracy"), results::ThresholdCriterion::BalancedAccuracy},
+  const struct {
+    QString text, tip;
+    results::ThresholdCriterion criterion;
+  } criteria[] = {
+      {tr("J"), tr("Youden's J: recall + specificity - 1"), results::ThresholdCriterion::Youden},
+      {tr("F1"), tr("F1 of the class"), results::ThresholdCriterion::F1},
+      {tr("MCC"), tr("MCC of the class against the rest"), results::ThresholdCriterion::Mcc},
+      {tr("BA"), tr("Balanced accuracy"), results::ThresholdCriterion::BalancedAccuracy},
   };
-  for (const auto& [text, criterion] : criteria) {
-    auto* b = new QPushButton(text, this);
-    connect(b, &QPushButton::clicked, this, [this, c = criterion] { optimise(c); });
+  for (const auto& c : criteria) {
+    auto* b = new QPushButton(c.text, this);
+    b->setToolTip(c.tip);
+    connect(b, &QPushButton::clicked, this, [this, k = c.criterion] { optimise(k); });
     optimum->addWidget(b);
     m_buttons.push_back(b);
   }
@@ -136,9 +148,11 @@ ThresholdPane::ThresholdPane(SessionController& controller, QWidget* parent)
   }
   m_costFp->setObjectName(QStringLiteral("costFalsePositive"));
   m_costFn->setObjectName(QStringLiteral("costFalseNegative"));
-  cost->addWidget(new QLabel(tr("Cost of a false positive"), this));
+  m_costFp->setToolTip(tr("Cost of a false positive"));
+  m_costFn->setToolTip(tr("Cost of a false negative"));
+  cost->addWidget(new QLabel(tr("FP cost"), this));
   cost->addWidget(m_costFp);
-  cost->addWidget(new QLabel(tr("of a false negative"), this));
+  cost->addWidget(new QLabel(tr("FN cost"), this));
   cost->addWidget(m_costFn);
   auto* least = new QPushButton(tr("Least cost"), this);
   least->setObjectName(QStringLiteral("leastCost"));
@@ -158,6 +172,7 @@ ThresholdPane::ThresholdPane(SessionController& controller, QWidget* parent)
   layout->addWidget(m_state);
   layout->addWidget(m_measures);
   m_reliability = new ReliabilityPlot(this);
+  m_reliability->setObjectName(QStringLiteral("reliabilityPlot"));
   layout->addWidget(m_reliability, 1);
 
   // Recounting the whole matrix is for a pause in the slider's motion, the 2 x 2 counts for

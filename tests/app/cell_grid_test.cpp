@@ -108,6 +108,12 @@ class TestCellGrid : public QObject {
   QString Table;
 
   CellGridPane* Pane() const { return Frm->cellGridPane(); }
+  // The Cell tab's index: other panes stand beside it.
+  int CellTab() const {
+    for (int i = 0; i < Frm->paneTabs()->count(); ++i)
+      if (Frm->paneTabs()->tabText(i) == QStringLiteral("Cell")) return i;
+    return -1;
+  }
   molview::StructureGrid* Grid() const { return Frm->cellGridPane()->grid(); }
 
   void Open(const QString& table) {
@@ -115,8 +121,7 @@ class TestCellGrid : public QObject {
     QTest::mouseClick(Frm->fileChooser().tableBrowseButton(), Qt::LeftButton);
     QVERIFY2(Frm->startButton()->isVisible(), qPrintable(Messages.join('|')));
     QTest::mouseClick(Frm->startButton(), Qt::LeftButton);
-    // The Cell tab is the last one.
-    Frm->paneTabs()->setCurrentIndex(Frm->paneTabs()->count() - 1);
+    Frm->paneTabs()->setCurrentIndex(CellTab());
     QVERIFY(Pane()->isVisible());
   }
   // The example table and SD file in the test's folder, the table naming the copy by its full path.
@@ -208,7 +213,7 @@ private slots:
   void opensOnStructureTab() {
     // As the window opens nothing changes: the structure viewer's tab is current.
     QCOMPARE(Frm->paneTabs()->currentIndex(), 0);
-    QCOMPARE(Frm->paneTabs()->tabText(Frm->paneTabs()->count() - 1), QStringLiteral("Cell"));
+    QVERIFY(CellTab() > 0);
     QVERIFY(!Pane()->isVisible());
     QCOMPARE(Pane()->geometry(), Frm->structureView()->geometry());
   }
@@ -369,7 +374,7 @@ private slots:
     ClickCell(1, 1);
     QVERIFY(Frm->matrixPanel()->highlightedCell().valid());
     QTest::keyClick(Frm.get(), Qt::Key_F, Qt::ControlModifier);
-    QCOMPARE(Frm->paneTabs()->currentIndex(), Frm->paneTabs()->count() - 1);
+    QCOMPARE(Frm->paneTabs()->currentIndex(), CellTab());
     QVERIFY(Pane()->findEdit()->hasFocus());
 
     QTest::keyClicks(Pane()->findEdit(), "13");
@@ -565,7 +570,7 @@ private slots:
     QVERIFY2(Frm->session().isOpen(), qPrintable(Messages.join('|')));
     QVERIFY(!Frm->controller().structures());
     QCOMPARE(Shown(Frm->structureView()), 0);
-    Frm->paneTabs()->setCurrentIndex(Frm->paneTabs()->count() - 1);
+    Frm->paneTabs()->setCurrentIndex(CellTab());
     QVERIFY(Grid()->count() > 0);
     QVERIFY(!Grid()->source()->structure(0).molecule);
     Messages.clear();
@@ -586,7 +591,7 @@ private slots:
     ClickCell(0, 0);
     QTest::mouseClick(Frm->browseBar().nextButton(), Qt::LeftButton);
     QCOMPARE(Grid()->current(), 1);
-    Frm->paneTabs()->setCurrentIndex(Frm->paneTabs()->count() - 1);
+    Frm->paneTabs()->setCurrentIndex(CellTab());
     QVERIFY(Pane()->isVisible());
     QVERIFY2(Grid()->viewport()->rect().contains(Grid()->itemRect(1)),
              qPrintable(QStringLiteral("scrolled to %1").arg(Grid()->verticalScrollBar()->value())));
