@@ -2,10 +2,13 @@
 """Whole-process time of `quillmark-report TABLE.csv --class 0` against pandas.read_csv plus
 scikit-learn's confusion_matrix and roc_curve on the same file, side by side.
 
-    /usr/bin/python3 bench/compare_pandas.py build [ROWS]
+    /usr/bin/python3 bench/compare_pandas.py build [ROWS] [--proba]
 
 Generates the table with build/bench/results/results_tabletool (1,000,000 rows of 3 models by
-default), runs each side three times and prints the best wall-clock time of each."""
+default), runs each side three times and prints the best wall-clock time of each. With --proba
+the table holds per-class probabilities (3 models x 3 classes, about 100 MB): ours is
+`quillmark-report TABLE.csv --class all`, theirs read_csv, argmax, confusion_matrix and one
+roc_auc_score per class."""
 import os
 import subprocess
 import sys
@@ -29,6 +32,22 @@ fpr, tpr, _ = roc_curve((t["y_true"] == cls)[known], score)
 print("ROC AUC", auc(fpr, tpr))
 """
 
+PROBA_SIDE = r"""
+import sys
+import numpy as np
+import pandas as pd
+from sklearn.metrics import confusion_matrix, roc_auc_score
+t = pd.read_csv(sys.argv[1])
+labels = ["high", "low", "mid"]
+p = t[[f"m1_proba_{c}" for c in labels]].to_numpy()
+given = ~np.isnan(p).all(axis=1)
+y = t["y_true"].to_numpy()
+pred = np.array(labels)[np.argmax(np.nan_to_num(p[given], nan=-1), axis=1)]
+print(confusion_matrix(y[given], pred, labels=labels))
+for k, c in enumerate(labels):
+    print("ROC AUC", c, roc_auc_score(y[given] == c, p[given, k]))
+"""
+
 
 def best_of(cmd, runs=3):
     best = None
@@ -41,21 +60,28 @@ def best_of(cmd, runs=3):
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
-    rows = sys.argv[2] if len(sys.argv) > 2 else "1000000"
+    args = [a for a in sys.argv[1:] if a != "--proba"]
+    proba = "--proba" in sys.argv[1:]
+    build = args[0] if args else "build"
+    rows = args[1] if len(args) > 1 else "1000000"
     with tempfile.TemporaryDirectory() as folder:
         table = os.path.join(folder, "table.csv")
-        subprocess.run([os.path.join(build, "bench/results/results_tabletool"), "gencsv", table, rows, "3"],
-                       check=True)
+        subprocess.run([os.path.join(build, "bench/results/results_tabletool"), "genproba" if proba else "gencsv",
+                        table, rows, "3"], check=True)
         script = os.path.join(folder, "side.py")
         with open(script, "w") as f:
-            f.write(PANDAS_SIDE)
+            f.write(PROBA_SIDE if proba else PANDAS_SIDE)
         size = os.path.getsize(table) / 1e6
-        ours = best_of([os.path.join(build, "tools/quillmark-report"), table, "--class", "0"])
+        ours = best_of([os.path.join(build, "tools/quillmark-report"), table, "--class", "all" if proba else "0"])
         theirs = best_of(["/usr/bin/python3", script, table])
-    print(f"table: {rows} rows x 3 models, {size:.1f} MB")
-    print(f"quillmark-report TABLE.csv --class 0      : {ours:.3f} s")
-    print(f"pandas.read_csv + confusion_matrix + roc  : {theirs:.3f} s")
+    if proba:
+        print(f"table: {rows} rows x 3 models x 3 class probabilities, {size:.1f} MB")
+        print(f"quillmark-report TABLE.csv --class all             : {ours:.3f} s")
+        print(f"read_csv + argmax + confusion_matrix + 3 roc_auc   : {theirs:.3f} s")
+    else:
+        print(f"table: {rows} rows x 3 models, {size:.1f} MB")
+        print(f"quillmark-report TABLE.csv --class 0      : {ours:.3f} s")
+        print(f"pandas.read_csv + confusion_matrix + roc  : {theirs:.3f} s")
     print(f"ratio: {theirs / ours:.1f}x")
 
 

@@ -553,6 +553,7 @@ public:
       RecordScanner scanner =
           fileStart ? RecordScanner(piece, delimiter_) : RecordScanner(piece, delimiter_, line_);
       header_ = readHeader(scanner, headerStorage_);
+      if (!header_.empty() && lowerExtensionOf(path_) == ".tab") skipOrangeHeader(scanner);
       if (header_.empty()) {
         line_ = scanner.line();
         return;
@@ -567,6 +568,47 @@ public:
 
   // The line after the last one read.
   long long endLine() const { return line_; }
+
+  // Orange's .tab has two more header rows: the types (continuous, discrete, string or their
+  // letters, or a list of values), then the flags (class, meta, ...). The column flagged class is
+  // the experimental one unless another was chosen. Rows of any other form are data.
+  void skipOrangeHeader(RecordScanner& scanner) {
+    RecordScanner ahead = scanner;
+    std::vector<std::string> types, flags;
+    auto row = [&](std::vector<std::string>& out) {
+      if (!ahead.nextRecord()) return false;
+      ahead.readRecord([&](std::size_t, std::string_view f) {
+        if (out.size() <= header_.size()) out.emplace_back(f);
+      });
+      return out.size() == header_.size();
+    };
+    if (!row(types) || !row(flags)) return;
+    bool typed = false;
+    for (const std::string& t : types) {
+      const bool keyword = t == "continuous" || t == "discrete" || t == "string" || t == "time" || t == "c" ||
+                           t == "d" || t == "s" || t == "t";
+      typed = typed || keyword;
+      if (!keyword && !t.empty() && t.find(' ') == std::string::npos) return;
+    }
+    std::optional<std::size_t> cls;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+      std::string_view rest = flags[i];
+      while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        const std::string_view word = rest.substr(0, space);
+        if (word == "class" || word == "c") {
+          cls = i;
+        } else if (!(word.empty() || word == "meta" || word == "m" || word == "ignore" || word == "i" ||
+                     word == "weight" || word == "w" || word.find('=') != std::string_view::npos)) {
+          return;
+        }
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+      }
+    }
+    if (!typed) return;
+    scanner = ahead;
+    if (cls && !columns_.experimental) columns_.experimental = std::string(header_[*cls]);
+  }
 
   PredictionTable finish() {
     if (header_.empty() || row_ == 0) refuse("no data rows below the header");
@@ -1210,7 +1252,7 @@ private:
   }
 
   const std::string& path_;
-  const CsvColumns& columns_;
+  CsvColumns columns_;  // a copy: an Orange header may name the experimental column
   std::size_t expectedRows_ = 0;
   long long headerLine_ = 1;
   std::vector<ProbabilityGroup> groups_;

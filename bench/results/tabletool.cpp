@@ -4,6 +4,7 @@
 //   results_tabletool load FILE
 //   results_tabletool gencsv FILE ROWS MODELS
 //   results_tabletool loadcsv FILE
+//   results_tabletool genproba FILE ROWS MODELS
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     std::ofstream(argv[2], std::ios::binary) << MakeCsvTable(std::atoi(argv[3]), std::atoi(argv[4]));
     return 0;
   }
+  if (Cmd == "genproba" && argc == 5) {
+    std::ofstream(argv[2], std::ios::binary) << MakeProbabilityTable(std::atoi(argv[3]), std::atoi(argv[4]));
+    return 0;
+  }
   if ((Cmd == "load" || Cmd == "loadcsv") && argc == 3) {
     results::AnalysisSession T;
     T.open(argv[2], Cmd == "load" ? results::TableFormat::Tagged : results::TableFormat::Csv);
@@ -33,6 +38,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::cerr << "usage: results_tabletool gen FILE COMPOUNDS MODELS | load FILE | gencsv FILE ROWS MODELS | "
-               "loadcsv FILE\n";
+               "loadcsv FILE | genproba FILE ROWS MODELS\n";
   return 2;
 }

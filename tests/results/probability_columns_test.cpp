@@ -193,6 +193,26 @@ TEST(ProbabilityColumns, WhatIsRefusedOrKeepsItsOldMeaning) {
   }
 }
 
+TEST(ProbabilityColumns, OrangeTabWithItsThreeHeaderRows) {
+  // The class flag names the experimental column, whatever its name.
+  const std::string Orange =
+      "activity\tLogistic Regression\tLogistic Regression (a)\tLogistic Regression (b)\tname\n"
+      "a b\ta b\tcontinuous\tc\tstring\n"
+      "class\tmeta\tmeta\tmeta\tmeta\n"
+      "a\ta\t0.8\t0.2\tx\nb\ta\t0.6\t0.4\ty\nb\tb\t0.3\t0.7\tz\n";
+  const PredictionTable T = readCsvText("predictions.tab", Orange);
+  ASSERT_EQ(T.compounds.size(), 3u);
+  EXPECT_EQ(T.modelNames, std::vector<std::string>{"Logistic Regression"});
+  EXPECT_EQ(T.compounds[1].experimental, 1);
+  EXPECT_EQ(T.compounds[1].predicted[0], 0);
+  EXPECT_EQ(T.probability(2, 0, 1), 0.7);
+  // Rows 2 and 3 of another form are data of a one-header table.
+  const PredictionTable Plain =
+      readCsvText("plain.tab", "y_true\ty_pred\na\ta\nb\ta\nclass\tclass\n");
+  EXPECT_EQ(Plain.compounds.size(), 3u);
+  EXPECT_EQ(Plain.classLabels, (std::vector<std::string>{"a", "b", "class"}));
+}
+
 TEST(ProbabilityColumns, SemicolonTablesWithDecimalCommas) {
   const PredictionTable T =
       readCsvText("europe.csv", "id;y_true;y_pred;rf_proba_a;rf_proba_b;conf\n1;a;a;0,75;0,25;1,0\n2;b;a;0,4;0,6;0,5\n",

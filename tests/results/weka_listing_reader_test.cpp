@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "class_labels.h"
 #include "errors.h"
 #include "table_checks.h"
 #include "table_readers.h"
@@ -102,6 +103,53 @@ TEST(ReadWeka, FailuresLeaveTheSessionEmpty) {
   TempDir D;
   EXPECT_NE(MessageOf<FileOpenError>([&] { readWekaListing(D / "absent.out"); }).find(D / "absent.out"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadWeka, DistributionAndAttributeListingsKeepTheirLabels) {
+  // -distribution: one probability per class, "*" on the predicted one; -p adds attributes.
+  const std::string Distribution = "inst#,actual,predicted,error,distribution,,,name\n"
+                                   "1,1:low,1:low,,*0.7,0.2,0.1,aspirin\n"
+                                   "2,3:high,2:mid,+,0.1,*0.5,0.4,caffeine\n"
+                                   "3,2:mid,2:mid,,0.3,*0.6,0.1,x\n";
+  PredictionTable T = readWekaText("none.out", Distribution);
+  EXPECT_EQ(T.classLabels, (std::vector<std::string>{"low", "mid", "high"}));
+  ASSERT_TRUE(T.hasProbabilities(0));
+  EXPECT_EQ(T.compounds[1].experimental, 2);
+  EXPECT_EQ(T.compounds[1].predicted, (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(T.compounds[1].confidence, (std::vector<double>{0.5}));
+  EXPECT_EQ(T.probability(1, 0, 2), 0.4);
+  EXPECT_EQ(T.probability(0, 0, 0), 0.7);
+  EXPECT_EQ(findClass(T, "high"), 2) << "--class takes the label";
+
+  T = readWekaText("none.out", "inst#,actual,predicted,error,prediction,name,weight\n"
+                               "1,1:low,2:mid,+,0.6,aspirin,180.2\n2,2:mid,2:mid,,0.9,x,1\n");
+  EXPECT_EQ(T.classLabels, (std::vector<std::string>{"low", "mid"}));
+  EXPECT_FALSE(T.hasProbabilities(0));
+  EXPECT_EQ(T.compounds[0].confidence, (std::vector<double>{0.6}));
+
+  // The classic listing keeps its class numbers.
+  EXPECT_TRUE(readWekaText("none.out", kExample).classLabels.empty());
+
+  const struct {
+    std::string Text;
+    const char* Fragment;
+  } Bad[] = {
+      {"inst#,actual,predicted,error,distribution,\n1,1:a,3:c,+,0.5,0.5\n", "beyond the 2 classes"},
+      {"inst#,actual,predicted,error,distribution,\n1,1:a,1:a,,*1.5,0.5\n", "not a number from 0 to 1"},
+      {"inst#,actual,predicted,error,distribution,\n1,1:a,1:a,,*0.5\n", "List index (5) out of bounds"},
+  };
+  for (const auto& C : Bad) {
+    try {
+      readWekaText("none.out", C.Text);
+      ADD_FAILURE() << C.Text;
+    } catch (const Error& E) {
+      EXPECT_NE(std::string(E.what()).find(C.Fragment), std::string::npos) << E.what();
+    }
+  }
 }
 
 }  // namespace
