@@ -113,12 +113,6 @@ void printNotices(const results::AnalysisSession& session, std::ostream& out, st
   for (const std::string& line : notices) err << line << '\n';
 }
 
-int tableFailure(const results::Error& e, std::ostream& out, std::ostream& err) {
-  out.flush();
-  err << e.what() << '\n';
-  return dynamic_cast<const results::PositiveClassError*>(&e) ? kExitUsage : kExitFileError;
-}
-
 int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err, bool showProgress) {
   if (o.stats || o.compare) return runStatistics(o, outStream, err);
   if (o.calibration) return runCalibration(o, outStream, err);

@@ -15,7 +15,11 @@ constexpr int kExitUsage = 2;
 
 // A table that fails to read, told on err after what out holds: kExitUsage when an option would
 // settle it (--positive), kExitFileError otherwise.
-int tableFailure(const results::Error& e, std::ostream& out, std::ostream& err);
+inline int tableFailure(const results::Error& e, std::ostream& out, std::ostream& err) {
+  out.flush();
+  err << e.what() << '\n';
+  return dynamic_cast<const results::PositiveClassError*>(&e) ? kExitUsage : kExitFileError;
+}
 
 // The session's notices on err, after what out holds so far.
 void printNotices(const results::AnalysisSession& session, std::ostream& out, std::ostream& err);
