@@ -215,4 +215,12 @@ TEST_F(DecideTool, SoftVoteWritesTheMeans) {
             "id,experimental,vote,confidence,proba_a,proba_b\n1,a,a,0.65,0.65,0.35\n2,b,a,0.525,0.525,0.475\n");
 }
 
+TEST_F(DecideTool, HelpNamesTheOptions) {
+  const ToolResult R = Run({"--help"});
+  EXPECT_EQ(R.Status, 0);
+  for (const char* Opt : {"--threshold T", "--optimise CRIT", "--cost-fp A", "--cost-fn B", "--calibration",
+                          "--bins N", "balanced_accuracy"})
+    EXPECT_NE(R.Out.find(Opt), std::string::npos) << Opt;
+}
+
 }  // namespace
