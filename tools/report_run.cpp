@@ -11,6 +11,7 @@
 #include "analysis_session.h"
 #include "record_pairing.h"
 #include "report_export.h"
+#include "report_map.h"
 #include "report_plot.h"
 #include "report_statistics.h"
 #include "report_structures.h"
@@ -105,6 +106,7 @@ void printNotices(const results::AnalysisSession& session, std::ostream& out, st
 int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err, bool showProgress) {
   if (o.stats || o.compare) return runStatistics(o, outStream, err);
   if (o.why.action) return runWhy(o, outStream, err);
+  if (o.mapCsv || o.mapImage) return runMap(o, outStream, err);
   results::StreamSink out(outStream);
   std::string structureFile = o.structureFile.value_or("");
   std::optional<SmilesColumn> smiles;
