@@ -9,6 +9,10 @@
 #include <numeric>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace molview {
 
 namespace {
@@ -34,7 +38,14 @@ double unit(std::uint64_t r) { return static_cast<double>(r >> 11) * 0x1p-53; } 
 
 enum Stream : std::uint64_t { kStart = 1, kCandidateStream, kInit, kNegative };
 
+// The cores this process may run on (taskset, cgroup cpusets), else the hardware's.
 unsigned threadCount(int asked) {
+  if (asked > 0) return static_cast<unsigned>(asked);
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
   const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
   return asked > 0 ? static_cast<unsigned>(asked) : hardware;
 }

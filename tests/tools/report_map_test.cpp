@@ -157,7 +157,7 @@ TEST_F(MapTool, RunsAloneWithItsOwnOptions) {
     EXPECT_FALSE(Dir.Exists("m.csv") || Dir.Exists("m.png")) << c.says;
   }
   const Lines noTable = {"--map", "m.csv"};
-  ExpectUsageError(RunTool(noTable, Dir.Path()), noTable, "--map and --map-image need a TABLE");
+  ExpectUsageError(RunTool(noTable, Dir.Path()), noTable, "TABLE missing");
 }
 
 TEST_F(MapTool, AFileThatCannotBeWrittenIsAFileError) {
