@@ -34,6 +34,8 @@ std::uint64_t mix(std::uint64_t x) {
 std::uint64_t draw(std::uint64_t seed, std::uint64_t a, std::uint64_t b, std::uint64_t c = 0) {
   return mix(mix(mix(seed ^ 0x5851F42D4C957F2Dull) ^ a) + b * 0xD6E8FEB86659FD93ull + c);
 }
+// r's high half scaled to [0, n), without a division.
+std::size_t below(std::uint64_t r, std::size_t n) { return static_cast<std::size_t>(((r >> 32) * n) >> 32); }
 double unit(std::uint64_t r) { return static_cast<double>(r >> 11) * 0x1p-53; }  // [0, 1)
 
 enum Stream : std::uint64_t { kStart = 1, kCandidateStream, kInit, kNegative };
@@ -473,6 +475,7 @@ std::vector<float> startLayout(const Graph& g, std::size_t m, std::uint64_t seed
 
 inline float clip(float v) { return std::clamp(v, -4.0f, 4.0f); }
 
+
 // umap-learn's optimize_layout_euclidean with one change for determinism: in each epoch a point
 // moves against the positions all points had when the epoch began, and only itself, so the
 // points are independent within an epoch. An edge pulls its head only; the edge back (the graph
@@ -513,23 +516,27 @@ void optimise(const Graph& g, std::size_t m, std::vector<float>& pos, int epochs
           nextSample[i] += perSample[i];
           const double perNegative = perSample[i] / kNegativeRate;
           const int negatives = static_cast<int>((epoch - nextNegative[i]) / perNegative);
+          // The negatives of one sample push from the same place and are added up after: they
+          // do not wait on each other, which keeps the processor's pipelines full.
+          const std::uint64_t stream = draw(o.seed, kNegative + 16 * static_cast<std::uint64_t>(e), i);
+          float px = 0, py = 0;
           for (int s = 0; s < negatives; ++s) {
-            const std::size_t r = draw(o.seed, kNegative + 16 * static_cast<std::uint64_t>(e), i,
-                                       static_cast<std::uint64_t>(s)) %
-                                  m;
+            const std::size_t r = below(mix(stream + static_cast<std::uint64_t>(s)), m);
             if (r == p) continue;
             dx = cx - pos[2 * r];
             dy = cy - pos[2 * r + 1];
             d2 = dx * dx + dy * dy;
             if (d2 > 0) {
               const float coeff = 2.0f * gamma * b / ((0.001f + d2) * (a * std::pow(d2, b) + 1.0f));
-              cx += clip(coeff * dx) * alpha;
-              cy += clip(coeff * dy) * alpha;
+              px += clip(coeff * dx);
+              py += clip(coeff * dy);
             } else {
-              cx += 4.0f * alpha;
-              cy += 4.0f * alpha;
+              px += 4.0f;
+              py += 4.0f;
             }
           }
+          cx += px * alpha;
+          cy += py * alpha;
           nextNegative[i] += negatives * perNegative;
         }
         next[2 * p] = cx;
