@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The map of `quillmark-report TABLE --map` against umap-learn on the same molecules, side by
 side: whole processes (reading the SMILES and the Morgan fingerprints included on both sides),
-wall time and peak memory of each (/usr/bin/time), and the trustworthiness of both maps
+wall time, processor time and peak memory of each (/usr/bin/time; the machine may be shared, so
+the processor time says what the work costs), and the trustworthiness of both maps
 (sklearn.manifold.trustworthiness, k = 10, Jaccard distance on the boolean fingerprints).
 
     /usr/bin/python3 bench/compare_umap.py build [SIZE ...] [--ours-only SIZE ...] [--trust-max N]
@@ -121,12 +122,12 @@ def write_table(path, smiles):
 
 
 def measured(cmd):
-    """Wall seconds and peak resident MB of a whole process."""
-    r = subprocess.run(["/usr/bin/time", "-f", "%e %M"] + cmd, capture_output=True, text=True)
+    """Wall seconds, peak resident MB and processor seconds (user + system) of a whole process."""
+    r = subprocess.run(["/usr/bin/time", "-f", "%e %M %U %S"] + cmd, capture_output=True, text=True)
     if r.returncode != 0:
         raise SystemExit(f"{cmd[0]} failed:\n{r.stderr}")
-    wall, kb = r.stderr.strip().splitlines()[-1].split()
-    return float(wall), int(kb) / 1024
+    wall, kb, user, system = r.stderr.strip().splitlines()[-1].split()
+    return float(wall), int(kb) / 1024, float(user) + float(system)
 
 
 def trust(folder, table, maps):
@@ -153,7 +154,7 @@ def main():
     if not sizes and not ours_only:
         sizes = [5000, 20000]
     tool = os.path.join(build, "tools/quillmark-report")
-    print(f"{'compounds':>9}  {'side':<16} {'wall s':>8} {'peak MB':>8} {'trust':>7}")
+    print(f"{'compounds':>9}  {'side':<16} {'wall s':>8} {'cpu s':>8} {'peak MB':>8} {'trust':>7}")
     with tempfile.TemporaryDirectory() as folder:
         side = os.path.join(folder, "umap_side.py")
         with open(side, "w") as f:
@@ -166,9 +167,9 @@ def main():
             theirs = measured(["/usr/bin/python3", side, table, umap_map]) if with_umap else None
             maps = [ours_map] + ([umap_map] if with_umap else [])
             t = trust(folder, table, maps) if n <= trust_max else [float("nan")] * len(maps)
-            print(f"{n:>9}  {'quillmark-report':<16} {ours[0]:>8.2f} {ours[1]:>8.0f} {t[0]:>7.4f}")
+            print(f"{n:>9}  {'quillmark-report':<16} {ours[0]:>8.2f} {ours[2]:>8.2f} {ours[1]:>8.0f} {t[0]:>7.4f}")
             if theirs:
-                print(f"{n:>9}  {'umap-learn':<16} {theirs[0]:>8.2f} {theirs[1]:>8.0f} {t[1]:>7.4f}")
+                print(f"{n:>9}  {'umap-learn':<16} {theirs[0]:>8.2f} {theirs[2]:>8.2f} {theirs[1]:>8.0f} {t[1]:>7.4f}")
                 print(f"{n:>9}  speed-up {theirs[0] / ours[0]:.1f}x, trustworthiness {t[0] - t[1]:+.4f}")
             sys.stdout.flush()
 
