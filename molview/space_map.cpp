@@ -489,16 +489,18 @@ void optimise(const Graph& g, std::size_t m, std::vector<float>& pos, int epochs
   const std::size_t edges = g.tail.size();
   double largest = 0;
   for (double w : g.weight) largest = std::max(largest, w);
-  std::vector<double> perSample(edges), nextSample(edges), nextNegative(edges);
+  // Floats, not umap-learn's doubles: every epoch reads them all, and at 100,000 compounds that
+  // traffic is a good part of the time; the epochs they count stay exact far beyond 500.
+  std::vector<float> perSample(edges), nextSample(edges), nextNegative(edges);
   for (std::size_t i = 0; i < edges; ++i) {
-    perSample[i] = largest / g.weight[i];
+    perSample[i] = static_cast<float>(largest / g.weight[i]);
     nextSample[i] = perSample[i];
     nextNegative[i] = perSample[i] / kNegativeRate;
   }
   std::vector<float> next(pos.size());
   for (int e = 0; e < epochs && !stopped(o.cancel); ++e) {
     const float alpha = static_cast<float>(1.0 - static_cast<double>(e) / epochs);
-    const double epoch = e;
+    const auto epoch = static_cast<float>(e);
     parallelFor(threads, m, 512, o.cancel, [&](std::size_t first, std::size_t last) {
       for (std::size_t p = first; p < last; ++p) {
         float cx = pos[2 * p], cy = pos[2 * p + 1];
@@ -514,7 +516,7 @@ void optimise(const Graph& g, std::size_t m, std::vector<float>& pos, int epochs
             cy += 2.0f * clip(coeff * dy) * alpha;
           }
           nextSample[i] += perSample[i];
-          const double perNegative = perSample[i] / kNegativeRate;
+          const float perNegative = perSample[i] / kNegativeRate;
           const int negatives = static_cast<int>((epoch - nextNegative[i]) / perNegative);
           // The negatives of one sample push from the same place and are added up after: they
           // do not wait on each other, which keeps the processor's pipelines full.
@@ -537,7 +539,7 @@ void optimise(const Graph& g, std::size_t m, std::vector<float>& pos, int epochs
           }
           cx += px * alpha;
           cy += py * alpha;
-          nextNegative[i] += negatives * perNegative;
+          nextNegative[i] += static_cast<float>(negatives) * perNegative;
         }
         next[2 * p] = cx;
         next[2 * p + 1] = cy;
