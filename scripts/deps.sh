@@ -8,8 +8,9 @@ pkgs=(build-essential cmake ninja-build pkg-config
       fonts-liberation locales)
 [ "${1:-}" = "--tests" ] && pkgs+=(clang libclang-rt-14-dev xvfb xauth python3-rdkit python3-sklearn python3-pandas)
 # bench/compare_pandas.py times the same work in pandas and scikit-learn, and
-# bench/compare_rdkit_cliffs.py the cliffs in RDKit.
-[ "${1:-}" = "--bench" ] && pkgs+=(python3-pandas python3-sklearn python3-rdkit python3-numpy)
+# bench/compare_rdkit_cliffs.py the cliffs in RDKit, bench/compare_umap.py the map against
+# umap-learn on RDKit's NCI molecules, timed by GNU time.
+[ "${1:-}" = "--bench" ] && pkgs+=(python3-pandas python3-sklearn python3-rdkit python3-numpy umap-learn rdkit-data time)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

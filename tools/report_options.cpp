@@ -5,6 +5,7 @@
 
 #include "number_text.h"
 #include "paths.h"
+#include "report_map.h"
 
 namespace tools {
 
@@ -81,14 +82,18 @@ std::int32_t parseResamples(const std::string& v) {
   return *n;
 }
 
-std::uint64_t parseSeed(const std::string& v) {
+}  // namespace
+
+std::uint64_t parseSeed(const std::string& option, const std::string& v) {
   std::uint64_t s = 0;
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
   if (v.empty() || !std::isdigit(static_cast<unsigned char>(v[0])) || ec != std::errc() ||
       p != v.data() + v.size())
-    fail("--seed: expected a number from 0 on, got \"" + v + "\"");
+    fail(option + ": expected a number from 0 on, got \"" + v + "\"");
   return s;
 }
+
+namespace {
 
 // --stats and --compare print their own table instead of the report: nothing else may print.
 void checkStatistics(const ReportOptions& o, bool haveTable, bool resamplesGiven) {
@@ -271,7 +276,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       o.resamples = parseResamples(value());
     } else if (a == "--seed") {
       once(o.seed.has_value());
-      o.seed = parseSeed(value());
+      o.seed = parseSeed(a, value());
     } else if (a == "--export-cell") {
       once(o.exportCell.has_value());
       o.exportCell = value();
@@ -311,7 +316,7 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
       if (!n || *n < 1 || *n > kMaxBins)
         fail("--bins: expected a number from 1 to " + std::to_string(kMaxBins) + ", got \"" + v + "\"");
       o.bins = *n;
-    } else if (parseWhyOption(a, value, o.why)) {
+    } else if (parseWhyOption(a, value, o.why) || parseMapOption(a, value, o)) {
     } else {
       fail("unknown option " + a);
     }
@@ -354,8 +359,11 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
   checkCalibration(o, haveTable, binsGiven);
   checkExport(o, haveTable);
   if (o.outDir && o.classes.empty() && !o.vote) fail("--out-dir goes with --class or --vote");
+  checkMapOptions(o, haveTable, sizeGiven);
   checkWhyOptions(o, haveTable);
-  if (o.plot) {
+  if (o.mapImage) {
+    if (!sizeGiven) o.width = o.height = kMapImageSide;
+  } else if (o.plot) {
     if (o.drawText) fail("--plot and --draw each make a picture: give one of them");
     if (o.classes.size() != 1 || o.classes.front().all) fail("--plot needs exactly one --class C");
     if (!o.image && !o.ops) fail("--plot needs --image FILE or --ops");
@@ -460,6 +468,13 @@ const char* usageText() {
          "  --suspects        compounds every model predicts as one other class with confidence\n"
          "                    of at least --min-confidence C (default 0.9)\n"
          "                    (each of these four prints only its table and runs alone)\n"
+         "  --map FILE.csv    a 2D map of the compounds' Morgan fingerprints (Tanimoto neighbours\n"
+         "                    stay near): id,x,y, one row per compound with a structure\n"
+         "    --map-k K       neighbours per compound (default 15)\n"
+         "    --map-seed S    the seed (default 42); the same seed gives the same map\n"
+         "  --map-image FILE  the map as a picture (.png or .svg, --size WxH, default 640x640),\n"
+         "                    coloured by right and wrong of --model N (default 1)\n"
+         "                    (--map and --map-image run together or alone, and print nothing)\n"
          "  --help            show this text\n"
          "\n"
          "Exit status: 0 success; 1 a reader or file error (its message on standard error);\n"

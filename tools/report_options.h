@@ -84,6 +84,12 @@ struct ReportOptions {
   // the bins of --stats' ece.
   bool calibration = false;
   std::int32_t bins = results::kDefaultCalibrationBins;
+  // --map FILE.csv and --map-image FILE (PNG or SVG, coloured by right and wrong of --model):
+  // the map of the compounds' fingerprints; together or alone, never with another action.
+  std::optional<std::string> mapCsv, mapImage;
+  bool mapImageSvg = false;
+  std::optional<std::uint64_t> mapSeed;
+  std::optional<std::int32_t> mapK;
 };
 
 // The accepted --bins range.
@@ -95,6 +101,9 @@ constexpr std::int32_t kMaxResamples = 100000;
 
 // Largest image side accepted by --size: keeps a typing slip from allocating gigabytes.
 constexpr std::int32_t kMaxImageSide = 10000;
+
+// A seed as typed for option: a decimal number from 0 on. Throws UsageError.
+std::uint64_t parseSeed(const std::string& option, const std::string& value);
 
 // Parses the arguments after the program name. Throws UsageError.
 ReportOptions parseReportArgs(const std::vector<std::string>& args);

@@ -12,6 +12,7 @@
 #include "record_pairing.h"
 #include "report_decide.h"
 #include "report_export.h"
+#include "report_map.h"
 #include "report_plot.h"
 #include "report_statistics.h"
 #include "report_structures.h"
@@ -117,6 +118,7 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
   if (o.stats || o.compare) return runStatistics(o, outStream, err);
   if (o.calibration) return runCalibration(o, outStream, err);
   if (o.why.action) return runWhy(o, outStream, err);
+  if (o.mapCsv || o.mapImage) return runMap(o, outStream, err);
   results::StreamSink out(outStream);
   std::string structureFile = o.structureFile.value_or("");
   std::optional<SmilesColumn> smiles;

@@ -298,6 +298,29 @@ void checkWhyOptions(const ReportOptions& o, bool haveTable) {
          " cannot run with --class, --vote, --formulas, --draw, --plot, --export-cell or --export-errors");
 }
 
+int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& err, const FingerprintAction& action) {
+  Loaded l;
+  try {
+    l.session.setCsvColumns(o.csvColumns);
+    l.session.open(o.table, *o.format);
+    const int modelCount = l.session.modelCount();
+    if (o.model && *o.model > modelCount)
+      fail("--model " + std::to_string(*o.model) + ": the table has " + std::to_string(modelCount) +
+           (modelCount == 1 ? " model" : " models"));
+    if (!loadStructures(o, l, err)) return kExitFileError;
+    const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
+    return action(l.session.table(), o.model ? *o.model - 1 : 0, f);
+  } catch (const results::Error& e) {
+    out.flush();
+    err << e.what() << '\n';
+    return kExitFileError;
+  } catch (const molview::FileReadError& e) {
+    out.flush();
+    err << e.what() << '\n';
+    return kExitFileError;
+  }
+}
+
 int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err) {
   Loaded l;
   try {

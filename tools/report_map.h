@@ -1,0 +1,35 @@
+// --map and --map-image: the compounds laid out by their fingerprints (molview's space map),
+// written as id,x,y and drawn coloured by right and wrong. They print nothing and run alone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct ReportOptions;
+
+// The side of --map-image's picture without --size.
+inline constexpr std::int32_t kMapImageSide = 640;
+// The accepted --map-k range.
+inline constexpr std::int32_t kMinMapK = 2;
+inline constexpr std::int32_t kMaxMapK = 200;
+
+// Takes option when it is one of the map's options, reading its value with value(). Throws
+// UsageError.
+bool parseMapOption(const std::string& option, const std::function<std::string()>& value, ReportOptions& o);
+
+// The checks once every option is read: the map alone, its options only with it.
+void checkMapOptions(const ReportOptions& o, bool haveTable, bool sizeGiven);
+
+// The map's text: "id,x,y" and one row per compound placed on the map, in table order.
+std::string mapCsvText(const std::function<std::string(std::size_t)>& idOf, const std::vector<float>& x,
+                       const std::vector<float>& y);
+
+// Runs --map and --map-image: kExitOk or kExitFileError.
+int runMap(const ReportOptions& o, std::ostream& out, std::ostream& err);
+
+}  // namespace tools
