@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
@@ -36,11 +37,21 @@ public:
   // The choice kept for path; none while detection decides.
   std::optional<results::CsvColumns> choiceFor(const std::string& path) const;
 
+  // A binary table whose one probability column is P(positive) and whose labels do not say
+  // which class is positive: the user picks it from the two labels (kept for the table while the
+  // window is open). Tests answer through the hook; it returns none for Cancel.
+  using PositiveHook = std::function<std::optional<std::string>(const QStringList& labels)>;
+  static void setPositiveHook(PositiveHook hook);
+
 private:
   struct Choice {
     std::vector<std::string> header;
     results::CsvRoles roles;
+    std::vector<std::string> probabilities;
   };
+  // The columns for path: the choice kept, or detection; the positive class when one was picked.
+  results::CsvColumns columnsFor(const std::string& path) const;
+  bool askPositive(const std::string& path, const results::PositiveClassError& e);
   void chooseOnDemand();
   // The dialog for path's header; true, with the choice kept, on OK.
   bool choose(const std::string& path, const std::vector<std::string>& header,
@@ -50,6 +61,7 @@ private:
   std::function<std::string()> m_tablePath;
   std::function<void()> m_start;
   std::map<std::string, Choice> m_choices;
+  std::map<std::string, std::string> m_positive;
 };
 
 }  // namespace app

@@ -1,8 +1,11 @@
 #include "column_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,6 +52,13 @@ ColumnDialog::ColumnDialog(const QString& tableName, const std::vector<std::stri
   form->addRow(QStringLiteral("Id (optional):"), idBox);
   form->addRow(QStringLiteral("Experimental class:"), experimentalBox);
   form->addRow(QStringLiteral("SMILES (optional):"), smilesBox);
+  probabilityEdit = new QLineEdit(this);
+  probabilityEdit->setObjectName(QStringLiteral("probabilityEdit"));
+  probabilityEdit->setPlaceholderText(QStringLiteral("detected; or e.g. proba_{class}, svm_proba_{class}"));
+  probabilityEdit->setToolTip(
+      QStringLiteral("Each model's per-class probability columns, one name per model, {class} standing "
+                     "for the class label. Without prediction rows the probabilities alone give the models."));
+  form->addRow(QStringLiteral("Probabilities (optional):"), probabilityEdit);
 
   modelTable = new QTableWidget(0, 2, this);
   modelTable->setHorizontalHeaderLabels(
@@ -96,6 +106,7 @@ ColumnDialog::ColumnDialog(const QString& tableName, const std::vector<std::stri
   connect(downButton, &QPushButton::clicked, this, [this] { moveModelRow(modelTable->currentRow(), 1); });
   connect(modelTable, &QTableWidget::currentCellChanged, this, [this] { updateButtons(); });
   connect(experimentalBox, &QComboBox::currentIndexChanged, this, [this] { updateButtons(); });
+  connect(probabilityEdit, &QLineEdit::textChanged, this, [this] { updateButtons(); });
   updateButtons();
   resize(520, 420);
 }
@@ -162,9 +173,21 @@ results::CsvRoles ColumnDialog::roles() const {
   return r;
 }
 
+std::vector<std::string> ColumnDialog::probabilityNames() const {
+  std::vector<std::string> names;
+  for (const QString& n : probabilityEdit->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (!n.trimmed().isEmpty()) names.push_back(n.trimmed().toStdString());
+  return names;
+}
+
 void ColumnDialog::updateButtons() {
   const results::CsvRoles r = roles();
-  okButton()->setEnabled(r.experimental && !r.predicted.empty());
+  // Without prediction rows the probabilities give the models: named here, or detected (one
+  // P(positive) column of a binary table, say), or refused by the reader with its reason.
+  const std::vector<std::string> typed = probabilityNames();
+  const bool names = std::all_of(typed.begin(), typed.end(),
+                                 [](const std::string& n) { return n.find("{class}") != std::string::npos; });
+  okButton()->setEnabled(r.experimental && names && (!r.predicted.empty() || modelRows() == 0));
   const int row = modelTable->currentRow();
   removeButton->setEnabled(row >= 0);
   upButton->setEnabled(row > 0);
@@ -176,7 +199,8 @@ bool ColumnDialog::ask() {
   return exec() == QDialog::Accepted;
 }
 
-results::CsvColumns csvColumnsOf(const std::vector<std::string>& header, const results::CsvRoles& roles) {
+results::CsvColumns csvColumnsOf(const std::vector<std::string>& header, const results::CsvRoles& roles,
+                                 const std::vector<std::string>& probabilityNames) {
   auto text = [&](std::optional<std::size_t> k) -> std::string {
     if (!k || *k >= header.size()) return {};
     // The reader takes the first column of an exact name; an empty name would read as "none".
@@ -193,6 +217,7 @@ results::CsvColumns csvColumnsOf(const std::vector<std::string>& header, const r
     c.predicted.push_back(text(roles.predicted[m]));
     c.confidence.push_back(text(m < roles.confidence.size() ? roles.confidence[m] : std::nullopt));
   }
+  c.probabilities = probabilityNames;
   return c;
 }
 

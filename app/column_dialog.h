@@ -13,6 +13,7 @@
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStringListModel;
 class QTableWidget;
@@ -32,6 +33,9 @@ public:
   QComboBox* idBox;
   QComboBox* experimentalBox;
   QComboBox* smilesBox;
+  // Each model's probability columns, one name per model, comma-separated, {class} standing for
+  // the label ("proba_{class}"); empty: detected from the header.
+  QLineEdit* probabilityEdit;
   QLabel* messageLabel;
   // One row per model, in order: its prediction box and its confidence box.
   QTableWidget* modelTable;
@@ -52,6 +56,8 @@ public:
 
   // The roles as chosen; rows without a prediction column are left out.
   results::CsvRoles roles() const;
+  // The probability columns' names as typed, one per model; empty for detection.
+  std::vector<std::string> probabilityNames() const;
 
   // Shows the dialog modally; true on OK.
   bool ask();
@@ -68,6 +74,7 @@ private:
 
 // The choice as the reader takes it: a column by its name where that name finds it, else by
 // its number; a role without a column as an empty text, so that detection does not fill it.
-results::CsvColumns csvColumnsOf(const std::vector<std::string>& header, const results::CsvRoles& roles);
+results::CsvColumns csvColumnsOf(const std::vector<std::string>& header, const results::CsvRoles& roles,
+                                 const std::vector<std::string>& probabilityNames = {});
 
 }  // namespace app

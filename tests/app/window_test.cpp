@@ -26,6 +26,7 @@
 
 #include "browse_bar.h"
 #include "cell_grid_pane.h"
+#include "column_choice.h"
 #include "column_dialog.h"
 #include "curves_pane.h"
 #include "file_chooser.h"
@@ -1404,7 +1405,10 @@ private slots:
       QVERIFY2(!d.okButton()->isEnabled(), "no experimental column");
       Pick(d.experimentalBox, 1);
       d.removeModelRow(0);
-      QVERIFY2(!d.okButton()->isEnabled(), "no model row");
+      QVERIFY2(d.okButton()->isEnabled(), "no model row: the probabilities give the models");
+      d.probabilityEdit->setText(QStringLiteral("m1_p"));
+      QVERIFY2(!d.okButton()->isEnabled(), "a probability name without {class}");
+      d.probabilityEdit->clear();
       Click(d.addButton);
       QVERIFY(!d.okButton()->isEnabled());
       Pick(d.predictionBox(0), 2);
@@ -1460,6 +1464,56 @@ private slots:
     QCOMPARE(ColumnDialogs, 2);
     QCOMPARE(Frm->memoPanel().memo()->toPlainText(), memo);
     QVERIFY(Messages.isEmpty());
+  }
+
+  // Probabilities in the dialog: names typed with {class}; or no prediction row at all, where a
+  // binary table's one probability column is P(positive) and the window asks which class that is.
+  void probabilitiesChosenInTheDialog() {
+    WriteText(Path("s.csv"), "truth,guess,s_a,s_b\na,a,0.8,0.2\nb,a,0.6,0.4\nb,b,0.3,0.7\n");
+    Columns = [this](ColumnDialog& d) {
+      Pick(d.experimentalBox, 0);
+      Pick(d.predictionBox(0), 1);
+      d.probabilityEdit->setText(QStringLiteral("s_{class}"));
+    };
+    Accept = true;
+    ChooseAndStart(Path("s.csv"));
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    QVERIFY(Frm->session().table().hasProbabilities(0));
+    QCOMPARE(Frm->session().table().probability(1, 0, 1), 0.4);
+    QCOMPARE(Frm->session().table().compounds[1].confidence[0], 0.6);  // P(a), its prediction
+
+    WriteText(Path("c.csv"), "smiles,truth,score\nC,x,0.9\nCC,z,0.2\nCCC,z,0.6\n");
+    Columns = [this](ColumnDialog& d) {
+      Pick(d.experimentalBox, 1);
+      d.removeModelRow(0);
+    };
+    QStringList asked;
+    app::ColumnChoice::setPositiveHook([&](const QStringList& labels) {
+      asked = labels;
+      return std::optional<std::string>("z");
+    });
+    ChooseAndStart(Path("c.csv"));
+    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    QCOMPARE(asked, (QStringList{"x", "z"}));
+    const results::AnalysisSession& s = Frm->session();
+    QCOMPARE(s.table().positiveClass, 1);
+    QCOMPARE(s.table().modelNames, std::vector<std::string>{"score"});
+    // P(z) >= 0.5 predicts z.
+    QCOMPARE(s.cellCount(0, 1), 1);
+    QCOMPARE(s.cellCount(1, 0), 1);
+    QCOMPARE(s.cellCount(1, 1), 1);
+    // Started again, the table keeps its positive class without asking; Cancel leaves the
+    // reader's message.
+    asked.clear();
+    ChooseAndStart(Path("c.csv"));
+    QVERIFY(asked.isEmpty());
+    WriteText(Path("d.csv"), "smiles,truth,score\nC,x,0.9\nCC,z,0.2\n");
+    app::ColumnChoice::setPositiveHook([&](const QStringList&) { return std::optional<std::string>(); });
+    ChooseAndStart(Path("d.csv"));
+    app::ColumnChoice::setPositiveHook({});
+    QCOMPARE(Messages.size(), 1);
+    QVERIFY2(Messages[0].contains("--positive"), qPrintable(Messages[0]));
+    QVERIFY(!Frm->session().isOpen());
   }
 
   // Cancel after a header without roles: the reader's message, and the window as after any
