@@ -298,22 +298,27 @@ void checkWhyOptions(const ReportOptions& o, bool haveTable) {
          " cannot run with --class, --vote, --formulas, --draw, --plot, --export-cell or --export-errors");
 }
 
+namespace {
+// The table as the options choose it, with --model checked against it.
+void openTable(const ReportOptions& o, Loaded& l) {
+  l.session.setCsvColumns(o.csvColumns);
+  l.session.open(o.table, *o.format);
+  const int modelCount = l.session.modelCount();
+  if (o.model && *o.model > modelCount)
+    fail("--model " + std::to_string(*o.model) + ": the table has " + std::to_string(modelCount) +
+         (modelCount == 1 ? " model" : " models"));
+}
+}  // namespace
+
 int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& err, const FingerprintAction& action) {
   Loaded l;
   try {
-    l.session.setCsvColumns(o.csvColumns);
-    l.session.open(o.table, *o.format);
-    const int modelCount = l.session.modelCount();
-    if (o.model && *o.model > modelCount)
-      fail("--model " + std::to_string(*o.model) + ": the table has " + std::to_string(modelCount) +
-           (modelCount == 1 ? " model" : " models"));
+    openTable(o, l);
     if (!loadStructures(o, l, err)) return kExitFileError;
     const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
     return action(l.session.table(), o.model ? *o.model - 1 : 0, f);
   } catch (const results::Error& e) {
-    out.flush();
-    err << e.what() << '\n';
-    return kExitFileError;
+    return tableFailure(e, out, err);
   } catch (const molview::FileReadError& e) {
     out.flush();
     err << e.what() << '\n';
@@ -324,12 +329,7 @@ int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& e
 int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err) {
   Loaded l;
   try {
-    l.session.setCsvColumns(o.csvColumns);
-    l.session.open(o.table, *o.format);
-    const int modelCount = l.session.modelCount();
-    if (o.model && *o.model > modelCount)
-      fail("--model " + std::to_string(*o.model) + ": the table has " + std::to_string(modelCount) +
-           (modelCount == 1 ? " model" : " models"));
+    openTable(o, l);
     const int model = o.model ? *o.model - 1 : 0;
     switch (*o.why.action) {
       case WhyAction::Neighbours:

@@ -10,8 +10,8 @@
 
 namespace {
 
-void BM_StartCsv(benchmark::State& St) {
-  const std::string Text = MakeCsvTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1)));
+// Start on a table written to a file: read, classes and first matrix.
+void StartOn(benchmark::State& St, const std::string& Text) {
   const std::string Path = "/tmp/qm_bench_csv_" + std::to_string(::getpid()) + ".csv";
   std::ofstream(Path, std::ios::binary) << Text;
   for (auto _ : St) {
@@ -25,6 +25,10 @@ void BM_StartCsv(benchmark::State& St) {
   St.counters["MB"] = static_cast<double>(Text.size()) / 1e6;
   std::remove(Path.c_str());
 }
+
+void BM_StartCsv(benchmark::State& St) {
+  StartOn(St, MakeCsvTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1))));
+}
 BENCHMARK(BM_StartCsv)->Args({1000000, 3})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ParseCsvInMemory(benchmark::State& St) {
@@ -35,19 +39,7 @@ BENCHMARK(BM_ParseCsvInMemory)->Args({1000000, 3})->Unit(benchmark::kMillisecond
 
 // Per-class probabilities: read, argmax classes and first matrix, on one core.
 void BM_StartProbabilityCsv(benchmark::State& St) {
-  const std::string Text = MakeProbabilityTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1)));
-  const std::string Path = "/tmp/qm_bench_proba_" + std::to_string(::getpid()) + ".csv";
-  std::ofstream(Path, std::ios::binary) << Text;
-  for (auto _ : St) {
-    results::AnalysisSession S;
-    S.open(Path, results::TableFormat::Csv);
-    std::vector<std::string> Lines;
-    results::StringsSink Sink(Lines);
-    S.reportMatrix(Sink);
-    benchmark::DoNotOptimize(Lines.data());
-  }
-  St.counters["MB"] = static_cast<double>(Text.size()) / 1e6;
-  std::remove(Path.c_str());
+  StartOn(St, MakeProbabilityTable(static_cast<int>(St.range(0)), static_cast<int>(St.range(1))));
 }
 BENCHMARK(BM_StartProbabilityCsv)->Args({1000000, 3})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
