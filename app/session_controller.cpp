@@ -58,6 +58,8 @@ bool SessionController::selectModel(int model) {
 
 bool SessionController::setThreshold(int cls, std::optional<double> t) {
   if (!m_session.setThreshold(cls, t)) return false;
+  // Work off the GUI thread must see the predictions as decided now.
+  m_sharedTable.reset();
   // The model's predictions changed: every view re-reads it as after a model switch.
   selectCursorCell();
   emit modelChanged();

@@ -103,12 +103,15 @@ private slots:
     QCOMPARE(Cell(0, 1), 2);
     Pane->setThreshold(0.35);
     QCOMPARE(Cell(0, 0), 1);  // the box alone leaves the matrix as read
+    QCOMPARE(C->sharedTable()->compounds[2].predicted[0], 1);  // as read: c inactive
     Pane->setDecidesMatrix(true);
     QCOMPARE(*C->session().threshold(), 0.35);
     QCOMPARE(Cell(0, 0), 3);
     QCOMPARE(Cell(1, 0), 1);
     QCOMPARE(C->session().table().compounds[2].confidence[0], 0.6);  // P(active) of c
     QCOMPARE(C->session().table().compounds[4].confidence[0], 0.8);  // P(inactive) of e
+    // The copy the statistics work on off the GUI thread is the decided table.
+    QCOMPARE(C->sharedTable()->compounds[2].predicted[0], 0);
     // A move while it follows reaches the matrix after a pause.
     Pane->setThreshold(0.8);
     QTRY_COMPARE(Cell(0, 0), 1);
