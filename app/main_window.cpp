@@ -28,6 +28,7 @@
 #include "display_names.h"
 #include "file_chooser.h"
 #include "help_overlay.h"
+#include "map_pane.h"
 #include "matrix_grid.h"
 #include "matrix_panel.h"
 #include "memo_panel.h"
@@ -103,6 +104,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   m_threshold = new ThresholdPane(*m_controller, this);
   m_threshold->setObjectName(QStringLiteral("thresholdPane"));
   addPane(QStringLiteral("Threshold"), m_threshold);
+  m_map = new MapPane(*m_controller, this);
+  m_map->setObjectName(QStringLiteral("mapPane"));
+  addPane(QStringLiteral("Map"), m_map);
   connect(m_threshold, &ThresholdPane::thresholdChanged, this,
           [this](int cls, std::optional<double> t) { m_curves->markThreshold(cls, t); });
   connect(m_cellGrid, &CellGridPane::positionChosen, this,

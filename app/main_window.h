@@ -33,6 +33,7 @@ class PaneTabs;
 class SessionController;
 class StatisticsWindow;
 class ThresholdPane;
+class MapPane;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -63,6 +64,8 @@ public:
   CellGridPane* cellGridPane() const { return m_cellGrid; }
   // The "Threshold" pane: one class against the rest at a threshold on its probability.
   ThresholdPane* thresholdPane() const { return m_threshold; }
+  // The "Map" pane: the compounds laid out by their fingerprints.
+  MapPane* mapPane() const { return m_map; }
 
   // Start (the button, Return, F5): reads the chosen table and its structures. A failed read
   // leaves every view empty, the chosen file's name in its box.
@@ -133,6 +136,7 @@ private:
   CurvesPane* m_curves = nullptr;
   CellGridPane* m_cellGrid = nullptr;
   ThresholdPane* m_threshold = nullptr;
+  MapPane* m_map = nullptr;
   StatisticsWindow* m_statisticsWindow = nullptr;
   bool m_statisticsStale = true;           // a table came since the statistics window last showed one
   bool m_selectingFromComparison = false;  // the comparison view is making the selection

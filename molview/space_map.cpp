@@ -323,7 +323,7 @@ std::vector<double> memberships(const Knn& knn, std::size_t m) {
   const double meanAll = total / static_cast<double>(m * k);
   std::vector<double> w(m * n);
   for (std::size_t p = 0; p < m; ++p) {
-    const double* d = &knn.dist[p * n];
+    const double* d = knn.dist.data() + p * n;  // n may be 0 (k = 1)
     double rho = 0, sum = 0;
     for (std::size_t j = 0; j < n; ++j) {
       sum += d[j];

@@ -1,10 +1,12 @@
 // Renders the window after a Start on a table to a PNG:
 //   grab_window <table> <out.png> [<column> <row> of a cell to click [<width>x<height> of the window
-//               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves, 2 cell
+//               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves, 2 cell,
+//               3 threshold, 4 map (waits for the map)
 //               [help: 1 shows the help overlay (F1)]]]]]
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +14,7 @@
 
 #include "file_chooser.h"
 #include "main_window.h"
+#include "map_pane.h"
 #include "matrix_grid.h"
 #include "matrix_panel.h"
 #include "quillmark_app.h"
@@ -54,6 +57,11 @@ int main(int argc, char** argv) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
   }
   if (argc >= 9 && std::atoi(argv[8]) == 1) QTest::keyClick(&frm, Qt::Key_F1);
+  // The map is made in the background: wait for it when its tab shows.
+  if (app::MapPane* map = frm.mapPane(); map->isVisible() && !map->hasMap()) {
+    QSignalSpy ready(map, &app::MapPane::mapReady);
+    ready.wait(300000);
+  }
   QTest::qWait(50);
   return frm.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

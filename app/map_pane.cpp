@@ -1,0 +1,389 @@
+#include "map_pane.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
+
+#include "analysis_pool.h"
+#include "chem_features.h"
+#include "class_labels.h"
+#include "compound_smiles.h"
+#include "display_names.h"
+#include "session_controller.h"
+#include "space_map.h"
+#include "structure_file.h"
+#include "structure_source.h"
+#include "why_features.h"
+
+namespace app {
+
+namespace {
+
+const QColor kRight(44, 160, 44);
+const QColor kWrong(214, 39, 40);
+const QColor kNone(150, 150, 150);
+
+// The qualitative colours experimental classes take in turn.
+QColor classColour(int cls) {
+  static const QColor kColours[] = {{31, 119, 180}, {255, 127, 14}, {44, 160, 44},  {214, 39, 40},
+                                    {148, 103, 189}, {140, 86, 75}, {227, 119, 194}, {127, 127, 127},
+                                    {188, 189, 34},  {23, 190, 207}};
+  return kColours[static_cast<std::size_t>(cls) % std::size(kColours)];
+}
+
+}  // namespace
+
+struct MapPane::Result {
+  std::vector<float> x, y;
+  int unreadable = 0;
+  bool cancelled = false;
+};
+
+MapPane::MapPane(SessionController& controller, QWidget* parent) : QWidget(parent), m_controller(controller) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  auto* top = new QHBoxLayout;
+  m_colouring = new QComboBox(this);
+  m_colouring->setObjectName(QStringLiteral("mapColouring"));
+  m_colouring->addItems({tr("Right / wrong"), tr("Experimental class")});
+  m_status = new QLabel(this);
+  m_status->setObjectName(QStringLiteral("mapStatus"));
+  top->addWidget(new QLabel(tr("Colour by"), this));
+  top->addWidget(m_colouring);
+  top->addWidget(m_status, 1);
+  layout->addLayout(top);
+  m_view = new MapView(*this, this);
+  m_view->setObjectName(QStringLiteral("mapView"));
+  layout->addWidget(m_view, 1);
+
+  connect(m_colouring, &QComboBox::activated, this,
+          [this](int i) { setColouring(i == 0 ? Colouring::RightWrong : Colouring::Experimental); });
+  connect(m_view, &MapView::rectChosen, this, [this](const QRectF& r) { selectInRect(r); });
+  connect(&m_watcher, &QFutureWatcher<std::shared_ptr<Result>>::finished, this, &MapPane::finished);
+  connect(&m_controller, &SessionController::tableOpened, this, &MapPane::tableOpened);
+  connect(&m_controller, &SessionController::tableClosed, this, &MapPane::clear);
+  connect(&m_controller, &SessionController::modelChanged, m_view, qOverload<>(&QWidget::update));
+  connect(&m_controller, &SessionController::selectionChanged, this, &MapPane::followSelection);
+  connect(&m_controller, &SessionController::currentCompoundChanged, m_view, qOverload<>(&QWidget::update));
+  // Progress of a run, read on the GUI thread.
+  auto* timer = new QTimer(this);
+  timer->setInterval(200);
+  connect(timer, &QTimer::timeout, this, [this] {
+    if (computing()) m_status->setText(statusText());
+  });
+  timer->start();
+  clear();
+}
+
+MapPane::~MapPane() {
+  if (m_cancel) *m_cancel = true;
+  m_watcher.waitForFinished();
+}
+
+void MapPane::clear() {
+  if (m_cancel) *m_cancel = true;
+  m_x.clear();
+  m_y.clear();
+  m_highlighted.clear();
+  m_unreadable = 0;
+  m_wanted = false;
+  m_status->setText(statusText());
+  m_view->reset();
+}
+
+void MapPane::tableOpened() {
+  clear();
+  m_wanted = true;
+  if (isVisible()) compute();
+  m_status->setText(statusText());
+}
+
+void MapPane::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (m_wanted) compute();
+}
+
+void MapPane::compute() {
+  if (hasMap() || computing() || !m_controller.session().isOpen()) return;
+  const std::shared_ptr<StructureSource> structures = m_controller.structures();
+  const std::shared_ptr<const results::PredictionTable> table = m_controller.sharedTable();
+  m_wanted = false;
+  if (!structures || !table) {
+    m_status->setText(statusText());
+    return;
+  }
+  m_cancel = std::make_shared<std::atomic<bool>>(false);
+  m_progress = std::make_shared<std::atomic<int>>(0);
+  // The run holds its own references: a new table meanwhile only cancels it.
+  // Not Qt's global pool, which painting waits on; the passes run their own threads.
+  m_watcher.setFuture(QtConcurrent::run(analysisPool(), [structures, table, cancel = m_cancel, progress = m_progress] {
+    auto result = std::make_shared<Result>();
+    molview::StructureInputs inputs;
+    inputs.count = table->compounds.size();
+    if (structures->smiles()) {
+      inputs.kind = molview::StructureText::Smiles;
+      inputs.text = [table](std::size_t k) { return table->smiles[k]; };
+    } else {
+      inputs.kind = molview::StructureText::Molblock;
+      inputs.text = [table, structures](std::size_t k) {
+        const std::int32_t record = structures->recordOf(table->compounds[k].id);
+        return record > 0 ? tools::molblockOf(*structures->sdFile(), record) : std::string();
+      };
+    }
+    molview::ChemRun run;
+    run.cancel = cancel.get();
+    // Fingerprints are about a third of the work, the layout the rest.
+    run.progress = [progress](std::size_t done, std::size_t all) {
+      *progress = static_cast<int>(all ? 300 * done / all : 0);
+    };
+    const molview::ChemFeatures f = molview::computeChemFeatures(inputs, {true, 0}, run);
+    if (f.cancelled) {
+      result->cancelled = true;
+      return result;
+    }
+    result->unreadable = static_cast<int>(f.unreadable.size());
+    molview::MapOptions options;
+    options.cancel = cancel.get();
+    options.progress = [progress](std::size_t done, std::size_t all) {
+      *progress = 300 + static_cast<int>(all ? 700 * done / all : 0);
+    };
+    molview::SpaceMap map = molview::layoutMap(f.fingerprints, options);
+    result->cancelled = map.cancelled;
+    result->x = std::move(map.x);
+    result->y = std::move(map.y);
+    return result;
+  }));
+  m_status->setText(statusText());
+}
+
+void MapPane::finished() {
+  const std::shared_ptr<Result> result = m_watcher.result();
+  // A run whose table is gone, or cancelled, is forgotten.
+  if (!result || result->cancelled || (m_cancel && *m_cancel) || !m_controller.session().isOpen() ||
+      result->x.size() != static_cast<std::size_t>(m_controller.session().compoundCount())) {
+    if (m_controller.session().isOpen() && !hasMap()) m_wanted = true;
+    if (m_wanted && isVisible()) compute();
+    m_status->setText(statusText());
+    return;
+  }
+  m_x = std::move(result->x);
+  m_y = std::move(result->y);
+  m_unreadable = result->unreadable;
+  followSelection();
+  m_view->reset();
+  m_status->setText(statusText());
+  emit mapReady();
+}
+
+QString MapPane::statusText() const {
+  const auto& s = m_controller.session();
+  if (!s.isOpen()) return tr("No table.");
+  if (computing())
+    return tr("Computing the map... %1%").arg(m_progress ? m_progress->load() / 10 : 0);
+  if (!hasMap()) return m_controller.structures() ? tr("The map is made when this tab shows.") : tr("No structures to map.");
+  QString text = tr("%1 compounds").arg(s.compoundCount() - m_unreadable);
+  if (m_unreadable > 0) text += tr(", %1 without a structure RDKit reads").arg(m_unreadable);
+  return text + tr("; drag a box to select, wheel to zoom, right button to move");
+}
+
+QString MapPane::pointText(std::size_t i) const {
+  const auto& s = m_controller.session();
+  const results::Compound& c = s.table().compounds[i];
+  const std::int32_t p = c.predicted[static_cast<std::size_t>(s.currentModel())];
+  return tr("%1: experimental %2, predicted %3")
+      .arg(QString::fromStdString(results::idText(s.table(), i)), className(s.table(), c.experimental),
+           p < s.classCount() ? className(s.table(), p) : tr("none"));
+}
+
+void MapPane::setColouring(Colouring colouring) {
+  m_colourBy = colouring;
+  m_colouring->setCurrentIndex(colouring == Colouring::RightWrong ? 0 : 1);
+  m_view->update();
+}
+
+QColor MapPane::colourOf(std::size_t i) const {
+  const auto& s = m_controller.session();
+  const results::Compound& c = s.table().compounds[i];
+  if (m_colourBy == Colouring::Experimental) return classColour(c.experimental);
+  const std::int32_t p = c.predicted[static_cast<std::size_t>(s.currentModel())];
+  if (p >= s.classCount()) return kNone;
+  return p == c.experimental ? kRight : kWrong;
+}
+
+void MapPane::followSelection() {
+  m_highlighted.assign(m_x.size(), false);
+  if (hasMap())
+    for (std::int32_t k : m_controller.selection().compounds())
+      if (static_cast<std::size_t>(k) < m_highlighted.size()) m_highlighted[static_cast<std::size_t>(k)] = true;
+  m_view->update();
+}
+
+bool MapPane::selectInRect(const QRectF& rect) {
+  std::vector<std::int32_t> inside;
+  const QRectF r = rect.normalized();
+  for (std::size_t i = 0; i < m_x.size(); ++i)
+    if (!std::isnan(m_x[i]) && r.contains(m_x[i], m_y[i])) inside.push_back(static_cast<std::int32_t>(i));
+  if (inside.empty()) return false;
+  return m_controller.selectCompounds(QStringLiteral("Map"), std::move(inside));
+}
+
+MapView::MapView(MapPane& pane, QWidget* parent) : QWidget(parent), m_pane(pane) {
+  setMouseTracking(true);
+  setMinimumSize(120, 90);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+  m_band = new QRubberBand(QRubberBand::Rectangle, this);
+}
+
+void MapView::reset() {
+  m_fitted = false;
+  update();
+}
+
+void MapView::fit() {
+  const auto& x = m_pane.xs();
+  const auto& y = m_pane.ys();
+  // The middle 98% of the points on each axis, and a tenth more: a few far islands would
+  // otherwise squeeze the rest into the middle (the wheel brings them back).
+  std::vector<float> xs, ys;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (!std::isnan(x[i])) xs.push_back(x[i]), ys.push_back(y[i]);
+  double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+  if (!xs.empty()) {
+    auto quantile = [](std::vector<float>& v, double q) {
+      const auto at = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
+      std::nth_element(v.begin(), at, v.end());
+      return static_cast<double>(*at);
+    };
+    x0 = quantile(xs, 0.01), x1 = quantile(xs, 0.99), y0 = quantile(ys, 0.01), y1 = quantile(ys, 0.99);
+    const double padX = 0.1 * (x1 - x0), padY = 0.1 * (y1 - y0);
+    x0 -= padX, x1 += padX, y0 -= padY, y1 += padY;
+  }
+  m_bounds = QRectF(x0, y0, std::max(x1 - x0, 1e-6), std::max(y1 - y0, 1e-6));
+  const double margin = 8;
+  m_scale = std::min((width() - 2 * margin) / m_bounds.width(), (height() - 2 * margin) / m_bounds.height());
+  if (!(m_scale > 0)) m_scale = 1;
+  // Centred; y up as in every plot.
+  m_offset = QPointF(width() / 2.0 - m_bounds.center().x() * m_scale, height() / 2.0 + m_bounds.center().y() * m_scale);
+  m_fitted = true;
+}
+
+QPointF MapView::toPixel(double x, double y) const { return {m_offset.x() + x * m_scale, m_offset.y() - y * m_scale}; }
+
+QPointF MapView::toMap(const QPointF& pixel) const {
+  return {(pixel.x() - m_offset.x()) / m_scale, (m_offset.y() - pixel.y()) / m_scale};
+}
+
+std::optional<std::size_t> MapView::pointAt(const QPointF& pixel) const {
+  std::optional<std::size_t> best;
+  double bestDistance = 5 * 5;
+  const auto& x = m_pane.xs();
+  const auto& y = m_pane.ys();
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (std::isnan(x[i])) continue;
+    const QPointF p = toPixel(x[i], y[i]) - pixel;
+    const double d = p.x() * p.x() + p.y() * p.y();
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void MapView::resizeEvent(QResizeEvent*) { m_fitted = false; }
+
+void MapView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const auto& x = m_pane.xs();
+  const auto& y = m_pane.ys();
+  if (x.empty()) {
+    painter.setPen(Qt::gray);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_pane.statusText());
+    return;
+  }
+  if (!m_fitted) fit();
+  // One point per pixel: the plain points first, then the selection's over them.
+  const int w = width(), h = height();
+  std::vector<std::uint8_t> taken(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  const std::vector<bool>& chosen = m_pane.highlighted();
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      if (std::isnan(x[i])) continue;
+      const bool selected = i < chosen.size() && chosen[i];
+      if (selected != (pass == 1)) continue;
+      const QPointF p = toPixel(x[i], y[i]);
+      const int px = static_cast<int>(p.x()), py = static_cast<int>(p.y());
+      if (px < 0 || py < 0 || px >= w || py >= h) continue;
+      std::uint8_t& t = taken[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)];
+      if (t > pass) continue;
+      t = static_cast<std::uint8_t>(pass + 1);
+      const QColor c = m_pane.colourOf(i);
+      if (selected) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(c);
+        painter.drawEllipse(p, 2.5, 2.5);
+      } else {
+        painter.fillRect(QRectF(p.x() - 1.5, p.y() - 1.5, 3, 3), c);
+      }
+    }
+}
+
+void MapView::wheelEvent(QWheelEvent* e) {
+  if (m_pane.xs().empty()) return;
+  if (!m_fitted) fit();
+  const QPointF at = e->position();
+  const QPointF mapAt = toMap(at);
+  m_scale *= std::pow(1.0015, e->angleDelta().y());
+  // The point under the mouse stays there.
+  m_offset = QPointF(at.x() - mapAt.x() * m_scale, at.y() + mapAt.y() * m_scale);
+  update();
+}
+
+void MapView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    m_pressAt = e->position().toPoint();
+    m_band->setGeometry(QRect(m_pressAt, QSize()));
+    m_band->show();
+  } else {
+    m_panning = true;
+    m_panFrom = e->position();
+  }
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* e) {
+  if (m_band->isVisible()) {
+    m_band->setGeometry(QRect(m_pressAt, e->position().toPoint()).normalized());
+  } else if (m_panning) {
+    m_offset += e->position() - m_panFrom;
+    m_panFrom = e->position();
+    update();
+  } else if (const auto i = pointAt(e->position())) {
+    QToolTip::showText(e->globalPosition().toPoint(), m_pane.pointText(*i), this);
+  }
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* e) {
+  if (m_band->isVisible()) {
+    m_band->hide();
+    const QRect r = QRect(m_pressAt, e->position().toPoint()).normalized();
+    if (r.width() > 2 && r.height() > 2 && !m_pane.xs().empty())
+      emit rectChosen(QRectF(toMap(r.topLeft()), toMap(r.bottomRight())).normalized());
+  }
+  m_panning = false;
+}
+
+}  // namespace app
