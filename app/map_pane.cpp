@@ -56,7 +56,7 @@ MapPane::MapPane(SessionController& controller, QWidget* parent) : QWidget(paren
   auto* top = new QHBoxLayout;
   m_colouring = new QComboBox(this);
   m_colouring->setObjectName(QStringLiteral("mapColouring"));
-  m_colouring->addItems({tr("Right / wrong"), tr("Experimental class")});
+  m_colouring->addItems({tr("Right / wrong"), tr("Experimental class"), tr("Matrix cell")});
   m_status = new QLabel(this);
   m_status->setObjectName(QStringLiteral("mapStatus"));
   top->addWidget(new QLabel(tr("Colour by"), this));
@@ -68,7 +68,7 @@ MapPane::MapPane(SessionController& controller, QWidget* parent) : QWidget(paren
   layout->addWidget(m_view, 1);
 
   connect(m_colouring, &QComboBox::activated, this,
-          [this](int i) { setColouring(i == 0 ? Colouring::RightWrong : Colouring::Experimental); });
+          [this](int i) { setColouring(static_cast<Colouring>(i)); });
   connect(m_view, &MapView::rectChosen, this, [this](const QRectF& r) { selectInRect(r); });
   connect(&m_watcher, &QFutureWatcher<std::shared_ptr<Result>>::finished, this, &MapPane::finished);
   connect(&m_controller, &SessionController::tableOpened, this, &MapPane::tableOpened);
@@ -208,7 +208,7 @@ QString MapPane::pointText(std::size_t i) const {
 
 void MapPane::setColouring(Colouring colouring) {
   m_colourBy = colouring;
-  m_colouring->setCurrentIndex(colouring == Colouring::RightWrong ? 0 : 1);
+  m_colouring->setCurrentIndex(static_cast<int>(colouring));
   m_view->update();
 }
 
@@ -218,8 +218,11 @@ QColor MapPane::colourOf(std::size_t i) const {
   if (m_colourBy == Colouring::Experimental) return classColour(c.experimental);
   const std::int32_t p = c.predicted[static_cast<std::size_t>(s.currentModel())];
   if (p >= s.classCount()) return kNone;
+  if (m_colourBy == Colouring::Cell) return classColour(c.experimental * s.classCount() + p);
   return p == c.experimental ? kRight : kWrong;
 }
+
+std::int32_t MapPane::ringed() const { return hasMap() ? m_controller.currentCompound() : -1; }
 
 void MapPane::followSelection() {
   m_highlighted.assign(m_x.size(), false);
@@ -340,6 +343,13 @@ void MapView::paintEvent(QPaintEvent*) {
         painter.fillRect(QRectF(p.x() - 1.5, p.y() - 1.5, 3, 3), c);
       }
     }
+  const std::int32_t current = m_pane.ringed();
+  if (current >= 0 && static_cast<std::size_t>(current) < x.size() && !std::isnan(x[static_cast<std::size_t>(current)])) {
+    const auto k = static_cast<std::size_t>(current);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(toPixel(x[k], y[k]), 7, 7);
+  }
 }
 
 void MapView::wheelEvent(QWheelEvent* e) {

@@ -28,7 +28,7 @@ class MapView;
 class MapPane : public QWidget {
   Q_OBJECT
 public:
-  enum class Colouring { RightWrong, Experimental };
+  enum class Colouring { RightWrong, Experimental, Cell };
 
   explicit MapPane(SessionController& controller, QWidget* parent = nullptr);
   ~MapPane() override;
@@ -47,6 +47,8 @@ public:
   QColor colourOf(std::size_t i) const;
   // The compounds drawn as the selection's (every one of the controller's current selection).
   const std::vector<bool>& highlighted() const { return m_highlighted; }
+  // The compound drawn ringed: the controller's current one; -1 for none.
+  std::int32_t ringed() const;
   // The compounds whose points lie in rect (map coordinates), in table order, as the selection
   // "Map"; false, and nothing changes, when there are none.
   bool selectInRect(const QRectF& rect);

@@ -86,6 +86,12 @@ private slots:
     Pane->setColouring(app::MapPane::Colouring::Experimental);
     QVERIFY(Pane->colourOf(0) != Pane->colourOf(11));
     QCOMPARE(Pane->colourOf(0), Pane->colourOf(5));
+    // By cell: a right, b wrong (b as a) and b right (b6) are three colours.
+    Pane->setColouring(app::MapPane::Colouring::Cell);
+    QCOMPARE(Pane->colourOf(0), Pane->colourOf(5));
+    QCOMPARE(Pane->colourOf(6), Pane->colourOf(10));
+    QVERIFY(Pane->colourOf(0) != Pane->colourOf(6) && Pane->colourOf(6) != Pane->colourOf(11) &&
+            Pane->colourOf(0) != Pane->colourOf(11));
 
     // A matrix cell: experimental b predicted a, its five compounds stand out.
     QVERIFY(C->selectCell(1, 0));
@@ -93,6 +99,10 @@ private slots:
     for (std::size_t i = 0; i < 12; ++i) lit += Pane->highlighted()[i];
     QCOMPARE(lit, 5);
     QVERIFY(Pane->highlighted()[6] && !Pane->highlighted()[11]);
+    // The cell's first compound is current, and ringed.
+    QCOMPARE(Pane->ringed(), C->currentCompound());
+    QVERIFY(C->next());
+    QCOMPARE(Pane->ringed(), C->currentCompound());
 
     // A box around every point selects them all, in table order.
     QVERIFY(Pane->selectInRect(QRectF(-1e6, -1e6, 2e6, 2e6)));
