@@ -29,6 +29,7 @@
 #include "file_chooser.h"
 #include "help_overlay.h"
 #include "map_pane.h"
+#include "table_chemistry.h"
 #include "matrix_grid.h"
 #include "matrix_panel.h"
 #include "memo_panel.h"
@@ -93,6 +94,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   m_controller = std::make_unique<SessionController>([](molview::MessageKind kind, const std::string& text) {
     showMessage(QString::fromStdString(text), kindOf(kind));
   });
+  m_chemistry = new TableChemistry(*m_controller, this);
   buildControls();
   buildPanes();
   buildLayout();
@@ -124,6 +126,7 @@ MainWindow::~MainWindow() {
   // The views go before the controller they follow.
   m_controller->disconnect();
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+  delete m_chemistry;
 }
 
 const results::AnalysisSession& MainWindow::session() const { return m_controller->session(); }

@@ -34,6 +34,7 @@ class SessionController;
 class StatisticsWindow;
 class ThresholdPane;
 class MapPane;
+class TableChemistry;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -66,6 +67,8 @@ public:
   ThresholdPane* thresholdPane() const { return m_threshold; }
   // The "Map" pane: the compounds laid out by their fingerprints.
   MapPane* mapPane() const { return m_map; }
+  // The open table's fingerprints and descriptors, shared by the panes that need them.
+  TableChemistry* chemistry() const { return m_chemistry; }
 
   // Start (the button, Return, F5): reads the chosen table and its structures. A failed read
   // leaves every view empty, the chosen file's name in its box.
@@ -137,6 +140,7 @@ private:
   CellGridPane* m_cellGrid = nullptr;
   ThresholdPane* m_threshold = nullptr;
   MapPane* m_map = nullptr;
+  TableChemistry* m_chemistry = nullptr;
   StatisticsWindow* m_statisticsWindow = nullptr;
   bool m_statisticsStale = true;           // a table came since the statistics window last showed one
   bool m_selectingFromComparison = false;  // the comparison view is making the selection
