@@ -29,6 +29,7 @@
 #include "file_chooser.h"
 #include "help_overlay.h"
 #include "map_pane.h"
+#include "slices_pane.h"
 #include "table_chemistry.h"
 #include "matrix_grid.h"
 #include "matrix_panel.h"
@@ -109,6 +110,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   m_map = new MapPane(*m_controller, this);
   m_map->setObjectName(QStringLiteral("mapPane"));
   addPane(QStringLiteral("Map"), m_map);
+  m_slices = new SlicesPane(*m_controller, *m_chemistry, this);
+  m_slices->setObjectName(QStringLiteral("slicesPane"));
+  addPane(QStringLiteral("Slices"), m_slices);
   connect(m_threshold, &ThresholdPane::thresholdChanged, this,
           [this](int cls, std::optional<double> t) { m_curves->markThreshold(cls, t); });
   connect(m_cellGrid, &CellGridPane::positionChosen, this,

@@ -34,6 +34,7 @@ class SessionController;
 class StatisticsWindow;
 class ThresholdPane;
 class MapPane;
+class SlicesPane;
 class TableChemistry;
 
 class MainWindow : public QWidget {
@@ -67,6 +68,8 @@ public:
   ThresholdPane* thresholdPane() const { return m_threshold; }
   // The "Map" pane: the compounds laid out by their fingerprints.
   MapPane* mapPane() const { return m_map; }
+  // The "Slices" pane: slices, cliffs and suspect labels.
+  SlicesPane* slicesPane() const { return m_slices; }
   // The open table's fingerprints and descriptors, shared by the panes that need them.
   TableChemistry* chemistry() const { return m_chemistry; }
 
@@ -140,6 +143,7 @@ private:
   CellGridPane* m_cellGrid = nullptr;
   ThresholdPane* m_threshold = nullptr;
   MapPane* m_map = nullptr;
+  SlicesPane* m_slices = nullptr;
   TableChemistry* m_chemistry = nullptr;
   StatisticsWindow* m_statisticsWindow = nullptr;
   bool m_statisticsStale = true;           // a table came since the statistics window last showed one

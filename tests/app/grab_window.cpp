@@ -1,8 +1,9 @@
 // Renders the window after a Start on a table to a PNG:
 //   grab_window <table> <out.png> [<column> <row> of a cell to click [<width>x<height> of the window
 //               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves, 2 cell,
-//               3 threshold, 4 map (waits for the map)
-//               [help: 1 shows the help overlay (F1)]]]]]
+//               3 threshold, 4 map (waits for the map), 5 slices (waits for its rows)
+//               [help: 1 shows the help overlay (F1)
+//               [slices mode: 0 slices, 1 cliffs, 2 suspect labels]]]]]]
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
@@ -18,6 +19,7 @@
 #include "matrix_grid.h"
 #include "matrix_panel.h"
 #include "quillmark_app.h"
+#include "slices_pane.h"
 
 using app::MainWindow;
 using app::MatrixGrid;
@@ -57,6 +59,14 @@ int main(int argc, char** argv) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
   }
   if (argc >= 9 && std::atoi(argv[8]) == 1) QTest::keyClick(&frm, Qt::Key_F1);
+  if (app::SlicesPane* slices = frm.slicesPane(); slices->isVisible()) {
+    const auto mode = static_cast<app::SlicesPane::Mode>(argc >= 10 ? std::atoi(argv[9]) : 0);
+    QSignalSpy rows(slices, &app::SlicesPane::slicesShown);
+    QSignalSpy pairs(slices, &app::SlicesPane::cliffsShown);
+    slices->setMode(mode);
+    if (mode == app::SlicesPane::Mode::Slices && !slices->slicesReady()) rows.wait(300000);
+    if (mode == app::SlicesPane::Mode::Cliffs && !slices->cliffsReady()) pairs.wait(300000);
+  }
   // The map is made in the background: wait for it when its tab shows.
   if (app::MapPane* map = frm.mapPane(); map->isVisible() && !map->hasMap()) {
     QSignalSpy ready(map, &app::MapPane::mapReady);
