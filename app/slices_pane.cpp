@@ -523,7 +523,7 @@ QString SlicesPane::slicesStatus() const {
   }
   std::int64_t n = 0;
   for (const results::SliceRow& r : m_rows) n += r.n;
-  QString text = tr("%1 compounds predicted in %2 slices, worst first; click a bar to select its compounds.")
+  QString text = tr("%1 compounds in %2 slices, worst first; a click selects a slice.")
                      .arg(n)
                      .arg(m_rows.size());
   if (m_kind == tools::SliceKind::Domain)
@@ -600,16 +600,19 @@ void SliceBars::paintEvent(QPaintEvent*) {
   if (rows.empty()) return;  // the status line above says why
   const QFontMetrics fm = fontMetrics();
   const int nameW = nameWidth();
-  const int countW = fm.horizontalAdvance(QStringLiteral("00000/00000 100%")) + 6;
+  const auto countText = [](const results::SliceRow& r) {
+    return QStringLiteral("%1/%2 %3").arg(r.correct).arg(r.n).arg(percent(r.accuracy));
+  };
+  int countW = fm.horizontalAdvance(tr("right / n"));
+  for (const results::SliceRow& r : rows) countW = std::max(countW, fm.horizontalAdvance(countText(r)));
+  countW += 4;
   const int x0 = nameW + 8, x1 = std::max(x0 + 40, width() - countW - 6);
   const auto xOf = [&](double a) { return x0 + a * (x1 - x0); };
-  // The axis: ticks at every quarter, the grid through the rows.
+  // The axis: labels at 0, 0.5 and 1, the grid through the rows at every quarter.
   painter.setPen(QColor(110, 110, 110));
-  for (int q = 0; q <= 4; ++q) {
-    const double x = xOf(q / 4.0);
-    const QString label = q == 0 ? QStringLiteral("0") : q == 4 ? QStringLiteral("1") : QString::number(q / 4.0);
-    painter.drawText(QRectF(x - 20, 0, 40, kAxisHeight - 2), Qt::AlignHCenter | Qt::AlignBottom, label);
-  }
+  for (int q = 0; q <= 4; q += 2)
+    painter.drawText(QRectF(xOf(q / 4.0) - 20, 0, 40, kAxisHeight - 2), Qt::AlignHCenter | Qt::AlignBottom,
+                     QString::number(q / 4.0));
   painter.drawText(QRect(2, 0, nameW, kAxisHeight - 2), Qt::AlignLeft | Qt::AlignBottom, tr("slice"));
   painter.drawText(QRect(x1 + 6, 0, countW, kAxisHeight - 2), Qt::AlignLeft | Qt::AlignBottom, tr("right / n"));
   const int bottom = kAxisHeight + kRowHeight * static_cast<int>(rows.size());
@@ -635,7 +638,7 @@ void SliceBars::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(2, row.top(), nameW, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      fm.elidedText(name, Qt::ElideMiddle, nameW - 2));
     painter.drawText(QRect(x1 + 6, row.top(), countW, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("%1/%2 %3").arg(r.correct).arg(r.n).arg(percent(r.accuracy)));
+                     countText(r));
   }
 }
 
