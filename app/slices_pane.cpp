@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -545,7 +546,7 @@ QString SlicesPane::cliffsStatus() const {
                                    : tr("The pairs are searched when this tab shows.");
   if (!m_cliffsReady) return tr("The pairs are searched when this tab shows.");
   if (m_cliffs.empty()) return tr("No pair this alike has different experimental classes.");
-  return tr("%1 pairs this alike with different experimental classes, most alike first; click one to select it.")
+  return tr("%1 pairs with different experimental classes, most alike first; a click selects a pair.")
       .arg(m_cliffs.size());
 }
 
@@ -554,7 +555,7 @@ QString SlicesPane::suspectsStatus() const {
   if (!s.isOpen()) return tr("No table.");
   if (!m_hasConfidences) return tr("The table has no confidences: suspect labels need them.");
   if (m_suspects.empty()) return tr("No compound that every model predicts as the same other class this confidently.");
-  return tr("%1 compounds every model predicts as the same other class: labels to check.").arg(m_suspects.size());
+  return tr("%1 compounds every model predicts as one other class: labels to check.").arg(m_suspects.size());
 }
 
 void SlicesPane::showStatus() {
@@ -594,7 +595,7 @@ int SliceBars::rowAt(const QPoint& p) const {
   return row < static_cast<int>(m_pane.rows().size()) ? row : -1;
 }
 
-void SliceBars::paintEvent(QPaintEvent*) {
+void SliceBars::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
   const auto& rows = m_pane.rows();
   if (rows.empty()) return;  // the status line above says why
@@ -620,7 +621,10 @@ void SliceBars::paintEvent(QPaintEvent*) {
   for (int q = 0; q <= 4; ++q) painter.drawLine(QPointF(xOf(q / 4.0), kAxisHeight), QPointF(xOf(q / 4.0), bottom));
 
   const int selected = m_pane.selectedSlice();
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+  // Only the rows in view: a large table has thousands of scaffolds.
+  const int from = std::max(0, (e->rect().top() - kAxisHeight) / kRowHeight);
+  const int to = std::min(static_cast<int>(rows.size()), (e->rect().bottom() - kAxisHeight) / kRowHeight + 1);
+  for (int i = from; i < to; ++i) {
     const results::SliceRow& r = rows[static_cast<std::size_t>(i)];
     const QRect row = rowRect(i);
     if (i == selected) painter.fillRect(row, palette().color(QPalette::Highlight).lighter(170));
