@@ -29,6 +29,7 @@
 #include "file_chooser.h"
 #include "help_overlay.h"
 #include "map_pane.h"
+#include "neighbours_pane.h"
 #include "table_chemistry.h"
 #include "matrix_grid.h"
 #include "matrix_panel.h"
@@ -109,6 +110,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   m_map = new MapPane(*m_controller, this);
   m_map->setObjectName(QStringLiteral("mapPane"));
   addPane(QStringLiteral("Map"), m_map);
+  m_neighbours = new NeighboursPane(*m_controller, *m_chemistry, this);
+  m_neighbours->setObjectName(QStringLiteral("neighboursPane"));
+  addPane(QStringLiteral("Neighbours"), m_neighbours);
   connect(m_threshold, &ThresholdPane::thresholdChanged, this,
           [this](int cls, std::optional<double> t) { m_curves->markThreshold(cls, t); });
   connect(m_cellGrid, &CellGridPane::positionChosen, this,

@@ -35,6 +35,7 @@ class StatisticsWindow;
 class ThresholdPane;
 class MapPane;
 class TableChemistry;
+class NeighboursPane;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -69,6 +70,7 @@ public:
   MapPane* mapPane() const { return m_map; }
   // The open table's fingerprints and descriptors, shared by the panes that need them.
   TableChemistry* chemistry() const { return m_chemistry; }
+  NeighboursPane* neighboursPane() const { return m_neighbours; }
 
   // Start (the button, Return, F5): reads the chosen table and its structures. A failed read
   // leaves every view empty, the chosen file's name in its box.
@@ -141,6 +143,7 @@ private:
   ThresholdPane* m_threshold = nullptr;
   MapPane* m_map = nullptr;
   TableChemistry* m_chemistry = nullptr;
+  NeighboursPane* m_neighbours = nullptr;
   StatisticsWindow* m_statisticsWindow = nullptr;
   bool m_statisticsStale = true;           // a table came since the statistics window last showed one
   bool m_selectingFromComparison = false;  // the comparison view is making the selection

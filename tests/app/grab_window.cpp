@@ -1,8 +1,8 @@
 // Renders the window after a Start on a table to a PNG:
 //   grab_window <table> <out.png> [<column> <row> of a cell to click [<width>x<height> of the window
 //               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves, 2 cell,
-//               3 threshold, 4 map (waits for the map)
-//               [help: 1 shows the help overlay (F1)]]]]]
+//               3 threshold, 4 map (waits for the map), 5 neighbours (waits for the fingerprints)
+//               [help: 1 shows the help overlay (F1) [a training set for the neighbours]]]]]]
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
@@ -15,6 +15,8 @@
 #include "file_chooser.h"
 #include "main_window.h"
 #include "map_pane.h"
+#include "neighbours_pane.h"
+#include "table_chemistry.h"
 #include "matrix_grid.h"
 #include "matrix_panel.h"
 #include "quillmark_app.h"
@@ -60,6 +62,17 @@ int main(int argc, char** argv) {
   // The map is made in the background: wait for it when its tab shows.
   if (app::MapPane* map = frm.mapPane(); map->isVisible() && !map->hasMap()) {
     QSignalSpy ready(map, &app::MapPane::mapReady);
+    ready.wait(300000);
+  }
+  // The neighbours need the table's fingerprints (and a training set its own), made in the
+  // background.
+  if (argc >= 10) {
+    QSignalSpy trained(frm.chemistry(), &app::TableChemistry::trainingReady);
+    frm.neighboursPane()->loadTraining(QString::fromLocal8Bit(argv[9]));
+    trained.wait(300000);
+  }
+  if (frm.neighboursPane()->isVisible() && !frm.chemistry()->hasFingerprints()) {
+    QSignalSpy ready(frm.chemistry(), &app::TableChemistry::ready);
     ready.wait(300000);
   }
   QTest::qWait(50);
