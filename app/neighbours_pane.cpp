@@ -1,6 +1,7 @@
 #include "neighbours_pane.h"
 
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -91,7 +92,6 @@ molview::StructureGrid* makeGrid(QWidget* parent, const QString& name) {
   grid->setObjectName(name);
   grid->setTickable(false);
   grid->setThumbnailSize(molview::StructureGrid::kSmall);
-  grid->setFitRows(true);
   return grid;
 }
 
@@ -143,7 +143,12 @@ NeighboursPane::NeighboursPane(SessionController& controller, TableChemistry& ch
   m_trainingCaption->hide();
   m_trainingGrid->hide();
 
-  connect(m_k, &QSpinBox::valueChanged, this, [this] { refresh(); });
+  m_grid->viewport()->installEventFilter(this);
+  m_trainingGrid->viewport()->installEventFilter(this);
+  connect(m_k, &QSpinBox::valueChanged, this, [this] {
+    fitThumbnails();
+    refresh();
+  });
   connect(m_domainBox, &QDoubleSpinBox::valueChanged, this, [this] { m_status->setText(statusText()); });
   connect(m_trainingButton, &QPushButton::clicked, this, &NeighboursPane::askTraining);
   connect(m_grid, &molview::StructureGrid::currentActivated, this, [this](int item) { choose(item); });
@@ -182,6 +187,22 @@ void NeighboursPane::showEvent(QShowEvent* e) {
 }
 
 void NeighboursPane::setK(int k) { m_k->setValue(k); }
+
+bool NeighboursPane::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Resize) fitThumbnails();
+  return QWidget::eventFilter(watched, e);
+}
+
+void NeighboursPane::fitThumbnails() {
+  // The k neighbours in one row, as large as the grid's height and width allow.
+  const int around = 2 * fontMetrics().lineSpacing() + 12;
+  for (molview::StructureGrid* grid : {m_grid, m_trainingGrid}) {
+    const QSize v = grid->viewport()->size();
+    const int across = v.width() / std::max(1, m_k->value()) - 12;
+    const int edge = std::clamp(std::min(v.height() - around, across), 60, molview::StructureGrid::kLarge);
+    if (edge != grid->thumbnailSize()) grid->setThumbnailSize(edge);
+  }
+}
 
 void NeighboursPane::setDomainSimilarity(double similarity) { m_domainBox->setValue(similarity); }
 

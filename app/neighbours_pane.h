@@ -61,11 +61,13 @@ signals:
 
 protected:
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
   void refresh();
   void askTraining();
   void askLabel();
+  void fitThumbnails();
 
   SessionController& m_controller;
   TableChemistry& m_chemistry;
