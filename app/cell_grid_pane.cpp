@@ -31,28 +31,8 @@ public:
   int count() const override { return static_cast<int>(m_compounds.size()); }
 
   molview::GridStructure structure(int item) override {
-    const std::int32_t k = compound(item);
-    if (m_structures && m_structures->smiles()) {
-      try {
-        return {m_structures->smiles()->structures().molecule(static_cast<std::size_t>(k)), {}};
-      } catch (const molview::SmilesError&) {
-        return {nullptr, QStringLiteral("SMILES cannot be read")};
-      }
-    }
-    const std::int32_t id = m_session.table().compounds[static_cast<std::size_t>(k)].id;
-    const molview::StructureFile* sdFile = m_structures ? m_structures->sdFile() : nullptr;
-    const std::int32_t record = sdFile ? m_structures->recordOf(id) : id;
-    if (!sdFile) return {nullptr, QStringLiteral("No structure file")};
-    if (record < 1 || record > sdFile->recordCount())
-      return {nullptr, QStringLiteral("No record %1").arg(record)};
-    std::string why;
-    auto molecule = sdFile->readRecord(record, [&why](molview::MessageKind, const std::string& text) {
-      if (why.empty()) why = text;
-    });
-    if (!molecule)
-      return {nullptr, why.empty() ? QStringLiteral("Record %1 cannot be read").arg(record)
-                                   : QString::fromStdString(why)};
-    return {std::make_shared<const molview::Molecule>(std::move(*molecule)), {}};
+    if (!m_structures) return {nullptr, QStringLiteral("No structure file")};
+    return m_structures->thumbnail(m_session.table(), compound(item));
   }
 
   QStringList caption(int item) const override {

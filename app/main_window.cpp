@@ -29,6 +29,7 @@
 #include "file_chooser.h"
 #include "help_overlay.h"
 #include "map_pane.h"
+#include "neighbours_pane.h"
 #include "slices_pane.h"
 #include "table_chemistry.h"
 #include "matrix_grid.h"
@@ -110,6 +111,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   m_map = new MapPane(*m_controller, this);
   m_map->setObjectName(QStringLiteral("mapPane"));
   addPane(QStringLiteral("Map"), m_map);
+  m_neighbours = new NeighboursPane(*m_controller, *m_chemistry, this);
+  m_neighbours->setObjectName(QStringLiteral("neighboursPane"));
+  addPane(QStringLiteral("Neighbours"), m_neighbours);
   m_slices = new SlicesPane(*m_controller, *m_chemistry, this);
   m_slices->setObjectName(QStringLiteral("slicesPane"));
   addPane(QStringLiteral("Slices"), m_slices);

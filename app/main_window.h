@@ -36,6 +36,7 @@ class ThresholdPane;
 class MapPane;
 class SlicesPane;
 class TableChemistry;
+class NeighboursPane;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -72,6 +73,7 @@ public:
   SlicesPane* slicesPane() const { return m_slices; }
   // The open table's fingerprints and descriptors, shared by the panes that need them.
   TableChemistry* chemistry() const { return m_chemistry; }
+  NeighboursPane* neighboursPane() const { return m_neighbours; }
 
   // Start (the button, Return, F5): reads the chosen table and its structures. A failed read
   // leaves every view empty, the chosen file's name in its box.
@@ -145,6 +147,7 @@ private:
   MapPane* m_map = nullptr;
   SlicesPane* m_slices = nullptr;
   TableChemistry* m_chemistry = nullptr;
+  NeighboursPane* m_neighbours = nullptr;
   StatisticsWindow* m_statisticsWindow = nullptr;
   bool m_statisticsStale = true;           // a table came since the statistics window last showed one
   bool m_selectingFromComparison = false;  // the comparison view is making the selection

@@ -518,10 +518,10 @@ QString SlicesPane::slicesStatus() const {
   if (m_kind == tools::SliceKind::Domain && !m_chemistry.hasTraining())
     return m_chemistry.loadingTraining() ? tr("Reading the training set...")
                                          : tr("Load a training set in the Neighbours tab to slice by its domain.");
-  if (!m_slicesReady) {
-    if (m_chemistry.computing()) return tr("Reading the structures... %1%").arg(m_chemistry.progress() / 10);
-    return tr("The slices are made when this tab shows.");
-  }
+  // Visible and not ready: a pass is running, or has ended and its result is on its way.
+  if (!m_slicesReady)
+    return isVisible() ? tr("Reading the structures... %1%").arg(m_chemistry.progress() / 10)
+                       : tr("The slices are made when this tab shows.");
   std::int64_t n = 0;
   for (const results::SliceRow& r : m_rows) n += r.n;
   QString text = tr("%1 compounds in %2 slices, worst first; a click selects a slice.")
@@ -541,10 +541,9 @@ QString SlicesPane::cliffsStatus() const {
   if (!s.isOpen()) return tr("No table.");
   if (!m_chemistry.hasStructures()) return tr("The table has no structures to compare.");
   if (m_pairWatcher.isRunning()) return tr("Comparing the compounds... %1%").arg(m_pairProgress->load() / 10);
-  if (!m_chemistry.hasFingerprints())
-    return m_chemistry.computing() ? tr("Reading the structures... %1%").arg(m_chemistry.progress() / 10)
-                                   : tr("The pairs are searched when this tab shows.");
-  if (!m_cliffsReady) return tr("The pairs are searched when this tab shows.");
+  if (!isVisible() && !m_cliffsReady) return tr("The pairs are searched when this tab shows.");
+  if (!m_chemistry.hasFingerprints()) return tr("Reading the structures... %1%").arg(m_chemistry.progress() / 10);
+  if (!m_cliffsReady) return tr("Comparing the compounds...");
   if (m_cliffs.empty()) return tr("No pair this alike has different experimental classes.");
   return tr("%1 pairs with different experimental classes, most alike first; a click selects a pair.")
       .arg(m_cliffs.size());

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 
 #include "compound_smiles.h"
+#include "read_errors.h"
 #include "structure_file.h"
+#include "structure_grid.h"
 #include "structure_view.h"
 
 namespace app {
@@ -46,6 +48,26 @@ tools::StructureSource StructureSource::exportSource() const {
   source.sdFile = m_sdFile.get();
   if (m_sdFile) source.pairing = &m_pairing;
   return source;
+}
+
+molview::GridStructure StructureSource::thumbnail(const results::PredictionTable& table,
+                                                  std::int32_t compound) const {
+  if (m_smiles) {
+    try {
+      return {m_smiles->structures().molecule(static_cast<std::size_t>(compound)), {}};
+    } catch (const molview::SmilesError&) {
+      return {nullptr, QStringLiteral("SMILES cannot be read")};
+    }
+  }
+  const std::int32_t record = recordOf(table.compounds[static_cast<std::size_t>(compound)].id);
+  if (record < 1 || record > m_sdFile->recordCount()) return {nullptr, QStringLiteral("No record %1").arg(record)};
+  std::string why;
+  auto molecule = m_sdFile->readRecord(record, [&why](molview::MessageKind, const std::string& text) {
+    if (why.empty()) why = text;
+  });
+  if (!molecule)
+    return {nullptr, why.empty() ? QStringLiteral("Record %1 cannot be read").arg(record) : QString::fromStdString(why)};
+  return {std::make_shared<const molview::Molecule>(std::move(*molecule)), {}};
 }
 
 }  // namespace app

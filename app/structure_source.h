@@ -13,6 +13,7 @@
 #include "record_pairing.h"
 
 namespace molview {
+struct GridStructure;
 class StructureFile;
 class StructureView;
 }  // namespace molview
@@ -41,6 +42,8 @@ public:
   // Draws the compound with this record id in the view; clears the view when there is none.
   void show(molview::StructureView& view, std::int32_t id) const;
   tools::StructureSource exportSource() const;
+  // The molecule of the table's compound (an index) for a thumbnail, or the notice in its place.
+  molview::GridStructure thumbnail(const results::PredictionTable& table, std::int32_t compound) const;
 
 private:
   StructureSource() = default;

@@ -98,6 +98,11 @@ void StructureGrid::setCurrent(int item) {
   if (item >= 0) ensureVisible(item);
 }
 
+void StructureGrid::setTickable(bool on) {
+  tickable_ = on;
+  viewport()->update();
+}
+
 bool StructureGrid::isTicked(int item) const {
   return item >= 0 && static_cast<std::size_t>(item) < ticked_.size() &&
          ticked_[static_cast<std::size_t>(item)];
@@ -294,16 +299,18 @@ void StructureGrid::paintItems(QPainter& painter, const QRect& area) {
     painter.setPen(item == current_ ? QPen(kHighlight, 3) : QPen(QColor(0xc8, 0xc8, 0xc8), 1));
     painter.drawRect(item == current_ ? cell.adjusted(2, 2, -2, -2) : box.adjusted(0, 0, -1, -1));
 
-    QStyleOptionButton tick;
-    tick.rect = tickRect(item);
-    tick.state = QStyle::State_Enabled | (isTicked(item) ? QStyle::State_On : QStyle::State_Off);
-    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &tick, &painter, this);
+    if (tickable_) {
+      QStyleOptionButton tick;
+      tick.rect = tickRect(item);
+      tick.state = QStyle::State_Enabled | (isTicked(item) ? QStyle::State_On : QStyle::State_Off);
+      style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &tick, &painter, this);
+    }
 
     painter.setPen(Qt::black);
     int y = box.bottom() + 2;
     // The lines take the cell's width; the first leaves the tick box its room on both sides, so it
     // stays centred.
-    int inset = box.left() - cell.left() + kTickEdge + 6;
+    int inset = tickable_ ? box.left() - cell.left() + kTickEdge + 6 : 2;
     for (const QString& line : source_->caption(item)) {
       const QRect lineRect(cell.left() + inset, y, cell.width() - 2 * inset, metrics.lineSpacing());
       painter.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop,
@@ -342,7 +349,7 @@ void StructureGrid::activate(int item) {
 void StructureGrid::mousePressEvent(QMouseEvent* e) {
   const int item = itemAt(e->position().toPoint());
   if (e->button() != Qt::LeftButton || item < 0) return QAbstractScrollArea::mousePressEvent(e);
-  if (tickRect(item).adjusted(-2, -2, 2, 2).contains(e->position().toPoint())) {
+  if (tickable_ && tickRect(item).adjusted(-2, -2, 2, 2).contains(e->position().toPoint())) {
     setTicked(item, !isTicked(item));
     emit tickToggled(item, isTicked(item));
     return;
@@ -391,7 +398,7 @@ void StructureGrid::keyPressEvent(QKeyEvent* e) {
       to = count() - 1;
       break;
     case Qt::Key_Space:
-      if (current_ >= 0) {
+      if (tickable_ && current_ >= 0) {
         setTicked(current_, !isTicked(current_));
         emit tickToggled(current_, isTicked(current_));
       }

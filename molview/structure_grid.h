@@ -52,6 +52,8 @@ public:
   int current() const { return current_; }
   void setCurrent(int item);
 
+  // Without tick boxes the items are only made current (default: with).
+  void setTickable(bool on);
   bool isTicked(int item) const;
   void setTicked(int item, bool on);
   // The ticked items in ascending order.
@@ -124,6 +126,7 @@ private:
   DrawSettings settings_;
   int thumbSize_ = kMedium;
   bool fitRows_ = false;
+  bool tickable_ = true;
   int cachedEdge_ = 0;  // the edge the cached images were drawn at
   int current_ = -1;
   std::vector<char> ticked_;

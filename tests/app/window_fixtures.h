@@ -3,8 +3,10 @@
 
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "session_controller.h"
 #include "structure_view.h"
 
 inline void WriteText(const QString& path, const QString& text) {
@@ -36,4 +38,15 @@ inline QString SdFile(int n) {
 // The record the viewer shows, 0 for none.
 inline int Shown(const molview::StructureView* v) {
   return v->hasStructure() ? v->file().molecule().atomCount() : 0;
+}
+
+// A Start of the controller on a CSV table of this text, written into dir as t.csv.
+inline bool StartCsv(app::SessionController& controller, const QTemporaryDir& dir, const QString& text) {
+  const QString path = dir.filePath(QStringLiteral("t.csv"));
+  WriteText(path, text);
+  return controller.start([&](results::AnalysisSession& s) {
+    std::vector<std::string> lines;
+    results::StringsSink sink(lines);
+    return s.start(QFile::encodeName(path).toStdString(), results::TableFormat::Csv, std::nullopt, sink);
+  });
 }
