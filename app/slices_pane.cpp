@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -291,6 +292,8 @@ void SlicesPane::dropRows() {
   m_rows.clear();
   m_slicesReady = false;
   m_bars->rowsChanged();
+  // New rows start from the worst.
+  m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void SlicesPane::setMode(Mode mode) { m_tabs->setCurrentIndex(static_cast<int>(mode)); }
