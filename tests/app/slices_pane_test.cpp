@@ -122,6 +122,7 @@ private slots:
     QVERIFY(Start(Demo));
     QVERIFY(!Chem->computing());  // hidden: nothing asked for
     Pane->show();
+    QVERIFY2(Pane->slicesStatus().startsWith(QStringLiteral("Reading the structures")), qPrintable(Pane->slicesStatus()));
     // Worked by hand: rf is wrong on 7, 8, 12 and 17; the benzene ring holds 1, 3, 4, 8, 13, 15.
     QVERIFY(SlicesAfter([] {}));
     CheckRows({{"(none)", 9, 6}, {"c1ccccc1", 6, 5}, {"(other)", 3, 3}});
@@ -266,6 +267,22 @@ private slots:
     QVERIFY(StartText("id,smiles,class,pred\nx,CCO,a,b\ny,CCCO,b,a\n"));
     QCOMPARE(view->model()->rowCount(), 0);
     QVERIFY2(Pane->suspectsStatus().contains(QStringLiteral("no confidences")), qPrintable(Pane->suspectsStatus()));
+  }
+
+  void anUnreadableStructureIsInNoSlice() {
+    // c3 is no molecule RDKit reads: it has no descriptors, not 0 heavy atoms.
+    QVERIFY(StartText("id,smiles,class,pred\n"
+                      "c1,CCO,a,a\nc2,CCCO,a,b\nc3,C1CC,a,a\nc4,CCCCO,b,b\nc5,CCN,b,b\nc6,c1ccccc1O,b,a\n"));
+    Pane->show();
+    QVERIFY(SlicesAfter([&] {
+      Pane->setMinSize(1);
+      Pane->setKind(tools::SliceKind::HeavyAtoms);
+    }));
+    CheckRows({{"[0,10)", 5, 3}});
+    QVERIFY(Pane->selectSlice(0));
+    QCOMPARE(C->selection().compounds(), (std::vector<std::int32_t>{0, 1, 3, 4, 5}));
+    QVERIFY2(Pane->slicesStatus().contains(QStringLiteral("1 without a structure RDKit reads")),
+             qPrintable(Pane->slicesStatus()));
   }
 
   void aTableWithoutStructuresHasNoSlices() {
