@@ -2,7 +2,8 @@
 //   grab_window <table> <out.png> [<column> <row> of a cell to click [<width>x<height> of the window
 //               [<view> 0 counts, 1 column %, 2 row % [<tab> 0 structure, 1 curves, 2 cell,
 //               3 threshold, 4 map (waits for the map)
-//               [help: 1 shows the help overlay (F1)]]]]]
+//               [help: 1 shows the help overlay (F1)
+//               [<threshold>: the Threshold tab's matrix follows it]]]]]]
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
@@ -18,6 +19,7 @@
 #include "matrix_grid.h"
 #include "matrix_panel.h"
 #include "quillmark_app.h"
+#include "threshold_pane.h"
 
 using app::MainWindow;
 using app::MatrixGrid;
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
   }
   if (argc >= 9 && std::atoi(argv[8]) == 1) QTest::keyClick(&frm, Qt::Key_F1);
+  if (argc >= 10) {
+    frm.thresholdPane()->setThreshold(std::atof(argv[9]));
+    frm.thresholdPane()->setDecidesMatrix(true);
+  }
   // The map is made in the background: wait for it when its tab shows.
   if (app::MapPane* map = frm.mapPane(); map->isVisible() && !map->hasMap()) {
     QSignalSpy ready(map, &app::MapPane::mapReady);

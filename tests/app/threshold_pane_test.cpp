@@ -2,12 +2,19 @@
 // box at once, the optimum buttons land on the best candidate, the matrix follows when asked and
 // comes back as read, and a model without probabilities leaves the pane idle.
 #include <QCheckBox>
+#include <QPushButton>
+#include <QSettings>
 #include <algorithm>
 #include <QDoubleSpinBox>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "curves_pane.h"
+#include "file_chooser.h"
+#include "main_window.h"
+#include "matrix_grid.h"
+#include "matrix_panel.h"
 #include "session_controller.h"
 #include "threshold_pane.h"
 #include "window_fixtures.h"
@@ -35,6 +42,17 @@ const char* ThreeClasses =
     "5,b,b,0.2,0.7,0.1,b\n"
     "6,c,a,0.35,0.05,0.6,c\n"
     "7,c,c,0.1,0.2,0.7,a\n";
+
+// The same with structures, so that the window shows its grid.
+const char* ThreeClassesWithSmiles =
+    "id,smiles,y_true,y_pred,proba_a,proba_b,proba_c\n"
+    "1,C,a,a,0.7,0.2,0.1\n"
+    "2,CC,a,b,0.4,0.5,0.1\n"
+    "3,CCC,a,c,0.3,0.3,0.4\n"
+    "4,CO,b,a,0.5,0.4,0.1\n"
+    "5,CCO,b,b,0.2,0.7,0.1\n"
+    "6,CN,c,a,0.35,0.05,0.6\n"
+    "7,CCN,c,c,0.1,0.2,0.7\n";
 
 }  // namespace
 
@@ -192,6 +210,48 @@ private slots:
     QVERIFY(C->selectModel(0));
     QVERIFY(!decide->isChecked());
     QCOMPARE(C->session().confusion(), asRead);
+  }
+
+  // In the window: under a class against the rest the grid's headers are that class and the
+  // rest; a click on either keeps the class, its curves and its threshold.
+  void theWindowsHeadersUnderAClassAgainstTheRest() {
+    const QString path = Dir.filePath(QStringLiteral("w.csv"));
+    WriteText(path, ThreeClassesWithSmiles);
+    // The window remembers its recent tables: in the test's folder, not the user's settings.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Dir.filePath(QStringLiteral("settings")));
+    app::OpenDialog::setExecHook([&](app::OpenDialog& d) {
+      d.setFileName(path);
+      return true;
+    });
+    app::MainWindow frm;
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QTest::mouseClick(frm.fileChooser().tableBrowseButton(), Qt::LeftButton);
+    QTest::mouseClick(frm.startButton(), Qt::LeftButton);
+    app::OpenDialog::setExecHook({});
+    app::MatrixGrid* grid = frm.matrixPanel()->grid();
+    QVERIFY(grid->isVisible());
+    auto clickHeader = [&](int cls) {
+      const QRect r = grid->visualRect(grid->model()->index(0, cls + 1));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    clickHeader(2);
+    app::ThresholdPane* pane = frm.thresholdPane();
+    QCOMPARE(pane->shownClass(), 2);
+    QCOMPARE(frm.curvesPane()->shownClass(), 2);
+    pane->setThreshold(0.6);
+    pane->setDecidesMatrix(true);
+    QCOMPARE(frm.session().classCount(), 2);
+    // Two classes and "no prediction": the grid is 2 x 2 with its headers and totals.
+    QCOMPARE(grid->cellText(1, 0), QStringLiteral("c"));
+    QCOMPARE(grid->cellText(2, 0), QStringLiteral("rest"));
+    for (int header : {0, 1}) {
+      clickHeader(header);
+      QCOMPARE(pane->shownClass(), 2);
+      QCOMPARE(frm.curvesPane()->shownClass(), 2);
+      QCOMPARE(frm.session().thresholdClass(), 2);
+      QCOMPARE(frm.session().classCount(), 2);
+    }
   }
 
   void aModelWithoutProbabilitiesLeavesThePaneIdle() {
