@@ -519,16 +519,20 @@ void MainWindow::findCompounds(const QString& text) {
 // ---- curves -------------------------------------------------------------------------------------
 
 void MainWindow::classClicked(int cls) {
-  m_curveClass = cls;
-  m_threshold->setClass(cls);
+  // Under a class against the rest the grid's classes are that class and the rest; the curves
+  // and the threshold stay on the table as read.
+  if (const int read = session().classAsRead(cls); read >= 0) {
+    m_curveClass = read;
+    m_threshold->setClass(read);
+  }
   refreshCurves();
   MemoSink sink = m_memo->sink();
   m_controller->reportClass(cls, sink);
 }
 
 void MainWindow::refreshCurves() {
-  if (m_curveClass >= 0 && session().isOpen() && m_curveClass < session().classCount())
-    m_curves->showCurves(session().table(), session().currentModel(), m_curveClass);
+  if (m_curveClass >= 0 && session().isOpen() && m_curveClass < session().tableAsRead().classCount)
+    m_curves->showCurves(session().tableAsRead(), session().currentModel(), m_curveClass);
   else
     m_curves->clearCurves();
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "class_labels.h"
 #include "display_names.h"
 #include "probability_columns.h"
 #include "session_controller.h"
@@ -212,57 +213,61 @@ ThresholdPane::ThresholdPane(SessionController& controller, QWidget* parent)
 
 void ThresholdPane::setClass(int cls) {
   const auto& s = m_controller.session();
-  if (!s.isOpen() || cls < 0 || cls >= s.classCount() || cls == m_class) return;
+  if (!s.isOpen() || cls < 0 || cls >= s.tableAsRead().classCount || cls == m_class) return;
+  // The matrix, when it follows, follows the new class: the old one's predictions go first.
   if (s.threshold()) m_controller.setThreshold(s.thresholdClass(), std::nullopt);
   m_class = cls;
   m_model = -1;
-  rebuild();
+  rebuild(true);
 }
 
-void ThresholdPane::rebuild() {
+void ThresholdPane::rebuild(bool keepDecide) {
   m_applyTimer->stop();
   const results::AnalysisSession& s = m_controller.session();
   const bool open = s.isOpen();
+  // The scores, classes and names are those of the table as read, whatever a threshold decided.
+  const results::PredictionTable& table = s.tableAsRead();
+  const int classes = open ? table.classCount : 0;
   m_scores.reset();
   m_updating = true;
   m_classBox->clear();
-  if (open)
-    for (int k = 0; k < s.classCount(); ++k)
-      m_classBox->addItem(s.classCount() == 2 ? className(s.table(), k) : className(s.table(), k) + tr(" vs rest"));
+  for (int k = 0; k < classes; ++k)
+    m_classBox->addItem(classes == 2 ? className(table, k) : className(table, k) + tr(" vs rest"));
   const int model = open ? s.currentModel() : -1;
-  const bool probabilities = open && s.table().hasProbabilities(model);
+  const bool probabilities = open && table.hasProbabilities(model);
   if (probabilities) {
-    if (m_class < 0 || m_class >= s.classCount()) {
-      m_class = s.table().positiveClass;
-      if (m_class < 0 && s.classCount() == 2) {
+    if (m_class < 0 || m_class >= classes) {
+      m_class = table.positiveClass;
+      if (m_class < 0 && classes == 2) {
         std::vector<std::string> labels;
-        for (int k = 0; k < 2; ++k) labels.push_back(s.classLabel(k));
+        for (int k = 0; k < 2; ++k) labels.push_back(results::classLabel(table, k));
         m_class = results::defaultPositiveClass(labels);
         if (m_class < 0) m_class = 1;
       }
       if (m_class < 0) m_class = 0;
     }
-    m_scores = std::make_unique<results::ThresholdScores>(s.table(), model, m_class);
+    m_scores = std::make_unique<results::ThresholdScores>(table, model, m_class);
     m_classBox->setCurrentIndex(m_class);
     m_model = model;
   }
   const bool usable = m_scores && !m_scores->candidates().empty();
   for (QWidget* w : std::initializer_list<QWidget*>{m_classBox, m_slider, m_box, m_costFp, m_costFn}) w->setEnabled(usable);
   for (QPushButton* b : m_buttons) b->setEnabled(usable);
-  m_decide->setEnabled(usable && s.classCount() == 2);
-  if (!usable || s.classCount() != 2) m_decide->setChecked(false);
+  m_decide->setEnabled(usable);
+  // A new table or model starts from its predictions as read.
+  if (!usable || !keepDecide) m_decide->setChecked(false);
   m_slider->setRange(0, usable ? static_cast<int>(m_scores->candidates().size()) - 1 : 0);
   m_updating = false;
   if (!usable) {
-    m_state->setText(open ? tr("%1 gives no probabilities: the threshold needs them.").arg(modelName(s.table(), model))
+    m_state->setText(open ? tr("%1 gives no probabilities: the threshold needs them.").arg(modelName(table, model))
                           : tr("No table."));
     m_measures->clear();
     m_reliability->setBins({}, QString());
     emit thresholdChanged(-1, std::nullopt);
     return;
   }
-  m_reliability->setBins(results::calibrationBins(s.table(), model, m_class),
-                         tr("Reliability: %1, %2").arg(className(s.table(), m_class), modelName(s.table(), model)));
+  m_reliability->setBins(results::calibrationBins(table, model, m_class),
+                         tr("Reliability: %1, %2").arg(className(table, m_class), modelName(table, model)));
   showAt(s.threshold() && s.thresholdClass() == m_class ? *s.threshold() : m_t);
 }
 
@@ -312,7 +317,7 @@ void ThresholdPane::showAt(double t) {
   auto share = [](double a, double b) { return b > 0 ? a / b : 0.0; };
   const auto& s = m_controller.session();
   m_state->setText(tr("%1 at P(%1) >= %2 under %3")
-                       .arg(className(s.table(), m_class), number(m_t), modelName(s.table(), m_model)));
+                       .arg(className(s.tableAsRead(), m_class), number(m_t), modelName(s.tableAsRead(), m_model)));
   m_measures->setText(
       tr("TP %1   FP %2   FN %3   TN %4\n"
          "recall %5   specificity %6   precision %7   F1 %8   MCC %9   balanced accuracy %10   "
@@ -335,7 +340,7 @@ void ThresholdPane::showAt(double t) {
 void ThresholdPane::applyToMatrix() {
   m_applyTimer->stop();
   const auto& s = m_controller.session();
-  if (!s.isOpen() || s.classCount() != 2 || !m_scores) return;
+  if (!s.isOpen() || !m_scores) return;
   if (m_decide->isChecked())
     m_controller.setThreshold(m_class, m_t);
   else if (s.threshold())

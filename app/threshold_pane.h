@@ -1,7 +1,8 @@
 // The "Threshold" pane: one class against the rest at a threshold on its probability. A slider
 // over the model's distinct scores and a number box set it; the 2 x 2 counts and their measures
 // follow at once, the optimum of a criterion or the least expected cost sets it by a button, and
-// for a binary table the matrix, the cells and their browsing can follow too. Below, the
+// the matrix, the cells and their browsing can follow too (a table of more classes then
+// becomes the class against the rest). Below, the
 // reliability diagram of the class: observed rate against mean probability per bin.
 #pragma once
 
@@ -55,7 +56,8 @@ public:
   std::optional<double> threshold() const;
   // Sets the threshold to the best of a criterion (the least cost); false without scores.
   bool optimise(results::ThresholdCriterion criterion);
-  // The binary table's matrix decided at the threshold (live), or as read.
+  // The model's matrix decided at the threshold (live), or as read: a binary table keeps its
+  // classes, a table of more classes becomes the class against the rest.
   void setDecidesMatrix(bool on);
 
   // The counts at the threshold, and the text the pane shows of them.
@@ -69,7 +71,8 @@ signals:
   void thresholdChanged(int cls, std::optional<double> t);
 
 private:
-  void rebuild();
+  // keepDecide: a change of class, after which the matrix still follows when it did.
+  void rebuild(bool keepDecide = false);
   void showAt(double t);
   void applyToMatrix();
 

@@ -6,10 +6,13 @@ scikit-learn's confusion_matrix and roc_curve on the same file, side by side.
 
 Generates the table with build/bench/results/results_tabletool (1,000,000 rows of 3 models by
 default), runs each side three times and prints the best wall-clock time of each. With --proba
-the table holds per-class probabilities (3 models x 3 classes, about 100 MB): ours is
-`quillmark-report TABLE.csv --class all`, theirs read_csv, argmax, confusion_matrix and one
-roc_auc_score per class."""
+the table holds per-class probabilities (3 models x 3 classes, about 100 MB) and both sides do
+the same work, printed and nothing written: ours is `results_tabletool startproba TABLE.csv`
+(read, classes, the first matrix and one ROC AUC per class, through the session as Start runs
+it), theirs read_csv, argmax, confusion_matrix and one roc_auc_score per class. The tool's
+`--class all` does more (a ROC file per class) and is timed beside them."""
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -49,13 +52,21 @@ for k, c in enumerate(labels):
 """
 
 
+CPU = {}
+
+
 def best_of(cmd, runs=3):
+    """The best wall-clock time of runs; CPU[cmd[0]]: the best CPU time (user + system)."""
     best = None
     for _ in range(runs):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         elapsed = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
         best = elapsed if best is None else min(best, elapsed)
+        CPU[cmd[0]] = min(CPU.get(cmd[0], cpu), cpu)
     return best
 
 
@@ -72,12 +83,19 @@ def main():
         with open(script, "w") as f:
             f.write(PROBA_SIDE if proba else PANDAS_SIDE)
         size = os.path.getsize(table) / 1e6
-        ours = best_of([os.path.join(build, "tools/quillmark-report"), table, "--class", "all" if proba else "0"])
+        if proba:
+            ours = best_of([os.path.join(build, "bench/results/results_tabletool"), "startproba", table])
+            tool = best_of([os.path.join(build, "tools/quillmark-report"), table, "--class", "all"])
+        else:
+            ours = best_of([os.path.join(build, "tools/quillmark-report"), table, "--class", "0"])
         theirs = best_of(["/usr/bin/python3", script, table])
     if proba:
         print(f"table: {rows} rows x 3 models x 3 class probabilities, {size:.1f} MB")
-        print(f"quillmark-report TABLE.csv --class all             : {ours:.3f} s")
-        print(f"read_csv + argmax + confusion_matrix + 3 roc_auc   : {theirs:.3f} s")
+        ours_cpu = CPU[os.path.join(build, "bench/results/results_tabletool")]
+        print(f"read + classes + matrix + 3 ROC AUC (startproba)   : {ours:.3f} s (CPU {ours_cpu:.3f} s)")
+        print(f"read_csv + argmax + confusion_matrix + 3 roc_auc   : {theirs:.3f} s (CPU {CPU['/usr/bin/python3']:.3f} s)")
+        print(f"(quillmark-report TABLE.csv --class all, 3 ROC files: {tool:.3f} s)")
+        print(f"CPU ratio: {CPU['/usr/bin/python3'] / ours_cpu:.1f}x")
     else:
         print(f"table: {rows} rows x 3 models, {size:.1f} MB")
         print(f"quillmark-report TABLE.csv --class 0      : {ours:.3f} s")

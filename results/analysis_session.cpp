@@ -4,6 +4,7 @@
 
 #include "class_labels.h"
 #include "reports.h"
+#include "thresholds.h"
 
 namespace results {
 
@@ -12,6 +13,7 @@ void AnalysisSession::close() {
   threshold_.reset();
   thresholdClass_ = thresholdModel_ = -1;
   asRead_.clear();
+  asReadTable_.reset();
   view_ = ModelView{};
   matrix_ = ConfusionMatrix{};
   cursor_ = Cursor{};
@@ -49,6 +51,11 @@ void AnalysisSession::openText(const std::string& path, std::string_view text, T
 
 void AnalysisSession::replaceTable(PredictionTable table, int model, std::vector<int> rocNumbers) {
   if (!isOpen() || table.compounds.empty()) return;
+  // The new table is the one as read from now on.
+  threshold_.reset();
+  thresholdClass_ = thresholdModel_ = -1;
+  asRead_.clear();
+  asReadTable_.reset();
   table_ = std::move(table);
   rocNumbers_ = std::move(rocNumbers);
   showModel(model >= 0 && model < table_.modelCount ? model : 0);
@@ -108,22 +115,53 @@ bool AnalysisSession::selectModel(int model) {
 
 void AnalysisSession::restorePredictions() {
   if (thresholdModel_ < 0) return;
-  const auto m = static_cast<std::size_t>(thresholdModel_);
-  for (std::size_t i = 0; i < asRead_.size(); ++i) {
-    table_.compounds[i].predicted[m] = asRead_[i].first;
-    table_.compounds[i].confidence[m] = asRead_[i].second;
+  if (asReadTable_) {
+    table_ = std::move(*asReadTable_);
+    asReadTable_.reset();
+    rocNumbers_.clear();
+  } else {
+    const auto m = static_cast<std::size_t>(thresholdModel_);
+    for (std::size_t i = 0; i < asRead_.size(); ++i) {
+      table_.compounds[i].predicted[m] = asRead_[i].first;
+      table_.compounds[i].confidence[m] = asRead_[i].second;
+    }
   }
   asRead_.clear();
   threshold_.reset();
   thresholdClass_ = thresholdModel_ = -1;
 }
 
+int AnalysisSession::classAsRead(int cls) const {
+  if (!asReadTable_) return cls;
+  return cls == 0 ? thresholdClass_ : -1;
+}
+
 bool AnalysisSession::setThreshold(int cls, std::optional<double> t) {
   const int model = currentModel();
-  if (!isOpen() || classCount() != 2 || cls < 0 || cls > 1 || !table_.hasProbabilities(model)) return false;
+  const PredictionTable& read = tableAsRead();
+  if (!isOpen() || cls < 0 || cls >= read.classCount || !read.hasProbabilities(model)) return false;
   const auto m = static_cast<std::size_t>(model);
   if (!t) {
     restorePredictions();
+  } else if (read.classCount != 2) {
+    if (!asReadTable_ || thresholdModel_ != model || thresholdClass_ != cls) {
+      restorePredictions();
+      PredictionTable decided = thresholdedTable(table_, model, cls, *t);
+      asReadTable_ = std::move(table_);
+      table_ = std::move(decided);
+      rocNumbers_ = {cls, asReadTable_->classCount};
+      thresholdModel_ = model;
+      thresholdClass_ = cls;
+    } else {
+      // Only the threshold moved: the model's predictions again, as thresholdedTable decides them.
+      for (std::size_t i = 0; i < table_.compounds.size(); ++i) {
+        Compound& c = table_.compounds[i];
+        const double p = asReadTable_->probability(i, model, cls);
+        c.predicted[m] = p != p ? 2 : p >= *t ? 0 : 1;
+        c.confidence[m] = p != p ? 0 : p >= *t ? p : 1 - p;
+      }
+    }
+    threshold_ = t;
   } else {
     if (thresholdModel_ != model) {
       restorePredictions();

@@ -112,16 +112,23 @@ public:
   bool nextModel();
 
   // --- threshold -----------------------------------------------------------------------------
-  // A binary table whose current model gives probabilities, decided at t: the model predicts cls
-  // when P(cls) >= t, else the other class, with P(predicted) as the confidence (a compound
-  // without P(cls) has no prediction); the matrix, cells and reports follow, the cursor on the
-  // first compound. Without t the predictions as read come back. A model switch or a new table
-  // ends it. False, and nothing changes, for a table of other than two classes or a model
-  // without probabilities.
+  // The current model, which gives probabilities, decided at t on P(cls) (cls a class of the
+  // table as read). A binary table keeps its classes: the model predicts cls when P(cls) >= t,
+  // else the other class, with P(predicted) as the confidence. A table of more classes becomes
+  // cls against the rest, as thresholdedTable makes it (classes cls and "rest", the class's ROC
+  // file keeping its number). A compound without P(cls) has no prediction. The matrix, cells and
+  // reports follow, the cursor on the first compound. Without t the table as read comes back; a
+  // model switch or a new table ends it too. False, and nothing changes, for a model without
+  // probabilities or a class outside the table.
   bool setThreshold(int cls, std::optional<double> t);
-  // The threshold in force and its class; none as read.
+  // The threshold in force and its class (of the table as read); none as read.
   std::optional<double> threshold() const { return threshold_; }
   int thresholdClass() const { return thresholdClass_; }
+  // The table before any threshold: table() itself, or the one that a class against the rest
+  // replaced.
+  const PredictionTable& tableAsRead() const { return asReadTable_ ? *asReadTable_ : table_; }
+  // The class of tableAsRead() that class cls of table() stands for; -1 for the rest.
+  int classAsRead(int cls) const;
 
   // --- reports -------------------------------------------------------------------------------
   // The confusion matrix lines, then 26 "-", "Accuracy: " and "Balanced Accuracy: ".
@@ -200,6 +207,8 @@ private:
   int thresholdClass_ = -1;
   int thresholdModel_ = -1;
   std::vector<std::pair<std::int32_t, double>> asRead_;
+  // Under a class against the rest: the table it replaced.
+  std::optional<PredictionTable> asReadTable_;
   ModelView view_;
   ConfusionMatrix matrix_;
   Cursor cursor_;

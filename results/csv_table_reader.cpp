@@ -875,7 +875,9 @@ private:
     bool joined = false;  // comma-joined probabilities of every class in one field
     bool weak = false;    // a column only the labels' group names: dropped at its first non-probability
     bool dropped = false;
-    std::vector<double> values;           // per kept row (joined: every row's values in turn)
+    // Not joined: the slot's values stand in block `block`, at `offset` in each kept row.
+    std::size_t block = 0, offset = 0;
+    std::vector<double> values;           // joined: every kept row's values in turn
     std::vector<std::int32_t> counts;     // joined: values per kept row
     std::vector<long long> lines;         // joined: each kept row's line
     long long badLine = 0;                // the first value that is no probability
@@ -951,7 +953,8 @@ private:
     if (roles_.predicted.empty() && !any) finder.failNoPrediction();
 
     slotOf_.assign(header_.size(), -1);
-    for (const ProbabilityGroup& g : groups_)
+    for (const ProbabilityGroup& g : groups_) {
+      Block block;
       for (std::size_t col : g.columns) {
         if (slotOf_[col] >= 0) continue;
         slotOf_[col] = static_cast<std::int32_t>(slots_.size());
@@ -959,7 +962,17 @@ private:
         slot.column = col;
         slot.joined = g.layout == ProbabilityLayout::Joined;
         slot.weak = g.layout == ProbabilityLayout::Labels;
+        if (slot.joined) continue;
+        slot.block = blocks_.size();
+        slot.offset = block.slots.size();
+        block.slots.push_back(slotOf_[col]);
       }
+      if (block.slots.empty()) continue;
+      // Room for every row at once: grown by doubling, a million rows' values would be copied
+      // and faulted in about twice.
+      reserveLarge(block.values, expectedRows_ * block.slots.size());
+      blocks_.push_back(std::move(block));
+    }
     if (slots_.empty()) slotOf_.clear();
     rowValues_.assign(slots_.size(), kMissing);
     rowJoined_.assign(slots_.size(), std::string());
@@ -980,7 +993,6 @@ private:
     }
     if (slot.weak) {
       slot.dropped = true;
-      slot.values = {};
     } else if (slot.badLine == 0) {
       slot.badLine = line;
       slot.badText = shownText(f, 40);
@@ -988,13 +1000,11 @@ private:
   }
 
   void keepProbabilities(long long line) {
+    for (Block& b : blocks_)
+      for (const std::int32_t s : b.slots) b.values.push_back(rowValues_[static_cast<std::size_t>(s)]);
     for (std::size_t s = 0; s < slots_.size(); ++s) {
       Slot& slot = slots_[s];
-      if (slot.dropped) continue;
-      if (!slot.joined) {
-        slot.values.push_back(rowValues_[s]);
-        continue;
-      }
+      if (slot.dropped || !slot.joined) continue;
       std::int32_t count = 0;
       std::string_view rest = rowJoined_[s];
       if (!isMissing(rest))
@@ -1141,10 +1151,22 @@ private:
       c.confidence.resize(models, 0.0);
     }
 
+    // How many models read each block: only a block one model reads can become its table.
+    std::vector<int> blockUses(blocks_.size(), 0);
+    for (const Accepted& a : accepted) {
+      if (a.group->layout == ProbabilityLayout::Joined) continue;
+      std::vector<bool> seen(blocks_.size(), false);
+      for (const std::int32_t sl : a.slotOfClass)
+        if (sl >= 0 && !seen[slots_[static_cast<std::size_t>(sl)].block]) {
+          seen[slots_[static_cast<std::size_t>(sl)].block] = true;
+          ++blockUses[slots_[static_cast<std::size_t>(sl)].block];
+        }
+    }
     auto fill = [&](std::size_t m, const Accepted& a) {
       std::vector<double>& p = table_.probabilities[m];
-      p.assign(n * K, kMissing);
       if (a.group->layout == ProbabilityLayout::Joined) {
+        reserveLarge(p, n * K);
+        p.assign(n * K, kMissing);
         const Slot& slot = slots_[static_cast<std::size_t>(a.slotOfClass[0])];
         if (!table_.classLabels.empty())
           refuse("the column " + quoted(header_[slot.column]) +
@@ -1162,23 +1184,34 @@ private:
         }
         return;
       }
-      for (std::size_t k = 0; k < K; ++k) {
-        const std::vector<double>& v = slots_[static_cast<std::size_t>(a.slotOfClass[k])].values;
-        for (std::size_t i = 0; i < n; ++i) p[i * K + k] = v[i];
+      // A block that holds exactly this model's columns in class order, and nothing another
+      // model reads, is the table's as it stands.
+      const Slot& first = slots_[static_cast<std::size_t>(a.slotOfClass[0])];
+      Block& block = blocks_[first.block];
+      bool whole = block.slots.size() == K && blockUses[first.block] == 1;
+      for (std::size_t k = 0; k < K && whole; ++k) whole = block.slots[k] == a.slotOfClass[k];
+      if (whole) {
+        p = std::move(block.values);
+        return;
       }
+      reserveLarge(p, n * K);
+      // Row by row: the table's memory is written once, front to back.
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < K; ++k) p.push_back(slotValue(slots_[static_cast<std::size_t>(a.slotOfClass[k])], i));
     };
     for (std::size_t m = 0; m < readModels; ++m)
       if (ofModel[m]) fill(m, *ofModel[m]);
     for (std::size_t j = 0; j < own.size(); ++j) fill(readModels + j, *own[j]);
     if (positive.slot >= 0) {
       std::vector<double>& p = table_.probabilities[models - 1];
-      const std::vector<double>& v = slots_[static_cast<std::size_t>(positive.slot)].values;
+      const Slot& slot = slots_[static_cast<std::size_t>(positive.slot)];
       const std::size_t pos = static_cast<std::size_t>(positive.cls), neg = 1 - pos;
+      reserveLarge(p, n * K);
       p.assign(n * K, kMissing);
       for (std::size_t i = 0; i < n; ++i)
-        if (!std::isnan(v[i])) {
-          p[i * K + pos] = v[i];
-          p[i * K + neg] = 1 - v[i];
+        if (const double v = slotValue(slot, i); !std::isnan(v)) {
+          p[i * K + pos] = v;
+          p[i * K + neg] = 1 - v;
         }
       table_.positiveClass = positive.cls;
     }
@@ -1222,7 +1255,9 @@ private:
     for (std::size_t s = 0; s < slots_.size(); ++s) {
       const Slot& sl = slots_[s];
       if (sl.joined || sl.dropped || sl.badLine) continue;
-      if (std::none_of(sl.values.begin(), sl.values.end(), [](double v) { return !std::isnan(v); })) continue;
+      bool any = false;
+      for (std::size_t i = 0; i < table_.compounds.size() && !any; ++i) any = !std::isnan(slotValue(sl, i));
+      if (!any) continue;
       candidates.push_back(sl.column);
       slot = static_cast<std::int32_t>(s);
     }
@@ -1257,6 +1292,18 @@ private:
   long long headerLine_ = 1;
   std::vector<ProbabilityGroup> groups_;
   std::vector<Slot> slots_;
+  // The values of a group's columns, row after row (one column each in the order of the group
+  // that first named them): a model's probabilities are mostly one block in class order, which
+  // then becomes the table's without a copy.
+  struct Block {
+    std::vector<std::int32_t> slots;
+    std::vector<double> values;
+  };
+  std::vector<Block> blocks_;
+  double slotValue(const Slot& slot, std::size_t row) const {
+    const Block& b = blocks_[slot.block];
+    return b.values[row * b.slots.size() + slot.offset];
+  }
   std::vector<std::int32_t> slotOf_;  // per column; -1 without a slot (empty: no slots at all)
   std::vector<double> rowValues_;     // per slot, the record being read
   std::vector<std::string> rowJoined_;

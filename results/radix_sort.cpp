@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "large_pages.h"
 
@@ -65,15 +68,26 @@ private:
   std::vector<std::uint32_t> place_;
 };
 
+// Room for n items that every pass writes in full before reading: left as the allocator gives it
+// (a vector would write zeros over a million items first). KeyedIndex is an aggregate of
+// integers, so the allocation holds its objects.
+struct FreeDelete {
+  void operator()(KeyedIndex* p) const { std::free(p); }
+};
+std::unique_ptr<KeyedIndex[], FreeDelete> uninitialisedItems(std::size_t n) {
+  auto* p = static_cast<KeyedIndex*>(std::malloc(n * sizeof(KeyedIndex)));
+  if (!p) throw std::bad_alloc();
+  adviseLargePages(p, n * sizeof(KeyedIndex));
+  return std::unique_ptr<KeyedIndex[], FreeDelete>(p);
+}
+
 bool sortByRank(std::vector<KeyedIndex>& items) {
   DistinctKeys keys;
   if (!keys.countAll(items)) return false;
   keys.placeInKeyOrder();
-  std::vector<KeyedIndex> sorted;
-  reserveLarge(sorted, items.size());
-  sorted.resize(items.size());
+  const auto sorted = uninitialisedItems(items.size());
   for (const KeyedIndex& item : items) sorted[keys.take(item.key)] = item;
-  items.swap(sorted);
+  std::copy(sorted.get(), sorted.get() + items.size(), items.begin());
   return true;
 }
 
@@ -93,16 +107,16 @@ void stableSortByKey(std::vector<KeyedIndex>& items) {
   };
   for (const KeyedIndex& item : items)
     for (int p = 0; p < kPasses; ++p) ++counts[static_cast<std::size_t>(p)][digit(item.key, p)];
-  std::vector<KeyedIndex> buffer;
-  std::vector<KeyedIndex>* from = &items;
-  std::vector<KeyedIndex>* to = &buffer;
+  std::unique_ptr<KeyedIndex[], FreeDelete> buffer;
+  KeyedIndex* from = items.data();
+  KeyedIndex* to = nullptr;
   for (int p = 0; p < kPasses; ++p) {
     std::array<std::uint32_t, kBuckets>& count = counts[static_cast<std::size_t>(p)];
     // A digit that all keys share leaves the order as it is.
     if (count[digit(items[0].key, p)] == n) continue;
-    if (buffer.empty()) {
-      reserveLarge(buffer, n);
-      buffer.resize(n);
+    if (!buffer) {
+      buffer = uninitialisedItems(n);
+      to = buffer.get();
     }
     std::uint32_t sum = 0;
     for (std::uint32_t& c : count) {
@@ -110,11 +124,10 @@ void stableSortByKey(std::vector<KeyedIndex>& items) {
       c = sum;
       sum += k;
     }
-    KeyedIndex* const out = to->data();
-    for (const KeyedIndex& item : *from) out[count[digit(item.key, p)]++] = item;
+    for (const KeyedIndex* item = from; item != from + n; ++item) to[count[digit(item->key, p)]++] = *item;
     std::swap(from, to);
   }
-  if (from != &items) items.swap(buffer);
+  if (from != items.data()) std::copy(from, from + n, items.begin());
 }
 
 }  // namespace results

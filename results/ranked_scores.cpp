@@ -29,11 +29,9 @@ std::vector<RankedScore> rankedScores(const PredictionTable& table, int model, i
     keys.push_back({~ascendingKey(score), 0, (c.experimental == cls ? 1 : 0) | (negativeZero ? 2 : 0)});
   }
   stableSortByKey(keys);
-  std::vector<RankedScore> ranked(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const KeyedIndex& k = keys[i];
-    ranked[i] = {(k.tag & 2) ? -0.0 : valueOfKey(~k.key), (k.tag & 1) != 0};
-  }
+  std::vector<RankedScore> ranked;
+  reserveLarge(ranked, keys.size());
+  for (const KeyedIndex& k : keys) ranked.push_back({(k.tag & 2) ? -0.0 : valueOfKey(~k.key), (k.tag & 1) != 0});
   return ranked;
 }
 

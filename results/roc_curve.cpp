@@ -1,6 +1,7 @@
 // ROC analysis of one class against the rest.
 #include "roc_curve.h"
 
+#include "large_pages.h"
 #include "number_text.h"
 #include "ranked_scores.h"
 
@@ -41,6 +42,8 @@ RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls) {
   std::int32_t truePositives = 0, falsePositives = 0;
   double sensitivity = 0, specificity = 0, area = 0;
   double threshold = n > 0 ? ranked[0].score : 0.0;
+  // At most a point per compound and the two ends.
+  reserveLarge(points, ranked.size() + 2);
   points.push_back({0, 0, threshold});
   // Trapezoids between the curve's points: a run of tied scores is one straight step, so a tie
   // between the class and the rest counts half.
@@ -69,6 +72,8 @@ RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls) {
   // Without a compound of the class or of the rest the area is undefined: 0, as the memo shows it.
   if (classSize == 0 || classSize == n) area = 0;
   curve.area = area;
+  // Few distinct scores leave most of the room unused: a curve is kept, the room need not be.
+  if (points.size() < points.capacity() / 2) points.shrink_to_fit();
   return curve;
 }
 

@@ -5,6 +5,9 @@
 //   results_tabletool gencsv FILE ROWS MODELS
 //   results_tabletool loadcsv FILE
 //   results_tabletool genproba FILE ROWS MODELS
+//   results_tabletool startproba FILE
+// startproba is the work of pandas' side in compare_pandas.py --proba, no more: read, classes,
+// the first model's matrix and one ROC AUC per class, printed; no file written.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -37,7 +40,18 @@ int main(int argc, char** argv) {
     for (const std::string& L : Lines) std::cout << L << '\n';
     return 0;
   }
+  if (Cmd == "startproba" && argc == 3) {
+    results::AnalysisSession T;
+    T.open(argv[2], results::TableFormat::Csv);
+    std::vector<std::string> Lines;
+    results::StringsSink M(Lines);
+    T.reportMatrix(M);
+    for (const std::string& L : Lines) std::cout << L << '\n';
+    for (int K = 0; K < T.classCount(); ++K)
+      std::cout << "ROC AUC " << T.classLabel(K) << ' ' << results::formatGeneral(T.rocCurve(K).area) << '\n';
+    return 0;
+  }
   std::cerr << "usage: results_tabletool gen FILE COMPOUNDS MODELS | load FILE | gencsv FILE ROWS MODELS | "
-               "loadcsv FILE | genproba FILE ROWS MODELS\n";
+               "loadcsv FILE | genproba FILE ROWS MODELS | startproba FILE\n";
   return 2;
 }

@@ -4,7 +4,8 @@
 //               3 threshold, 4 map (waits for the map), 5 neighbours (waits for the fingerprints),
 //               6 slices (waits for its rows or pairs)
 //               [help: 1 shows the help overlay (F1) [a training set for the neighbours, "-" for none
-//               [slices mode: 0 slices, 1 cliffs, 2 suspect labels]]]]]]]
+//               [slices mode: 0 slices, 1 cliffs, 2 suspect labels
+//               [<threshold>: the Threshold tab's matrix follows it]]]]]]]]
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
@@ -24,6 +25,7 @@
 #include "matrix_panel.h"
 #include "quillmark_app.h"
 #include "slices_pane.h"
+#include "threshold_pane.h"
 
 using app::MainWindow;
 using app::MatrixGrid;
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
   }
   if (argc >= 9 && std::atoi(argv[8]) == 1) QTest::keyClick(&frm, Qt::Key_F1);
+  if (argc >= 12) {
+    frm.thresholdPane()->setThreshold(std::atof(argv[11]));
+    frm.thresholdPane()->setDecidesMatrix(true);
+  }
   // The map is made in the background: wait for it when its tab shows.
   if (app::MapPane* map = frm.mapPane(); map->isVisible() && !map->hasMap()) {
     QSignalSpy ready(map, &app::MapPane::mapReady);

@@ -2,11 +2,19 @@
 // box at once, the optimum buttons land on the best candidate, the matrix follows when asked and
 // comes back as read, and a model without probabilities leaves the pane idle.
 #include <QCheckBox>
+#include <QPushButton>
+#include <QSettings>
+#include <algorithm>
 #include <QDoubleSpinBox>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "curves_pane.h"
+#include "file_chooser.h"
+#include "main_window.h"
+#include "matrix_grid.h"
+#include "matrix_panel.h"
 #include "session_controller.h"
 #include "threshold_pane.h"
 #include "window_fixtures.h"
@@ -23,6 +31,28 @@ const char* Binary =
     "d,active,inactive,0.4,0.6,active\n"
     "e,inactive,inactive,0.2,0.8,inactive\n"
     "f,inactive,inactive,0.1,0.9,inactive\n";
+
+// Three classes, the prediction column as read differing from any threshold's.
+const char* ThreeClasses =
+    "id,y_true,y_pred,proba_a,proba_b,proba_c,other_pred\n"
+    "1,a,a,0.7,0.2,0.1,a\n"
+    "2,a,b,0.4,0.5,0.1,a\n"
+    "3,a,c,0.3,0.3,0.4,b\n"
+    "4,b,a,0.5,0.4,0.1,b\n"
+    "5,b,b,0.2,0.7,0.1,b\n"
+    "6,c,a,0.35,0.05,0.6,c\n"
+    "7,c,c,0.1,0.2,0.7,a\n";
+
+// The same with structures, so that the window shows its grid.
+const char* ThreeClassesWithSmiles =
+    "id,smiles,y_true,y_pred,proba_a,proba_b,proba_c\n"
+    "1,C,a,a,0.7,0.2,0.1\n"
+    "2,CC,a,b,0.4,0.5,0.1\n"
+    "3,CCC,a,c,0.3,0.3,0.4\n"
+    "4,CO,b,a,0.5,0.4,0.1\n"
+    "5,CCO,b,b,0.2,0.7,0.1\n"
+    "6,CN,c,a,0.35,0.05,0.6\n"
+    "7,CCN,c,c,0.1,0.2,0.7\n";
 
 }  // namespace
 
@@ -129,6 +159,99 @@ private slots:
     QVERIFY(!C->session().threshold());
     QVERIFY(C->selectModel(0));
     QCOMPARE(Cell(0, 1), 2);
+  }
+
+  void aClassAgainstTheRestDecidesTheMatrixOfMoreClasses() {
+    QVERIFY(Start(ThreeClasses));
+    auto* decide = Pane->findChild<QCheckBox*>(QStringLiteral("thresholdDecides"));
+    QVERIFY(decide->isEnabled());
+    const auto asRead = C->session().confusion();
+    QCOMPARE(C->session().classCount(), 3);
+    Pane->setThreshold(0.35);
+    QCOMPARE(Pane->shownClass(), 0);
+    // a against the rest at 0.35: 1, 2 right; 3 (0.3) missed; 4 and 6 taken for a; 5, 7 rest.
+    Pane->setDecidesMatrix(true);
+    QCOMPARE(C->session().classCount(), 2);
+    QCOMPARE(Cell(0, 0), 2);
+    QCOMPARE(Cell(0, 1), 1);
+    QCOMPARE(Cell(1, 0), 2);
+    QCOMPARE(Cell(1, 1), 2);
+    QCOMPARE(C->sharedTable()->classCount, 2);
+    // The selection is the first cell of the 2 x 2: compounds 1 and 2 (in browsing order).
+    auto first = C->selection().compounds();
+    std::sort(first.begin(), first.end());
+    QCOMPARE(first, (std::vector<std::int32_t>{0, 1}));
+    // The counts the pane shows are the grid's.
+    QVERIFY2(Pane->measuresText().contains(QStringLiteral("TP 2   FP 2   FN 1   TN 2")), qPrintable(Pane->measuresText()));
+    // A move reaches the grid after a pause: at 0.6 compound 1 alone is predicted a.
+    Pane->setThreshold(0.6);
+    QTRY_COMPARE(Cell(0, 0), 1);
+    QCOMPARE(Cell(0, 1), 2);
+    QCOMPARE(Cell(1, 1), 4);
+    // Another class while the matrix follows: c against the rest at 0.6 (6 and 7).
+    Pane->setClass(2);
+    QCOMPARE(Pane->shownClass(), 2);
+    QVERIFY(decide->isChecked());
+    QTRY_COMPARE(C->session().thresholdClass(), 2);
+    QCOMPARE(C->session().table().classLabels, (std::vector<std::string>{"c", "rest"}));
+    QCOMPARE(Cell(0, 0), 2);
+    QCOMPARE(Cell(1, 1), 5);
+    // Unticked: the three classes as read.
+    Pane->setDecidesMatrix(false);
+    QVERIFY(!C->session().threshold());
+    QCOMPARE(C->session().classCount(), 3);
+    QCOMPARE(C->session().confusion(), asRead);
+    // A model switch unticks it and brings the predictions as read.
+    Pane->setDecidesMatrix(true);
+    QCOMPARE(C->session().classCount(), 2);
+    QVERIFY(C->selectModel(1));
+    QVERIFY(!decide->isChecked());
+    QCOMPARE(C->session().classCount(), 3);
+    QVERIFY(C->selectModel(0));
+    QVERIFY(!decide->isChecked());
+    QCOMPARE(C->session().confusion(), asRead);
+  }
+
+  // In the window: under a class against the rest the grid's headers are that class and the
+  // rest; a click on either keeps the class, its curves and its threshold.
+  void theWindowsHeadersUnderAClassAgainstTheRest() {
+    const QString path = Dir.filePath(QStringLiteral("w.csv"));
+    WriteText(path, ThreeClassesWithSmiles);
+    // The window remembers its recent tables: in the test's folder, not the user's settings.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Dir.filePath(QStringLiteral("settings")));
+    app::OpenDialog::setExecHook([&](app::OpenDialog& d) {
+      d.setFileName(path);
+      return true;
+    });
+    app::MainWindow frm;
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QTest::mouseClick(frm.fileChooser().tableBrowseButton(), Qt::LeftButton);
+    QTest::mouseClick(frm.startButton(), Qt::LeftButton);
+    app::OpenDialog::setExecHook({});
+    app::MatrixGrid* grid = frm.matrixPanel()->grid();
+    QVERIFY(grid->isVisible());
+    auto clickHeader = [&](int cls) {
+      const QRect r = grid->visualRect(grid->model()->index(0, cls + 1));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    clickHeader(2);
+    app::ThresholdPane* pane = frm.thresholdPane();
+    QCOMPARE(pane->shownClass(), 2);
+    QCOMPARE(frm.curvesPane()->shownClass(), 2);
+    pane->setThreshold(0.6);
+    pane->setDecidesMatrix(true);
+    QCOMPARE(frm.session().classCount(), 2);
+    // Two classes and "no prediction": the grid is 2 x 2 with its headers and totals.
+    QCOMPARE(grid->cellText(1, 0), QStringLiteral("c"));
+    QCOMPARE(grid->cellText(2, 0), QStringLiteral("rest"));
+    for (int header : {0, 1}) {
+      clickHeader(header);
+      QCOMPARE(pane->shownClass(), 2);
+      QCOMPARE(frm.curvesPane()->shownClass(), 2);
+      QCOMPARE(frm.session().thresholdClass(), 2);
+      QCOMPARE(frm.session().classCount(), 2);
+    }
   }
 
   void aModelWithoutProbabilitiesLeavesThePaneIdle() {

@@ -244,3 +244,76 @@ TEST(SessionNotices, ReaderWarningsThenCompoundsWithoutAPredictionPerModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three classes; model 1 gives probabilities, model 2 only predictions.
+const char* kThreeClasses =
+    "id,y_true,y_pred,proba_a,proba_b,proba_c,other_pred\n"
+    "1,a,a,0.7,0.2,0.1,a\n"
+    "2,a,b,0.4,0.5,0.1,a\n"
+    "3,a,c,0.3,0.3,0.4,b\n"
+    "4,b,a,0.5,0.4,0.1,b\n"
+    "5,b,b,0.2,0.7,0.1,b\n"
+    "6,c,a,0.35,0.05,0.6,c\n"
+    "7,c,c,0.1,0.2,0.7,a\n";
+
+std::vector<std::vector<std::int32_t>> Confusion(const AnalysisSession& S) { return S.confusion(); }
+
+}  // namespace
+
+TEST(SessionThreshold, ClassAgainstTheRestFollowsTheThresholdAndComesBackAsRead) {
+  AnalysisSession S;
+  S.openText("t.csv", kThreeClasses, TableFormat::Csv);
+  const std::vector<std::vector<std::int32_t>> AsRead = {{1, 1, 1}, {1, 1, 0}, {1, 0, 1}};
+  ASSERT_EQ(Confusion(S), AsRead);
+  // a against the rest at 0.35: P(a) >= 0.35 for 1, 2 (a) and 4, 6 (rest); 3 (0.3) is a missed.
+  ASSERT_TRUE(S.setThreshold(0, 0.35));
+  EXPECT_EQ(S.classCount(), 2);
+  EXPECT_EQ(S.table().classLabels, (std::vector<std::string>{"a", "rest"}));
+  EXPECT_EQ(Confusion(S), (std::vector<std::vector<std::int32_t>>{{2, 1}, {2, 2}}));
+  EXPECT_EQ(S.tableAsRead().classCount, 3);
+  EXPECT_EQ(S.classAsRead(0), 0);
+  EXPECT_EQ(S.classAsRead(1), -1);
+  EXPECT_EQ(S.table().compounds[5].confidence[0], 0.35);  // P(a) of 6, predicted a
+  EXPECT_EQ(S.table().compounds[4].confidence[0], 0.8);   // 1 - P(a) of 5, predicted rest
+  // Only the threshold moves: 0.6 leaves compound 1 alone predicted a.
+  ASSERT_TRUE(S.setThreshold(0, 0.6));
+  EXPECT_EQ(Confusion(S), (std::vector<std::vector<std::int32_t>>{{1, 2}, {0, 4}}));
+  EXPECT_EQ(*S.threshold(), 0.6);
+  // The class report of the class keeps its ROC file number, the rest takes the one after.
+  EXPECT_EQ(S.rocFilePath(0), "ROC0.csv");
+  EXPECT_EQ(S.rocFilePath(1), "ROC3.csv");
+  // Another class: c against the rest at 0.6: 6 and 7 (c); nothing else reaches 0.6.
+  ASSERT_TRUE(S.setThreshold(2, 0.6));
+  EXPECT_EQ(S.table().classLabels, (std::vector<std::string>{"c", "rest"}));
+  EXPECT_EQ(S.classAsRead(0), 2);
+  EXPECT_EQ(Confusion(S), (std::vector<std::vector<std::int32_t>>{{2, 0}, {0, 5}}));
+  EXPECT_EQ(S.rocFilePath(0), "ROC2.csv");
+  // The other model's predictions stand on the two classes too: c for 6 only.
+  EXPECT_EQ(S.table().compounds[5].predicted[1], 0);
+  EXPECT_EQ(S.table().compounds[6].predicted[1], 1);
+
+  // No threshold: the table as read.
+  ASSERT_TRUE(S.setThreshold(2, std::nullopt));
+  EXPECT_EQ(S.classCount(), 3);
+  EXPECT_FALSE(S.threshold());
+  EXPECT_EQ(Confusion(S), AsRead);
+  EXPECT_EQ(S.rocFilePath(1), "ROC1.csv");
+
+  // A model switch ends it: model 2 on three classes as read, then model 1 as read.
+  ASSERT_TRUE(S.setThreshold(0, 0.35));
+  ASSERT_TRUE(S.selectModel(1));
+  EXPECT_FALSE(S.threshold());
+  EXPECT_EQ(S.classCount(), 3);
+  EXPECT_EQ(Confusion(S), (std::vector<std::vector<std::int32_t>>{{2, 1, 0}, {0, 2, 0}, {1, 0, 1}}));
+  // Model 2 gives no probabilities: refused, nothing changes.
+  EXPECT_FALSE(S.setThreshold(0, 0.5));
+  EXPECT_EQ(S.classCount(), 3);
+  ASSERT_TRUE(S.selectModel(0));
+  EXPECT_EQ(Confusion(S), AsRead);
+  // A class outside the table as read is refused, under a threshold too.
+  ASSERT_TRUE(S.setThreshold(1, 0.5));
+  EXPECT_FALSE(S.setThreshold(3, 0.5));
+  EXPECT_TRUE(S.setThreshold(2, 0.5));  // 2 is a class of the table as read, not of the 2 x 2
+}

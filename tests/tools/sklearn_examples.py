@@ -1,0 +1,175 @@
+"""Every examples/proba-* file, read by detection, held against scikit-learn.
+
+Usage: sklearn_examples.py QUILLMARK_REPORT EXAMPLES_DIR
+
+Each file is read here as its writer's own readers would (pandas for the CSV layouts, the Weka
+listing split by hand) and `--stats` must give the accuracy of the predicted classes and, per
+class c, roc_auc_score(y == c, P[:, c]), to 1e-12. A proba-* file without an entry below fails:
+every example is checked.
+"""
+import math
+import os
+import subprocess
+import sys
+
+try:
+    import numpy as np
+    import pandas as pd
+    from sklearn import metrics
+except ImportError as e:
+    print(f"missing python module: {e} (Debian python3-sklearn, python3-pandas)")
+    sys.exit(1 if os.environ.get("CI") == "true" else 77)
+
+TOOL, EXAMPLES = sys.argv[1], sys.argv[2]
+failures = []
+compared = 0
+
+
+def model(y, pred, P, labels):
+    """y, predicted labels, P (n x k, column k = labels[k])."""
+    return np.asarray(y).astype(str), np.asarray(pred).astype(str), np.asarray(P, dtype=float), [str(c) for c in labels]
+
+
+def argmax_labels(P, labels):
+    return np.asarray(labels)[np.argmax(np.asarray(P, dtype=float), axis=1)]
+
+
+def sklearn_style(path):
+    d = pd.read_csv(path, dtype={"y_true": str, "rf_pred": str, "svm_pred": str})
+    out = []
+    for m in ("rf", "svm"):
+        labels = [c[len(m) + 7:] for c in d.columns if c.startswith(f"{m}_proba_")]
+        out.append(model(d.y_true, d[f"{m}_pred"], d[[f"{m}_proba_{c}" for c in labels]], labels))
+    return out
+
+
+def knime(path):
+    d = pd.read_csv(path)
+    labels = [c[len("P (activity="):-1] for c in d.columns if c.startswith("P (activity=")]
+    return [model(d.activity, d["Prediction (activity)"], d[[f"P (activity={c})" for c in labels]], labels)]
+
+
+def binary_words(path):
+    d = pd.read_csv(path)
+    p = d.p_active.to_numpy()
+    # The positive class by its label ("yes"); a compound is predicted positive at P >= 0.5.
+    return [model(d.active, np.where(p >= 0.5, "yes", "no"), np.column_stack([1 - p, p]), ["no", "yes"])]
+
+
+def h2o(path):
+    d = pd.read_csv(path)
+    labels = [c[1:] for c in d.columns if c.startswith("p") and c[1:] in set(d["class"])]
+    return [model(d["class"], d.predict, d[[f"p{c}" for c in labels]], labels)]
+
+
+def orange(path, tab):
+    # A .tab's second and third rows are the types and flags.
+    d = pd.read_csv(path, sep="\t", skiprows=[1, 2]) if tab else pd.read_csv(path).rename(columns={"class": "activity"})
+    labels = sorted(set(d.activity))
+    return [model(d.activity, d["Logistic Regression"], d[[f"Logistic Regression ({c})" for c in labels]], labels)]
+
+
+def chemprop_multiclass(path):
+    d = pd.read_csv(path)
+    P = np.array([[float(v) for v in field.split(",")] for field in d.activity_prob])
+    labels = list(range(P.shape[1]))
+    return [model(d.activity, argmax_labels(P, labels), P, labels)]
+
+
+def chemprop_binary(path):
+    d = pd.read_csv(path)
+    p = d.is_high.to_numpy()
+    return [model(d.measured, (p >= 0.5).astype(int), np.column_stack([1 - p, p]), [0, 1])]
+
+
+def weka(path):
+    with open(path) as f:
+        lines = f.read().splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith("inst#,"))
+    y, pred, P, labels = [], [], [], {}
+    for line in lines[start + 1:]:
+        if not line.strip():
+            break
+        fields = line.split(",")
+        k = 3 + 1
+        actual, predicted = fields[1], fields[2]
+        for v in (actual, predicted):
+            index, label = v.split(":", 1)
+            labels[int(index) - 1] = label
+        y.append(actual.split(":", 1)[1])
+        pred.append(predicted.split(":", 1)[1])
+        P.append([float(v.lstrip("*")) for v in fields[k:k + 3]])
+    return [model(y, pred, P, [labels[k] for k in range(len(labels))])]
+
+
+def excel(path):
+    d = pd.read_csv(path, sep=";", decimal=",", encoding="utf-8-sig", dtype={"y_true": str})
+    out = []
+    for m in ("rf", "svm"):
+        labels = [c[len(m) + 7:] for c in d.columns if c.startswith(f"{m}_proba_")]
+        out.append(model(d.y_true, d[f"{m}_pred"], d[[f"{m}_proba_{c}" for c in labels]], labels))
+    return out
+
+
+# file: (the tool's options, the peer's reading)
+EXAMPLES_READ = {
+    "proba-sklearn.csv": ([], sklearn_style),
+    "proba-knime.csv": ([], knime),
+    "proba-binary.csv": (["--exp", "active"], binary_words),
+    "proba-h2o.csv": ([], h2o),
+    "proba-orange.tab": ([], lambda p: orange(p, True)),
+    "proba-orange.csv": ([], lambda p: orange(p, False)),
+    "proba-chemprop-multiclass.csv": ([], chemprop_multiclass),
+    "proba-chemprop-binary.csv": (["--exp", "measured"], chemprop_binary),
+    "proba-weka.out": ([], weka),
+    "proba-excel.csv": ([], excel),
+}
+
+
+def stats_of(path, options):
+    r = subprocess.run([TOOL, path, "--stats", "--resamples", "100", *options],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        failures.append(f"{os.path.basename(path)}: exit {r.returncode}: {r.stderr.strip()}")
+        return None
+    rows = {}
+    for line in r.stdout.splitlines()[1:]:
+        m, cls, measure, value = line.split("\t")[:4]
+        rows[(int(m), cls, measure)] = float(value)
+    return rows
+
+
+def check(where, ours, theirs):
+    global compared
+    compared += 1
+    if ours is None or math.isnan(ours) or abs(ours - theirs) > 1e-12:
+        failures.append(f"{where}: ours {ours!r}, scikit-learn {theirs!r}")
+
+
+def main():
+    names = sorted(n for n in os.listdir(EXAMPLES) if n.startswith("proba-"))
+    for name in names:
+        if name not in EXAMPLES_READ:
+            failures.append(f"{name}: no reading of it here; add one to EXAMPLES_READ")
+            continue
+        options, read = EXAMPLES_READ[name]
+        path = os.path.join(EXAMPLES, name)
+        ours = stats_of(path, options)
+        if ours is None:
+            continue
+        for m, (y, pred, P, labels) in enumerate(read(path), 1):
+            check(f"{name} model {m} accuracy", ours.get((m, "all", "accuracy")), metrics.accuracy_score(y, pred))
+            for k, label in enumerate(labels):
+                check(f"{name} model {m} roc_auc({label})", ours.get((m, label, "roc_auc")),
+                      metrics.roc_auc_score(y == label, P[:, k]))
+    for name in EXAMPLES_READ:
+        if name not in names:
+            failures.append(f"{name}: not in {EXAMPLES}")
+    if failures:
+        print("\n".join(failures[:40]))
+        print(f"{len(failures)} failures, {compared} comparisons")
+        sys.exit(1)
+    print(f"{len(names)} example files, {compared} values equal scikit-learn's")
+
+
+main()
