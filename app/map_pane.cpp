@@ -1,13 +1,16 @@
 #include "map_pane.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
@@ -23,6 +26,7 @@
 #include "space_map.h"
 #include "structure_file.h"
 #include "structure_source.h"
+#include "structure_view.h"
 #include "why_features.h"
 
 namespace app {
@@ -32,6 +36,7 @@ namespace {
 const QColor kRight(44, 160, 44);
 const QColor kWrong(214, 39, 40);
 const QColor kNone(150, 150, 150);
+constexpr int kHoverEdge = 160;  // the popup's structure, pixels
 
 // The qualitative colours experimental classes take in turn.
 QColor classColour(int cls) {
@@ -61,6 +66,10 @@ MapPane::MapPane(SessionController& controller, QWidget* parent) : QWidget(paren
   m_status->setObjectName(QStringLiteral("mapStatus"));
   top->addWidget(new QLabel(tr("Colour by"), this));
   top->addWidget(m_colouring);
+  m_lasso = new QCheckBox(tr("Lasso"), this);
+  m_lasso->setObjectName(QStringLiteral("mapLasso"));
+  m_lasso->setToolTip(tr("Drag an outline by hand to select (Shift + drag does it too)"));
+  top->addWidget(m_lasso);
   top->addWidget(m_status, 1);
   layout->addLayout(top);
   m_view = new MapView(*this, this);
@@ -70,10 +79,14 @@ MapPane::MapPane(SessionController& controller, QWidget* parent) : QWidget(paren
   connect(m_colouring, &QComboBox::activated, this,
           [this](int i) { setColouring(static_cast<Colouring>(i)); });
   connect(m_view, &MapView::rectChosen, this, [this](const QRectF& r) { selectInRect(r); });
+  connect(m_view, &MapView::polygonChosen, this, [this](const QPolygonF& p) { selectInPolygon(p); });
   connect(&m_watcher, &QFutureWatcher<std::shared_ptr<Result>>::finished, this, &MapPane::finished);
   connect(&m_controller, &SessionController::tableOpened, this, &MapPane::tableOpened);
   connect(&m_controller, &SessionController::tableClosed, this, &MapPane::clear);
-  connect(&m_controller, &SessionController::modelChanged, m_view, qOverload<>(&QWidget::update));
+  connect(&m_controller, &SessionController::modelChanged, this, [this] {
+    m_colours.clear();
+    m_view->refresh();
+  });
   connect(&m_controller, &SessionController::selectionChanged, this, &MapPane::followSelection);
   connect(&m_controller, &SessionController::currentCompoundChanged, m_view, qOverload<>(&QWidget::update));
   // Progress of a run, read on the GUI thread.
@@ -96,6 +109,7 @@ void MapPane::clear() {
   m_x.clear();
   m_y.clear();
   m_highlighted.clear();
+  m_colours.clear();
   m_unreadable = 0;
   m_wanted = false;
   m_status->setText(statusText());
@@ -177,9 +191,14 @@ void MapPane::finished() {
     m_status->setText(statusText());
     return;
   }
-  m_x = std::move(result->x);
-  m_y = std::move(result->y);
   m_unreadable = result->unreadable;
+  setMap(std::move(result->x), std::move(result->y));
+}
+
+void MapPane::setMap(std::vector<float> x, std::vector<float> y) {
+  m_x = std::move(x);
+  m_y = std::move(y);
+  m_colours.clear();
   followSelection();
   m_view->reset();
   m_status->setText(statusText());
@@ -194,7 +213,32 @@ QString MapPane::statusText() const {
   if (!hasMap()) return m_controller.structures() ? tr("The map is made when this tab shows.") : tr("No structures to map.");
   QString text = tr("%1 compounds").arg(s.compoundCount() - m_unreadable);
   if (m_unreadable > 0) text += tr(", %1 without a structure RDKit reads").arg(m_unreadable);
-  return text + tr("; drag a box to select, wheel to zoom, right button to move");
+  return text + tr("; drag a box (Shift: a lasso) to select, wheel to zoom, right button to move");
+}
+
+QString MapPane::idText(std::size_t i) const {
+  return QString::fromStdString(results::idText(m_controller.session().table(), i));
+}
+
+QImage MapPane::thumbnail(std::size_t i, int edge) const {
+  const std::shared_ptr<StructureSource>& structures = m_controller.structures();
+  if (!structures || !m_controller.session().isOpen()) return {};
+  std::shared_ptr<const molview::Molecule> molecule;
+  try {
+    if (structures->smiles()) {
+      molecule = structures->smiles()->structures().molecule(i);
+    } else if (const molview::StructureFile* sd = structures->sdFile()) {
+      const std::int32_t record = structures->recordOf(m_controller.session().table().compounds[i].id);
+      if (record >= 1 && record <= sd->recordCount())
+        if (auto read = sd->readRecord(record, {})) molecule = std::make_shared<const molview::Molecule>(std::move(*read));
+    }
+    if (!molecule) return {};
+    molview::DrawSettings settings;
+    settings.fontSize = 8;
+    return molview::renderStructureImage(*molecule, settings, QSize(edge, edge));
+  } catch (const quillmark::Error&) {
+    return {};  // an unreadable structure: the popup shows the id alone
+  }
 }
 
 QString MapPane::pointText(std::size_t i) const {
@@ -209,8 +253,20 @@ QString MapPane::pointText(std::size_t i) const {
 void MapPane::setColouring(Colouring colouring) {
   m_colourBy = colouring;
   m_colouring->setCurrentIndex(static_cast<int>(colouring));
-  m_view->update();
+  m_colours.clear();
+  m_view->refresh();
 }
+
+const std::vector<QRgb>& MapPane::colours() const {
+  if (m_colours.size() != m_x.size()) {
+    m_colours.resize(m_x.size());
+    for (std::size_t i = 0; i < m_x.size(); ++i) m_colours[i] = colourOf(i).rgb();
+  }
+  return m_colours;
+}
+
+bool MapPane::lassoMode() const { return m_lasso->isChecked(); }
+void MapPane::setLassoMode(bool on) { m_lasso->setChecked(on); }
 
 QColor MapPane::colourOf(std::size_t i) const {
   const auto& s = m_controller.session();
@@ -229,7 +285,7 @@ void MapPane::followSelection() {
   if (hasMap())
     for (std::int32_t k : m_controller.selection().compounds())
       if (static_cast<std::size_t>(k) < m_highlighted.size()) m_highlighted[static_cast<std::size_t>(k)] = true;
-  m_view->update();
+  m_view->refresh();
 }
 
 bool MapPane::selectInRect(const QRectF& rect) {
@@ -237,6 +293,19 @@ bool MapPane::selectInRect(const QRectF& rect) {
   const QRectF r = rect.normalized();
   for (std::size_t i = 0; i < m_x.size(); ++i)
     if (!std::isnan(m_x[i]) && r.contains(m_x[i], m_y[i])) inside.push_back(static_cast<std::int32_t>(i));
+  if (inside.empty()) return false;
+  return m_controller.selectCompounds(QStringLiteral("Map"), std::move(inside));
+}
+
+bool MapPane::selectInPolygon(const QPolygonF& outline) {
+  if (outline.size() < 3) return false;
+  const QRectF box = outline.boundingRect();
+  std::vector<std::int32_t> inside;
+  for (std::size_t i = 0; i < m_x.size(); ++i) {
+    if (std::isnan(m_x[i])) continue;
+    const QPointF p(m_x[i], m_y[i]);
+    if (box.contains(p) && outline.containsPoint(p, Qt::OddEvenFill)) inside.push_back(static_cast<std::int32_t>(i));
+  }
   if (inside.empty()) return false;
   return m_controller.selectCompounds(QStringLiteral("Map"), std::move(inside));
 }
@@ -249,10 +318,17 @@ MapView::MapView(MapPane& pane, QWidget* parent) : QWidget(parent), m_pane(pane)
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
   m_band = new QRubberBand(QRubberBand::Rectangle, this);
+  m_hover = new MapHover(this);
 }
 
 void MapView::reset() {
   m_fitted = false;
+  hideHover();
+  refresh();
+}
+
+void MapView::refresh() {
+  m_stale = true;
   update();
 }
 
@@ -282,6 +358,7 @@ void MapView::fit() {
   // Centred; y up as in every plot.
   m_offset = QPointF(width() / 2.0 - m_bounds.center().x() * m_scale, height() / 2.0 + m_bounds.center().y() * m_scale);
   m_fitted = true;
+  m_stale = true;
 }
 
 QPointF MapView::toPixel(double x, double y) const { return {m_offset.x() + x * m_scale, m_offset.y() - y * m_scale}; }
@@ -307,7 +384,27 @@ std::optional<std::size_t> MapView::pointAt(const QPointF& pixel) const {
   return best;
 }
 
-void MapView::resizeEvent(QResizeEvent*) { m_fitted = false; }
+void MapView::zoomAt(const QPointF& pixel, double factor) {
+  if (m_pane.xs().empty() || !(factor > 0)) return;
+  if (!m_fitted) fit();
+  const QPointF mapAt = toMap(pixel);
+  m_scale *= factor;
+  m_offset = QPointF(pixel.x() - mapAt.x() * m_scale, pixel.y() + mapAt.y() * m_scale);
+  hideHover();
+  refresh();
+}
+
+void MapView::panBy(const QPointF& pixels) {
+  if (!m_fitted) fit();
+  m_offset += pixels;
+  hideHover();
+  refresh();
+}
+
+void MapView::resizeEvent(QResizeEvent*) {
+  m_fitted = false;
+  m_stale = true;
+}
 
 void MapView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -350,24 +447,27 @@ void MapView::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(toPixel(x[k], y[k]), 7, 7);
   }
+  if (m_lassoing && m_lasso.size() > 1) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(30, 30, 30), 1, Qt::DashLine));
+    painter.setBrush(QColor(80, 120, 220, 40));
+    painter.drawPolygon(m_lasso);
+  }
 }
 
-void MapView::wheelEvent(QWheelEvent* e) {
-  if (m_pane.xs().empty()) return;
-  if (!m_fitted) fit();
-  const QPointF at = e->position();
-  const QPointF mapAt = toMap(at);
-  m_scale *= std::pow(1.0015, e->angleDelta().y());
-  // The point under the mouse stays there.
-  m_offset = QPointF(at.x() - mapAt.x() * m_scale, at.y() + mapAt.y() * m_scale);
-  update();
-}
+void MapView::wheelEvent(QWheelEvent* e) { zoomAt(e->position(), std::pow(1.0015, e->angleDelta().y())); }
 
 void MapView::mousePressEvent(QMouseEvent* e) {
+  hideHover();
   if (e->button() == Qt::LeftButton) {
     m_pressAt = e->position().toPoint();
-    m_band->setGeometry(QRect(m_pressAt, QSize()));
-    m_band->show();
+    if (m_pane.lassoMode() || (e->modifiers() & Qt::ShiftModifier)) {
+      m_lassoing = true;
+      m_lasso = QPolygonF{e->position()};
+    } else {
+      m_band->setGeometry(QRect(m_pressAt, QSize()));
+      m_band->show();
+    }
   } else {
     m_panning = true;
     m_panFrom = e->position();
@@ -375,19 +475,33 @@ void MapView::mousePressEvent(QMouseEvent* e) {
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* e) {
-  if (m_band->isVisible()) {
+  if (m_lassoing) {
+    // A new corner each few pixels keeps the outline short on a long drag.
+    const QPointF d = e->position() - m_lasso.back();
+    if (d.x() * d.x() + d.y() * d.y() >= 4) {
+      m_lasso << e->position();
+      update();
+    }
+  } else if (m_band->isVisible()) {
     m_band->setGeometry(QRect(m_pressAt, e->position().toPoint()).normalized());
   } else if (m_panning) {
-    m_offset += e->position() - m_panFrom;
+    panBy(e->position() - m_panFrom);
     m_panFrom = e->position();
-    update();
-  } else if (const auto i = pointAt(e->position())) {
-    QToolTip::showText(e->globalPosition().toPoint(), m_pane.pointText(*i), this);
+  } else {
+    hoverAt(e->position(), e->globalPosition().toPoint());
   }
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* e) {
-  if (m_band->isVisible()) {
+  if (m_lassoing) {
+    m_lassoing = false;
+    m_lasso << e->position();
+    QPolygonF outline;
+    for (const QPointF& p : m_lasso) outline << toMap(p);
+    m_lasso.clear();
+    update();
+    if (outline.boundingRect().width() > 0 && outline.size() >= 3 && !m_pane.xs().empty()) emit polygonChosen(outline);
+  } else if (m_band->isVisible()) {
     m_band->hide();
     const QRect r = QRect(m_pressAt, e->position().toPoint()).normalized();
     if (r.width() > 2 && r.height() > 2 && !m_pane.xs().empty())
@@ -395,5 +509,81 @@ void MapView::mouseReleaseEvent(QMouseEvent* e) {
   }
   m_panning = false;
 }
+
+void MapView::leaveEvent(QEvent* e) {
+  hideHover();
+  QWidget::leaveEvent(e);
+}
+
+void MapView::hideEvent(QHideEvent* e) {
+  hideHover();
+  QWidget::hideEvent(e);
+}
+
+void MapView::hoverAt(const QPointF& pixel, const QPoint& global) {
+  const std::optional<std::size_t> i = m_pane.xs().empty() ? std::nullopt : pointAt(pixel);
+  if (!i) {
+    hideHover();
+    return;
+  }
+  if (i != m_hovered || !m_hover->isVisible())
+    m_hover->showCompound(m_pane.thumbnail(*i, kHoverEdge), m_pane.idText(*i), m_pane.pointText(*i), global);
+  m_hovered = i;
+}
+
+void MapView::hideHover() {
+  m_hovered.reset();
+  if (m_hover) m_hover->hide();
+}
+
+MapHover::MapHover(QWidget* parent) : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("mapHover"));
+  setFrameShape(QFrame::Box);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(2);
+  m_picture = new QLabel(this);
+  m_picture->setObjectName(QStringLiteral("mapHoverPicture"));
+  m_picture->setAlignment(Qt::AlignCenter);
+  m_id = new QLabel(this);
+  m_id->setObjectName(QStringLiteral("mapHoverId"));
+  m_id->setTextFormat(Qt::PlainText);
+  QFont bold = m_id->font();
+  bold.setBold(true);
+  m_id->setFont(bold);
+  m_detail = new QLabel(this);
+  m_detail->setObjectName(QStringLiteral("mapHoverDetail"));
+  m_detail->setTextFormat(Qt::PlainText);
+  layout->addWidget(m_picture);
+  layout->addWidget(m_id);
+  layout->addWidget(m_detail);
+}
+
+void MapHover::showCompound(const QImage& picture, const QString& id, const QString& detail, const QPoint& global) {
+  m_image = picture;
+  m_picture->setPixmap(QPixmap::fromImage(picture));
+  m_picture->setVisible(!picture.isNull());
+  m_id->setText(id);
+  // The detail repeats the id first: the part after it.
+  m_detail->setText(detail.startsWith(id + QLatin1String(": ")) ? detail.mid(id.size() + 2) : detail);
+  adjustSize();
+  // Beside the pointer, below and to the right, kept on the screen.
+  QPoint at = global + QPoint(16, 16);
+  if (const QScreen* screen = QGuiApplication::screenAt(global)) {
+    const QRect room = screen->availableGeometry();
+    if (at.x() + width() > room.right()) at.setX(global.x() - 16 - width());
+    if (at.y() + height() > room.bottom()) at.setY(global.y() - 16 - height());
+  }
+  move(at);
+  show();
+  raise();
+}
+
+QString MapHover::idText() const { return m_id->text(); }
 
 }  // namespace app
