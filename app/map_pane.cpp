@@ -16,6 +16,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "analysis_pool.h"
 #include "chem_features.h"
@@ -37,6 +38,16 @@ const QColor kRight(44, 160, 44);
 const QColor kWrong(214, 39, 40);
 const QColor kNone(150, 150, 150);
 constexpr int kHoverEdge = 160;  // the popup's structure, pixels
+constexpr int kSprite = 7;       // the edge of a selected point's disc and ring, pixels
+
+// A premultiplied colour times a / 255, each channel rounded.
+inline QRgb scaled(QRgb c, std::uint32_t a) {
+  std::uint32_t rb = (c & 0xFF00FFu) * a;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+  std::uint32_t ag = ((c >> 8) & 0xFF00FFu) * a;
+  ag = (ag + ((ag >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
+  return rb | ag;
+}
 
 // The qualitative colours experimental classes take in turn.
 QColor classColour(int cls) {
@@ -257,12 +268,29 @@ void MapPane::setColouring(Colouring colouring) {
   m_view->refresh();
 }
 
-const std::vector<QRgb>& MapPane::colours() const {
-  if (m_colours.size() != m_x.size()) {
-    m_colours.resize(m_x.size());
-    for (std::size_t i = 0; i < m_x.size(); ++i) m_colours[i] = colourOf(i).rgb();
+void MapPane::makeColours() const {
+  if (m_colours.size() == m_x.size() && !m_palette.empty()) return;
+  m_colours.resize(m_x.size());
+  m_palette.clear();
+  for (std::size_t i = 0; i < m_x.size(); ++i) {
+    const QRgb c = colourOf(i).rgb();
+    auto at = std::find(m_palette.begin(), m_palette.end(), c);
+    // Past 255 colours the last one stands for the rest (a matrix of over 15 classes by cell).
+    if (at == m_palette.end() && m_palette.size() < 255) at = m_palette.insert(m_palette.end(), c);
+    if (at == m_palette.end()) --at;
+    m_colours[i] = static_cast<std::uint8_t>(at - m_palette.begin());
   }
+  if (m_palette.empty()) m_palette.push_back(kNone.rgb());
+}
+
+const std::vector<std::uint8_t>& MapPane::colourIndices() const {
+  makeColours();
   return m_colours;
+}
+
+const std::vector<QRgb>& MapPane::palette() const {
+  makeColours();
+  return m_palette;
 }
 
 bool MapPane::lassoMode() const { return m_lasso->isChecked(); }
@@ -332,7 +360,8 @@ void MapView::refresh() {
   update();
 }
 
-void MapView::fit() {
+void MapView::fit() const {
+  if (m_fitted) return;
   const auto& x = m_pane.xs();
   const auto& y = m_pane.ys();
   // The middle 98% of the points on each axis, and a tenth more: a few far islands would
@@ -361,9 +390,13 @@ void MapView::fit() {
   m_stale = true;
 }
 
-QPointF MapView::toPixel(double x, double y) const { return {m_offset.x() + x * m_scale, m_offset.y() - y * m_scale}; }
+QPointF MapView::toPixel(double x, double y) const {
+  fit();
+  return {m_offset.x() + x * m_scale, m_offset.y() - y * m_scale};
+}
 
 QPointF MapView::toMap(const QPointF& pixel) const {
+  fit();
   return {(pixel.x() - m_offset.x()) / m_scale, (m_offset.y() - pixel.y()) / m_scale};
 }
 
@@ -386,7 +419,7 @@ std::optional<std::size_t> MapView::pointAt(const QPointF& pixel) const {
 
 void MapView::zoomAt(const QPointF& pixel, double factor) {
   if (m_pane.xs().empty() || !(factor > 0)) return;
-  if (!m_fitted) fit();
+  fit();
   const QPointF mapAt = toMap(pixel);
   m_scale *= factor;
   m_offset = QPointF(pixel.x() - mapAt.x() * m_scale, pixel.y() + mapAt.y() * m_scale);
@@ -395,7 +428,7 @@ void MapView::zoomAt(const QPointF& pixel, double factor) {
 }
 
 void MapView::panBy(const QPointF& pixels) {
-  if (!m_fitted) fit();
+  fit();
   m_offset += pixels;
   hideHover();
   refresh();
@@ -415,34 +448,23 @@ void MapView::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_pane.statusText());
     return;
   }
-  if (!m_fitted) fit();
-  // One point per pixel: the plain points first, then the selection's over them.
-  const int w = width(), h = height();
-  std::vector<std::uint8_t> taken(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-  const std::vector<bool>& chosen = m_pane.highlighted();
-  for (int pass = 0; pass < 2; ++pass)
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      if (std::isnan(x[i])) continue;
-      const bool selected = i < chosen.size() && chosen[i];
-      if (selected != (pass == 1)) continue;
-      const QPointF p = toPixel(x[i], y[i]);
-      const int px = static_cast<int>(p.x()), py = static_cast<int>(p.y());
-      if (px < 0 || py < 0 || px >= w || py >= h) continue;
-      std::uint8_t& t = taken[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)];
-      if (t > pass) continue;
-      t = static_cast<std::uint8_t>(pass + 1);
-      const QColor c = m_pane.colourOf(i);
-      if (selected) {
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(c);
-        painter.drawEllipse(p, 2.5, 2.5);
-      } else {
-        painter.fillRect(QRectF(p.x() - 1.5, p.y() - 1.5, 3, 3), c);
-      }
-    }
+  fit();
+  if (m_stale || m_points.size() != size()) drawPoints();
+  painter.drawImage(0, 0, m_points);
   const std::int32_t current = m_pane.ringed();
   if (current >= 0 && static_cast<std::size_t>(current) < x.size() && !std::isnan(x[static_cast<std::size_t>(current)])) {
     const auto k = static_cast<std::size_t>(current);
+    // Its own point over any that covered it, then the ring.
+    const QPointF at = toPixel(x[k], y[k]);
+    const QPointF centre(std::floor(at.x()) + 0.5, std::floor(at.y()) + 0.5);
+    if (k < m_pane.highlighted().size() && m_pane.highlighted()[k]) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(QPen(Qt::black, 1));
+      painter.setBrush(m_pane.colourOf(k));
+      painter.drawEllipse(centre, 2.5, 2.5);
+    } else {
+      painter.fillRect(QRectF(centre.x() - 1.5, centre.y() - 1.5, 3, 3), m_pane.colourOf(k));
+    }
     painter.setPen(QPen(Qt::black, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(toPixel(x[k], y[k]), 7, 7);
@@ -453,6 +475,93 @@ void MapView::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor(80, 120, 220, 40));
     painter.drawPolygon(m_lasso);
   }
+}
+
+void MapView::drawPoints() {
+  const int w = std::max(1, width()), h = std::max(1, height());
+  if (m_points.size() != QSize(w, h)) m_points = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  m_points.fill(Qt::white);
+  m_stale = false;
+  const auto& x = m_pane.xs();
+  const auto& y = m_pane.ys();
+  const std::vector<std::uint8_t>& colour = m_pane.colourIndices();
+  const std::vector<QRgb>& palette = m_pane.palette();
+  const std::vector<bool>& chosen = m_pane.highlighted();
+  // Per pixel, plain and selected: the colour (index + 1) of the last compound there. Cleared
+  // as it is read, so it is all zero between draws.
+  const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (m_owner.size() != 2 * pixels) m_owner.assign(2 * pixels, 0);
+  std::uint8_t* plain = m_owner.data();
+  std::uint8_t* lit = plain + pixels;
+  bool anyLit = false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double fx = m_offset.x() + x[i] * m_scale, fy = m_offset.y() - y[i] * m_scale;
+    if (!(fx >= 0 && fy >= 0 && fx < w && fy < h)) continue;  // NaN too
+    const std::size_t at = static_cast<std::size_t>(fy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(fx);
+    const bool selected = i < chosen.size() && chosen[i];
+    (selected ? lit : plain)[at] = static_cast<std::uint8_t>(colour[i] + 1);
+    anyLit |= selected;
+  }
+  auto* bits = reinterpret_cast<QRgb*>(m_points.bits());
+  const std::size_t stride = static_cast<std::size_t>(m_points.bytesPerLine()) / sizeof(QRgb);
+  // Each covered pixel of a layer in raster order, eight empty pixels at a time skipped.
+  auto sweep = [&](std::uint8_t* layer, const auto& draw) {
+    std::size_t at = 0;
+    while (at < pixels) {
+      if (at + 8 <= pixels) {
+        std::uint64_t eight;
+        std::memcpy(&eight, layer + at, 8);
+        if (eight == 0) {
+          at += 8;
+          continue;
+        }
+      }
+      for (const std::size_t end = std::min(pixels, at + 8); at < end; ++at) {
+        if (layer[at] == 0) continue;
+        draw(static_cast<int>(at % static_cast<std::size_t>(w)), static_cast<int>(at / static_cast<std::size_t>(w)),
+             layer[at] - 1);
+        layer[at] = 0;
+      }
+    }
+  };
+  // A plain point: a 3 x 3 square written straight into the image.
+  sweep(plain, [&](int px, int py, int c) {
+    const QRgb rgb = palette[static_cast<std::size_t>(c)] | 0xFF000000u;
+    for (int sy = std::max(0, py - 1); sy <= std::min(h - 1, py + 1); ++sy) {
+      QRgb* row = bits + static_cast<std::size_t>(sy) * stride;
+      for (int sx = std::max(0, px - 1); sx <= std::min(w - 1, px + 1); ++sx) row[sx] = rgb;
+    }
+  });
+  if (!anyLit) return;
+  // The selection's over them: a ringed disc, drawn once per colour and blended in.
+  std::vector<QImage> sprites(palette.size());
+  constexpr int half = kSprite / 2;
+  sweep(lit, [&](int px, int py, int c) {
+    QImage& sprite = sprites[static_cast<std::size_t>(c)];
+    if (sprite.isNull()) {
+      sprite = QImage(kSprite, kSprite, QImage::Format_ARGB32_Premultiplied);
+      sprite.fill(Qt::transparent);
+      QPainter p(&sprite);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(QPen(Qt::black, 1));
+      p.setBrush(QColor(palette[static_cast<std::size_t>(c)]));
+      p.drawEllipse(QPointF(kSprite / 2.0, kSprite / 2.0), 2.5, 2.5);
+    }
+    for (int sy = 0; sy < kSprite; ++sy) {
+      const int ty = py - half + sy;
+      if (ty < 0 || ty >= h) continue;
+      const auto* src = reinterpret_cast<const QRgb*>(sprite.constScanLine(sy));
+      QRgb* row = bits + static_cast<std::size_t>(ty) * stride;
+      for (int sx = 0; sx < kSprite; ++sx) {
+        const int tx = px - half + sx;
+        const QRgb s = src[sx];
+        const std::uint32_t alpha = qAlpha(s);
+        if (tx < 0 || tx >= w || alpha == 0) continue;
+        // Source over, premultiplied.
+        row[tx] = alpha == 255 ? s : s + scaled(row[tx], 255 - alpha);
+      }
+    }
+  });
 }
 
 void MapView::wheelEvent(QWheelEvent* e) { zoomAt(e->position(), std::pow(1.0015, e->angleDelta().y())); }
@@ -581,7 +690,6 @@ void MapHover::showCompound(const QImage& picture, const QString& id, const QStr
   }
   move(at);
   show();
-  raise();
 }
 
 QString MapHover::idText() const { return m_id->text(); }

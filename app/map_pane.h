@@ -54,8 +54,10 @@ public:
   void setColouring(Colouring colouring);
   // The colour compound i is drawn in.
   QColor colourOf(std::size_t i) const;
-  // colourOf for every compound, made again only when the colouring, model or map changes.
-  const std::vector<QRgb>& colours() const;
+  // colourOf for every compound as an index into palette(), made again only when the
+  // colouring, the model or the map changes.
+  const std::vector<std::uint8_t>& colourIndices() const;
+  const std::vector<QRgb>& palette() const;
   // The compounds drawn as the selection's (every one of the controller's current selection).
   const std::vector<bool>& highlighted() const { return m_highlighted; }
   // The compound drawn ringed: the controller's current one; -1 for none.
@@ -97,7 +99,9 @@ private:
   std::vector<float> m_x, m_y;
   std::vector<bool> m_highlighted;
   Colouring m_colourBy = Colouring::RightWrong;
-  mutable std::vector<QRgb> m_colours;  // empty: to be made again
+  void makeColours() const;
+  mutable std::vector<std::uint8_t> m_colours;  // empty: to be made again
+  mutable std::vector<QRgb> m_palette;
   QFutureWatcher<std::shared_ptr<Result>> m_watcher;
   std::shared_ptr<std::atomic<bool>> m_cancel;
   std::shared_ptr<std::atomic<int>> m_progress;  // per mille
@@ -145,16 +149,17 @@ protected:
   void hideEvent(QHideEvent* e) override;
 
 private:
-  void fit();
+  // The whole map in view, when it is not yet; the geometry follows from the map and the size.
+  void fit() const;
   void drawPoints();
   void hoverAt(const QPointF& pixel, const QPoint& global);
   void hideHover();
 
   MapPane& m_pane;
-  QRectF m_bounds;  // of the points
-  double m_scale = 1;
-  QPointF m_offset;  // pixel of map point (0, 0)
-  bool m_fitted = false;
+  mutable QRectF m_bounds;  // of the points
+  mutable double m_scale = 1;
+  mutable QPointF m_offset;  // pixel of map point (0, 0)
+  mutable bool m_fitted = false;
   QPoint m_pressAt;
   QPointF m_panFrom;
   bool m_panning = false;
@@ -162,7 +167,8 @@ private:
   QPolygonF m_lasso;  // pixels, while a lasso is drawn
   bool m_lassoing = false;
   QImage m_points;     // the points as last drawn
-  bool m_stale = true; // m_points must be drawn again
+  std::vector<std::uint8_t> m_owner;  // per pixel, plain then selected: a colour + 1; zero between draws
+  mutable bool m_stale = true; // m_points must be drawn again
   MapHover* m_hover = nullptr;
   std::optional<std::size_t> m_hovered;
 };

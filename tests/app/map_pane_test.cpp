@@ -4,6 +4,7 @@
 // its structure and id; a free-hand lasso selects the points inside its outline.
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,13 @@ class TestMapPane : public QObject {
       for (int x = 2; x < v->width(); x += 7)
         if (!v->pointAt(QPoint(x, y))) return {x, y};
     return {-1, -1};
+  }
+
+  // The pointer moved over the view with no button down (QTest's moves without a button do not
+  // reach an offscreen widget).
+  static void Point(QWidget* v, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &move);
   }
 
   // Twelve points on a 4 x 3 grid: compound i at (i % 4, i / 4).
@@ -155,6 +163,34 @@ private slots:
     QCOMPARE(Pane->xs().size(), std::size_t{12});
   }
 
+  // What the view paints: a plain point a small square of its colour, a selected one a disc of
+  // its colour in a dark ring, the current one ringed wide, white between.
+  void pointsArePaintedInTheirColours() {
+    QVERIFY(Start(Table));
+    QVERIFY(MapShown());
+    GridMap();
+    QVERIFY(C->selectCell(1, 0));  // b1..b5, predicted wrong: compounds 6 to 10
+    QCOMPARE(C->currentCompound(), 6);
+    app::MapView* v = Pane->view();
+    const QImage image = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto at = [&](std::size_t i, int dx, int dy) {
+      const QPointF p = v->toPixel(Pane->xs()[i], Pane->ys()[i]);
+      return QColor(image.pixel(int(p.x()) + dx, int(p.y()) + dy));
+    };
+    const QColor green(44, 160, 44), red(214, 39, 40);
+    for (int d : {-1, 0, 1}) QCOMPARE(at(0, d, -d), green);  // a1: right, not selected
+    QCOMPARE(at(0, 2, 0), QColor(Qt::white));
+    QCOMPARE(at(11, 0, 1), green);                               // b6: right
+    for (std::size_t i : {7, 8}) {
+      QCOMPARE(at(i, 0, 0), red);
+      QVERIFY2(at(i, 2, 0).lightness() < 100, qPrintable(at(i, 2, 0).name()));  // the dark ring
+      QVERIFY2(at(i, 0, -2).lightness() < 100, qPrintable(at(i, 0, -2).name()));
+      QCOMPARE(at(i, 6, 0), QColor(Qt::white));
+    }
+    QVERIFY(at(6, 7, 0).lightness() < 120);  // the current compound's wide ring
+    QCOMPARE(at(5, 0, 0), green);           // a6 beside it, not selected
+  }
+
   // Pointing at a point shows its structure and id, from SMILES or from an SD file; pointing
   // away, or leaving the view, hides them.
   void hoverShowsStructureAndId_data() {
@@ -189,7 +225,7 @@ private slots:
     for (std::size_t i = 0; i < Pane->xs().size(); ++i) {
       const std::optional<QPoint> at = PixelOf(i);
       if (!at) continue;  // another point on the same pixel
-      QTest::mouseMove(v, *at);
+      Point(v, *at);
       QTRY_VERIFY(hover->isVisible());
       QCOMPARE(v->hovered(), std::optional<std::size_t>(i));
       QCOMPARE(hover->idText(), ids[int(i)]);
@@ -207,13 +243,13 @@ private slots:
     // Away from every point: hidden.
     const QPoint empty = EmptyPixel();
     QVERIFY(empty.x() >= 0);
-    QTest::mouseMove(v, empty);
+    Point(v, empty);
     QTRY_VERIFY(!hover->isVisible());
     QVERIFY(!v->hovered());
     // Back on a point, then out of the view: hidden.
     std::optional<QPoint> at;
     for (std::size_t i = 0; !at && i < Pane->xs().size(); ++i) at = PixelOf(i);
-    QTest::mouseMove(v, *at);
+    Point(v, *at);
     QTRY_VERIFY(hover->isVisible());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(v, &leave);
@@ -248,11 +284,12 @@ private slots:
     QTest::addColumn<bool>("lassoBox");
     QTest::addColumn<QPolygonF>("path");
     QTest::addColumn<std::vector<std::int32_t>>("expected");
-    const QPolygonF u{{-0.5, -0.5}, {3.5, -0.5}, {3.5, 2.5}, {2.5, 2.5}, {2.5, 0.5}, {0.5, 0.5}, {0.5, 2.5}, {-0.4, 2.5}};
+    // Inside the view: the fit leaves a tenth of the points' span and a few pixels around them.
+    const QPolygonF u{{-0.25, -0.25}, {3.25, -0.25}, {3.25, 2.25}, {2.5, 2.25}, {2.5, 0.5}, {0.5, 0.5}, {0.5, 2.25}, {-0.2, 2.25}};
     const std::vector<std::int32_t> inU{0, 1, 2, 3, 4, 7, 8, 11};
     QTest::newRow("shift") << true << false << u << inU;
     QTest::newRow("lasso box") << false << true << u << inU;
-    QTest::newRow("plain drag: a box") << false << false << QPolygonF{{-0.5, -0.5}, {2.2, 1.2}, {1.5, 1.4}}
+    QTest::newRow("plain drag: a box") << false << false << QPolygonF{{-0.25, -0.25}, {2.2, 1.2}, {1.5, 1.4}}
                                        << std::vector<std::int32_t>{0, 1, 4, 5};
   }
   void lassoDrawnWithTheMouse() {
