@@ -1,18 +1,22 @@
 #include "map_pane.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "analysis_pool.h"
 #include "chem_features.h"
@@ -23,6 +27,7 @@
 #include "space_map.h"
 #include "structure_file.h"
 #include "structure_source.h"
+#include "structure_view.h"
 #include "why_features.h"
 
 namespace app {
@@ -32,6 +37,17 @@ namespace {
 const QColor kRight(44, 160, 44);
 const QColor kWrong(214, 39, 40);
 const QColor kNone(150, 150, 150);
+constexpr int kHoverEdge = 160;  // the popup's structure, pixels
+constexpr int kSprite = 7;       // the edge of a selected point's disc and ring, pixels
+
+// A premultiplied colour times a / 255, each channel rounded.
+inline QRgb scaled(QRgb c, std::uint32_t a) {
+  std::uint32_t rb = (c & 0xFF00FFu) * a;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+  std::uint32_t ag = ((c >> 8) & 0xFF00FFu) * a;
+  ag = (ag + ((ag >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
+  return rb | ag;
+}
 
 // The qualitative colours experimental classes take in turn.
 QColor classColour(int cls) {
@@ -61,6 +77,10 @@ MapPane::MapPane(SessionController& controller, QWidget* parent) : QWidget(paren
   m_status->setObjectName(QStringLiteral("mapStatus"));
   top->addWidget(new QLabel(tr("Colour by"), this));
   top->addWidget(m_colouring);
+  m_lasso = new QCheckBox(tr("Lasso"), this);
+  m_lasso->setObjectName(QStringLiteral("mapLasso"));
+  m_lasso->setToolTip(tr("Drag an outline by hand to select (Shift + drag does it too)"));
+  top->addWidget(m_lasso);
   top->addWidget(m_status, 1);
   layout->addLayout(top);
   m_view = new MapView(*this, this);
@@ -70,10 +90,14 @@ MapPane::MapPane(SessionController& controller, QWidget* parent) : QWidget(paren
   connect(m_colouring, &QComboBox::activated, this,
           [this](int i) { setColouring(static_cast<Colouring>(i)); });
   connect(m_view, &MapView::rectChosen, this, [this](const QRectF& r) { selectInRect(r); });
+  connect(m_view, &MapView::polygonChosen, this, [this](const QPolygonF& p) { selectInPolygon(p); });
   connect(&m_watcher, &QFutureWatcher<std::shared_ptr<Result>>::finished, this, &MapPane::finished);
   connect(&m_controller, &SessionController::tableOpened, this, &MapPane::tableOpened);
   connect(&m_controller, &SessionController::tableClosed, this, &MapPane::clear);
-  connect(&m_controller, &SessionController::modelChanged, m_view, qOverload<>(&QWidget::update));
+  connect(&m_controller, &SessionController::modelChanged, this, [this] {
+    m_colours.clear();
+    m_view->refresh();
+  });
   connect(&m_controller, &SessionController::selectionChanged, this, &MapPane::followSelection);
   connect(&m_controller, &SessionController::currentCompoundChanged, m_view, qOverload<>(&QWidget::update));
   // Progress of a run, read on the GUI thread.
@@ -96,6 +120,7 @@ void MapPane::clear() {
   m_x.clear();
   m_y.clear();
   m_highlighted.clear();
+  m_colours.clear();
   m_unreadable = 0;
   m_wanted = false;
   m_status->setText(statusText());
@@ -177,9 +202,14 @@ void MapPane::finished() {
     m_status->setText(statusText());
     return;
   }
-  m_x = std::move(result->x);
-  m_y = std::move(result->y);
   m_unreadable = result->unreadable;
+  setMap(std::move(result->x), std::move(result->y));
+}
+
+void MapPane::setMap(std::vector<float> x, std::vector<float> y) {
+  m_x = std::move(x);
+  m_y = std::move(y);
+  m_colours.clear();
   followSelection();
   m_view->reset();
   m_status->setText(statusText());
@@ -194,7 +224,32 @@ QString MapPane::statusText() const {
   if (!hasMap()) return m_controller.structures() ? tr("The map is made when this tab shows.") : tr("No structures to map.");
   QString text = tr("%1 compounds").arg(s.compoundCount() - m_unreadable);
   if (m_unreadable > 0) text += tr(", %1 without a structure RDKit reads").arg(m_unreadable);
-  return text + tr("; drag a box to select, wheel to zoom, right button to move");
+  return text + tr("; drag a box (Shift: a lasso) to select, wheel to zoom, right button to move");
+}
+
+QString MapPane::idText(std::size_t i) const {
+  return QString::fromStdString(results::idText(m_controller.session().table(), i));
+}
+
+QImage MapPane::thumbnail(std::size_t i, int edge) const {
+  const std::shared_ptr<StructureSource>& structures = m_controller.structures();
+  if (!structures || !m_controller.session().isOpen()) return {};
+  std::shared_ptr<const molview::Molecule> molecule;
+  try {
+    if (structures->smiles()) {
+      molecule = structures->smiles()->structures().molecule(i);
+    } else if (const molview::StructureFile* sd = structures->sdFile()) {
+      const std::int32_t record = structures->recordOf(m_controller.session().table().compounds[i].id);
+      if (record >= 1 && record <= sd->recordCount())
+        if (auto read = sd->readRecord(record, {})) molecule = std::make_shared<const molview::Molecule>(std::move(*read));
+    }
+    if (!molecule) return {};
+    molview::DrawSettings settings;
+    settings.fontSize = 8;
+    return molview::renderStructureImage(*molecule, settings, QSize(edge, edge));
+  } catch (const quillmark::Error&) {
+    return {};  // an unreadable structure: the popup shows the id alone
+  }
 }
 
 QString MapPane::pointText(std::size_t i) const {
@@ -209,8 +264,37 @@ QString MapPane::pointText(std::size_t i) const {
 void MapPane::setColouring(Colouring colouring) {
   m_colourBy = colouring;
   m_colouring->setCurrentIndex(static_cast<int>(colouring));
-  m_view->update();
+  m_colours.clear();
+  m_view->refresh();
 }
+
+void MapPane::makeColours() const {
+  if (m_colours.size() == m_x.size() && !m_palette.empty()) return;
+  m_colours.resize(m_x.size());
+  m_palette.clear();
+  for (std::size_t i = 0; i < m_x.size(); ++i) {
+    const QRgb c = colourOf(i).rgb();
+    auto at = std::find(m_palette.begin(), m_palette.end(), c);
+    // Past 255 colours the last one stands for the rest (a matrix of over 15 classes by cell).
+    if (at == m_palette.end() && m_palette.size() < 255) at = m_palette.insert(m_palette.end(), c);
+    if (at == m_palette.end()) --at;
+    m_colours[i] = static_cast<std::uint8_t>(at - m_palette.begin());
+  }
+  if (m_palette.empty()) m_palette.push_back(kNone.rgb());
+}
+
+const std::vector<std::uint8_t>& MapPane::colourIndices() const {
+  makeColours();
+  return m_colours;
+}
+
+const std::vector<QRgb>& MapPane::palette() const {
+  makeColours();
+  return m_palette;
+}
+
+bool MapPane::lassoMode() const { return m_lasso->isChecked(); }
+void MapPane::setLassoMode(bool on) { m_lasso->setChecked(on); }
 
 QColor MapPane::colourOf(std::size_t i) const {
   const auto& s = m_controller.session();
@@ -229,7 +313,7 @@ void MapPane::followSelection() {
   if (hasMap())
     for (std::int32_t k : m_controller.selection().compounds())
       if (static_cast<std::size_t>(k) < m_highlighted.size()) m_highlighted[static_cast<std::size_t>(k)] = true;
-  m_view->update();
+  m_view->refresh();
 }
 
 bool MapPane::selectInRect(const QRectF& rect) {
@@ -237,6 +321,19 @@ bool MapPane::selectInRect(const QRectF& rect) {
   const QRectF r = rect.normalized();
   for (std::size_t i = 0; i < m_x.size(); ++i)
     if (!std::isnan(m_x[i]) && r.contains(m_x[i], m_y[i])) inside.push_back(static_cast<std::int32_t>(i));
+  if (inside.empty()) return false;
+  return m_controller.selectCompounds(QStringLiteral("Map"), std::move(inside));
+}
+
+bool MapPane::selectInPolygon(const QPolygonF& outline) {
+  if (outline.size() < 3) return false;
+  const QRectF box = outline.boundingRect();
+  std::vector<std::int32_t> inside;
+  for (std::size_t i = 0; i < m_x.size(); ++i) {
+    if (std::isnan(m_x[i])) continue;
+    const QPointF p(m_x[i], m_y[i]);
+    if (box.contains(p) && outline.containsPoint(p, Qt::OddEvenFill)) inside.push_back(static_cast<std::int32_t>(i));
+  }
   if (inside.empty()) return false;
   return m_controller.selectCompounds(QStringLiteral("Map"), std::move(inside));
 }
@@ -249,14 +346,22 @@ MapView::MapView(MapPane& pane, QWidget* parent) : QWidget(parent), m_pane(pane)
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
   m_band = new QRubberBand(QRubberBand::Rectangle, this);
+  m_hover = new MapHover(this);
 }
 
 void MapView::reset() {
   m_fitted = false;
+  hideHover();
+  refresh();
+}
+
+void MapView::refresh() {
+  m_stale = true;
   update();
 }
 
-void MapView::fit() {
+void MapView::fit() const {
+  if (m_fitted) return;
   const auto& x = m_pane.xs();
   const auto& y = m_pane.ys();
   // The middle 98% of the points on each axis, and a tenth more: a few far islands would
@@ -282,11 +387,16 @@ void MapView::fit() {
   // Centred; y up as in every plot.
   m_offset = QPointF(width() / 2.0 - m_bounds.center().x() * m_scale, height() / 2.0 + m_bounds.center().y() * m_scale);
   m_fitted = true;
+  m_stale = true;
 }
 
-QPointF MapView::toPixel(double x, double y) const { return {m_offset.x() + x * m_scale, m_offset.y() - y * m_scale}; }
+QPointF MapView::toPixel(double x, double y) const {
+  fit();
+  return {m_offset.x() + x * m_scale, m_offset.y() - y * m_scale};
+}
 
 QPointF MapView::toMap(const QPointF& pixel) const {
+  fit();
   return {(pixel.x() - m_offset.x()) / m_scale, (m_offset.y() - pixel.y()) / m_scale};
 }
 
@@ -307,7 +417,27 @@ std::optional<std::size_t> MapView::pointAt(const QPointF& pixel) const {
   return best;
 }
 
-void MapView::resizeEvent(QResizeEvent*) { m_fitted = false; }
+void MapView::zoomAt(const QPointF& pixel, double factor) {
+  if (m_pane.xs().empty() || !(factor > 0)) return;
+  fit();
+  const QPointF mapAt = toMap(pixel);
+  m_scale *= factor;
+  m_offset = QPointF(pixel.x() - mapAt.x() * m_scale, pixel.y() + mapAt.y() * m_scale);
+  hideHover();
+  refresh();
+}
+
+void MapView::panBy(const QPointF& pixels) {
+  fit();
+  m_offset += pixels;
+  hideHover();
+  refresh();
+}
+
+void MapView::resizeEvent(QResizeEvent*) {
+  m_fitted = false;
+  m_stale = true;
+}
 
 void MapView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -318,56 +448,135 @@ void MapView::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_pane.statusText());
     return;
   }
-  if (!m_fitted) fit();
-  // One point per pixel: the plain points first, then the selection's over them.
-  const int w = width(), h = height();
-  std::vector<std::uint8_t> taken(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-  const std::vector<bool>& chosen = m_pane.highlighted();
-  for (int pass = 0; pass < 2; ++pass)
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      if (std::isnan(x[i])) continue;
-      const bool selected = i < chosen.size() && chosen[i];
-      if (selected != (pass == 1)) continue;
-      const QPointF p = toPixel(x[i], y[i]);
-      const int px = static_cast<int>(p.x()), py = static_cast<int>(p.y());
-      if (px < 0 || py < 0 || px >= w || py >= h) continue;
-      std::uint8_t& t = taken[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)];
-      if (t > pass) continue;
-      t = static_cast<std::uint8_t>(pass + 1);
-      const QColor c = m_pane.colourOf(i);
-      if (selected) {
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(c);
-        painter.drawEllipse(p, 2.5, 2.5);
-      } else {
-        painter.fillRect(QRectF(p.x() - 1.5, p.y() - 1.5, 3, 3), c);
-      }
-    }
+  fit();
+  if (m_stale || m_points.size() != size()) drawPoints();
+  painter.drawImage(0, 0, m_points);
   const std::int32_t current = m_pane.ringed();
   if (current >= 0 && static_cast<std::size_t>(current) < x.size() && !std::isnan(x[static_cast<std::size_t>(current)])) {
     const auto k = static_cast<std::size_t>(current);
+    // Its own point over any that covered it, then the ring.
+    const QPointF at = toPixel(x[k], y[k]);
+    const QPointF centre(std::floor(at.x()) + 0.5, std::floor(at.y()) + 0.5);
+    if (k < m_pane.highlighted().size() && m_pane.highlighted()[k]) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(QPen(Qt::black, 1));
+      painter.setBrush(m_pane.colourOf(k));
+      painter.drawEllipse(centre, 2.5, 2.5);
+    } else {
+      painter.fillRect(QRectF(centre.x() - 1.5, centre.y() - 1.5, 3, 3), m_pane.colourOf(k));
+    }
     painter.setPen(QPen(Qt::black, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(toPixel(x[k], y[k]), 7, 7);
   }
+  if (m_lassoing && m_lasso.size() > 1) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(30, 30, 30), 1, Qt::DashLine));
+    painter.setBrush(QColor(80, 120, 220, 40));
+    painter.drawPolygon(m_lasso);
+  }
 }
 
-void MapView::wheelEvent(QWheelEvent* e) {
-  if (m_pane.xs().empty()) return;
-  if (!m_fitted) fit();
-  const QPointF at = e->position();
-  const QPointF mapAt = toMap(at);
-  m_scale *= std::pow(1.0015, e->angleDelta().y());
-  // The point under the mouse stays there.
-  m_offset = QPointF(at.x() - mapAt.x() * m_scale, at.y() + mapAt.y() * m_scale);
-  update();
+void MapView::drawPoints() {
+  const int w = std::max(1, width()), h = std::max(1, height());
+  if (m_points.size() != QSize(w, h)) m_points = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  m_points.fill(Qt::white);
+  m_stale = false;
+  const auto& x = m_pane.xs();
+  const auto& y = m_pane.ys();
+  const std::vector<std::uint8_t>& colour = m_pane.colourIndices();
+  const std::vector<QRgb>& palette = m_pane.palette();
+  const std::vector<bool>& chosen = m_pane.highlighted();
+  // Per pixel, plain and selected: the colour (index + 1) of the last compound there. Cleared
+  // as it is read, so it is all zero between draws.
+  const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (m_owner.size() != 2 * pixels) m_owner.assign(2 * pixels, 0);
+  std::uint8_t* plain = m_owner.data();
+  std::uint8_t* lit = plain + pixels;
+  bool anyLit = false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double fx = m_offset.x() + x[i] * m_scale, fy = m_offset.y() - y[i] * m_scale;
+    if (!(fx >= 0 && fy >= 0 && fx < w && fy < h)) continue;  // NaN too
+    const std::size_t at = static_cast<std::size_t>(fy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(fx);
+    const bool selected = i < chosen.size() && chosen[i];
+    (selected ? lit : plain)[at] = static_cast<std::uint8_t>(colour[i] + 1);
+    anyLit |= selected;
+  }
+  auto* bits = reinterpret_cast<QRgb*>(m_points.bits());
+  const std::size_t stride = static_cast<std::size_t>(m_points.bytesPerLine()) / sizeof(QRgb);
+  // Each covered pixel of a layer in raster order, eight empty pixels at a time skipped.
+  auto sweep = [&](std::uint8_t* layer, const auto& draw) {
+    std::size_t at = 0;
+    while (at < pixels) {
+      if (at + 8 <= pixels) {
+        std::uint64_t eight;
+        std::memcpy(&eight, layer + at, 8);
+        if (eight == 0) {
+          at += 8;
+          continue;
+        }
+      }
+      for (const std::size_t end = std::min(pixels, at + 8); at < end; ++at) {
+        if (layer[at] == 0) continue;
+        draw(static_cast<int>(at % static_cast<std::size_t>(w)), static_cast<int>(at / static_cast<std::size_t>(w)),
+             layer[at] - 1);
+        layer[at] = 0;
+      }
+    }
+  };
+  // A plain point: a 3 x 3 square written straight into the image.
+  sweep(plain, [&](int px, int py, int c) {
+    const QRgb rgb = palette[static_cast<std::size_t>(c)] | 0xFF000000u;
+    for (int sy = std::max(0, py - 1); sy <= std::min(h - 1, py + 1); ++sy) {
+      QRgb* row = bits + static_cast<std::size_t>(sy) * stride;
+      for (int sx = std::max(0, px - 1); sx <= std::min(w - 1, px + 1); ++sx) row[sx] = rgb;
+    }
+  });
+  if (!anyLit) return;
+  // The selection's over them: a ringed disc, drawn once per colour and blended in.
+  std::vector<QImage> sprites(palette.size());
+  constexpr int half = kSprite / 2;
+  sweep(lit, [&](int px, int py, int c) {
+    QImage& sprite = sprites[static_cast<std::size_t>(c)];
+    if (sprite.isNull()) {
+      sprite = QImage(kSprite, kSprite, QImage::Format_ARGB32_Premultiplied);
+      sprite.fill(Qt::transparent);
+      QPainter p(&sprite);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(QPen(Qt::black, 1));
+      p.setBrush(QColor(palette[static_cast<std::size_t>(c)]));
+      p.drawEllipse(QPointF(kSprite / 2.0, kSprite / 2.0), 2.5, 2.5);
+    }
+    for (int sy = 0; sy < kSprite; ++sy) {
+      const int ty = py - half + sy;
+      if (ty < 0 || ty >= h) continue;
+      const auto* src = reinterpret_cast<const QRgb*>(sprite.constScanLine(sy));
+      QRgb* row = bits + static_cast<std::size_t>(ty) * stride;
+      for (int sx = 0; sx < kSprite; ++sx) {
+        const int tx = px - half + sx;
+        const QRgb s = src[sx];
+        const std::uint32_t alpha = qAlpha(s);
+        if (tx < 0 || tx >= w || alpha == 0) continue;
+        // Source over, premultiplied.
+        row[tx] = alpha == 255 ? s : s + scaled(row[tx], 255 - alpha);
+      }
+    }
+  });
 }
+
+void MapView::wheelEvent(QWheelEvent* e) { zoomAt(e->position(), std::pow(1.0015, e->angleDelta().y())); }
 
 void MapView::mousePressEvent(QMouseEvent* e) {
+  hideHover();
   if (e->button() == Qt::LeftButton) {
     m_pressAt = e->position().toPoint();
-    m_band->setGeometry(QRect(m_pressAt, QSize()));
-    m_band->show();
+    if (m_pane.lassoMode() || (e->modifiers() & Qt::ShiftModifier)) {
+      m_lassoing = true;
+      m_lasso = QPolygonF{e->position()};
+    } else {
+      m_band->setGeometry(QRect(m_pressAt, QSize()));
+      m_band->show();
+    }
   } else {
     m_panning = true;
     m_panFrom = e->position();
@@ -375,19 +584,33 @@ void MapView::mousePressEvent(QMouseEvent* e) {
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* e) {
-  if (m_band->isVisible()) {
+  if (m_lassoing) {
+    // A new corner each few pixels keeps the outline short on a long drag.
+    const QPointF d = e->position() - m_lasso.back();
+    if (d.x() * d.x() + d.y() * d.y() >= 4) {
+      m_lasso << e->position();
+      update();
+    }
+  } else if (m_band->isVisible()) {
     m_band->setGeometry(QRect(m_pressAt, e->position().toPoint()).normalized());
   } else if (m_panning) {
-    m_offset += e->position() - m_panFrom;
+    panBy(e->position() - m_panFrom);
     m_panFrom = e->position();
-    update();
-  } else if (const auto i = pointAt(e->position())) {
-    QToolTip::showText(e->globalPosition().toPoint(), m_pane.pointText(*i), this);
+  } else {
+    hoverAt(e->position(), e->globalPosition().toPoint());
   }
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* e) {
-  if (m_band->isVisible()) {
+  if (m_lassoing) {
+    m_lassoing = false;
+    m_lasso << e->position();
+    QPolygonF outline;
+    for (const QPointF& p : m_lasso) outline << toMap(p);
+    m_lasso.clear();
+    update();
+    if (outline.boundingRect().width() > 0 && outline.size() >= 3 && !m_pane.xs().empty()) emit polygonChosen(outline);
+  } else if (m_band->isVisible()) {
     m_band->hide();
     const QRect r = QRect(m_pressAt, e->position().toPoint()).normalized();
     if (r.width() > 2 && r.height() > 2 && !m_pane.xs().empty())
@@ -395,5 +618,80 @@ void MapView::mouseReleaseEvent(QMouseEvent* e) {
   }
   m_panning = false;
 }
+
+void MapView::leaveEvent(QEvent* e) {
+  hideHover();
+  QWidget::leaveEvent(e);
+}
+
+void MapView::hideEvent(QHideEvent* e) {
+  hideHover();
+  QWidget::hideEvent(e);
+}
+
+void MapView::hoverAt(const QPointF& pixel, const QPoint& global) {
+  const std::optional<std::size_t> i = m_pane.xs().empty() ? std::nullopt : pointAt(pixel);
+  if (!i) {
+    hideHover();
+    return;
+  }
+  if (i != m_hovered || !m_hover->isVisible())
+    m_hover->showCompound(m_pane.thumbnail(*i, kHoverEdge), m_pane.idText(*i), m_pane.pointText(*i), global);
+  m_hovered = i;
+}
+
+void MapView::hideHover() {
+  m_hovered.reset();
+  if (m_hover) m_hover->hide();
+}
+
+MapHover::MapHover(QWidget* parent) : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("mapHover"));
+  setFrameShape(QFrame::Box);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(2);
+  m_picture = new QLabel(this);
+  m_picture->setObjectName(QStringLiteral("mapHoverPicture"));
+  m_picture->setAlignment(Qt::AlignCenter);
+  m_id = new QLabel(this);
+  m_id->setObjectName(QStringLiteral("mapHoverId"));
+  m_id->setTextFormat(Qt::PlainText);
+  QFont bold = m_id->font();
+  bold.setBold(true);
+  m_id->setFont(bold);
+  m_detail = new QLabel(this);
+  m_detail->setObjectName(QStringLiteral("mapHoverDetail"));
+  m_detail->setTextFormat(Qt::PlainText);
+  layout->addWidget(m_picture);
+  layout->addWidget(m_id);
+  layout->addWidget(m_detail);
+}
+
+void MapHover::showCompound(const QImage& picture, const QString& id, const QString& detail, const QPoint& global) {
+  m_image = picture;
+  m_picture->setPixmap(QPixmap::fromImage(picture));
+  m_picture->setVisible(!picture.isNull());
+  m_id->setText(id);
+  // The detail repeats the id first: the part after it.
+  m_detail->setText(detail.startsWith(id + QLatin1String(": ")) ? detail.mid(id.size() + 2) : detail);
+  adjustSize();
+  // Beside the pointer, below and to the right, kept on the screen.
+  QPoint at = global + QPoint(16, 16);
+  if (const QScreen* screen = QGuiApplication::screenAt(global)) {
+    const QRect room = screen->availableGeometry();
+    if (at.x() + width() > room.right()) at.setX(global.x() - 16 - width());
+    if (at.y() + height() > room.bottom()) at.setY(global.y() - 16 - height());
+  }
+  move(at);
+  show();
+}
+
+QString MapHover::idText() const { return m_id->text(); }
 
 }  // namespace app

@@ -475,6 +475,32 @@ std::vector<float> startLayout(const Graph& g, std::size_t m, std::uint64_t seed
 
 inline float clip(float v) { return std::clamp(v, -4.0f, 4.0f); }
 
+// x^b by a table over the float's bits: 128 steps an octave from 2^-40 to 2^24, each entry the
+// exact power, linear between (relative error under 1e-6, far below what the layout's steps
+// can tell). powf was the largest part of the negative samples' time; outside the table, it
+// still answers.
+class PowerTable {
+public:
+  explicit PowerTable(float b) : b_(b), values_(kEntries + 1) {
+    for (std::uint32_t k = 0; k <= kEntries; ++k)
+      values_[k] = std::pow(std::bit_cast<float>((k + kFirst) << kShift), b);
+  }
+  float operator()(float x) const {
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t k = (bits >> kShift) - kFirst;  // wraps for x below the table
+    if (!(x > 0) || k >= kEntries) return std::pow(x, b_);
+    const float f = static_cast<float>(bits & ((1u << kShift) - 1)) * (1.0f / (1u << kShift));
+    return values_[k] + f * (values_[k + 1] - values_[k]);
+  }
+
+private:
+  static constexpr std::uint32_t kStepBits = 7, kShift = 23 - kStepBits;
+  static constexpr std::uint32_t kFirst = (127u - 40u) << kStepBits;  // 2^-40
+  static constexpr std::uint32_t kEntries = 64u << kStepBits;         // to 2^24
+  float b_;
+  std::vector<float> values_;
+};
+
 
 // umap-learn's optimize_layout_euclidean with one change for determinism: in each epoch a point
 // moves against the positions all points had when the epoch began, and only itself, so the
@@ -498,6 +524,7 @@ void optimise(const Graph& g, std::size_t m, std::vector<float>& pos, int epochs
     nextNegative[i] = perSample[i] / kNegativeRate;
   }
   std::vector<float> next(pos.size());
+  const PowerTable power(b);
   for (int e = 0; e < epochs && !stopped(o.cancel); ++e) {
     const float alpha = static_cast<float>(1.0 - static_cast<double>(e) / epochs);
     const auto epoch = static_cast<float>(e);
@@ -510,7 +537,7 @@ void optimise(const Graph& g, std::size_t m, std::vector<float>& pos, int epochs
           float dx = cx - pos[2 * q], dy = cy - pos[2 * q + 1];
           float d2 = dx * dx + dy * dy;
           if (d2 > 0) {
-            const float pb = std::pow(d2, b);
+            const float pb = power(d2);
             const float coeff = -2.0f * a * b * (pb / d2) / (a * pb + 1.0f);
             cx += 2.0f * clip(coeff * dx) * alpha;
             cy += 2.0f * clip(coeff * dy) * alpha;
@@ -529,7 +556,7 @@ void optimise(const Graph& g, std::size_t m, std::vector<float>& pos, int epochs
             dy = cy - pos[2 * r + 1];
             d2 = dx * dx + dy * dy;
             if (d2 > 0) {
-              const float coeff = 2.0f * gamma * b / ((0.001f + d2) * (a * std::pow(d2, b) + 1.0f));
+              const float coeff = 2.0f * gamma * b / ((0.001f + d2) * (a * power(d2) + 1.0f));
               px += clip(coeff * dx);
               py += clip(coeff * dy);
             } else {
