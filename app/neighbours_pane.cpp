@@ -118,7 +118,7 @@ NeighboursPane::NeighboursPane(SessionController& controller, TableChemistry& ch
   m_domainBox->setRange(0.0, 1.0);
   m_domainBox->setDecimals(2);
   m_domainBox->setSingleStep(0.05);
-  m_domainBox->setValue(tools::kDefaultDomainSimilarity);
+  m_domainBox->setValue(m_chemistry.domainSimilarity());
   m_domainBox->setToolTip(tr("In domain from this similarity to the nearest training compound"));
   top->addWidget(new QLabel(tr("Nearest"), this));
   top->addWidget(m_k);
@@ -149,7 +149,11 @@ NeighboursPane::NeighboursPane(SessionController& controller, TableChemistry& ch
     fitThumbnails();
     refresh();
   });
-  connect(m_domainBox, &QDoubleSpinBox::valueChanged, this, [this] { m_status->setText(statusText()); });
+  connect(m_domainBox, &QDoubleSpinBox::valueChanged, &m_chemistry, &TableChemistry::setDomainSimilarity);
+  connect(&m_chemistry, &TableChemistry::domainSimilarityChanged, this, [this] {
+    m_domainBox->setValue(m_chemistry.domainSimilarity());
+    m_status->setText(statusText());
+  });
   connect(m_trainingButton, &QPushButton::clicked, this, &NeighboursPane::askTraining);
   connect(m_grid, &molview::StructureGrid::currentActivated, this, [this](int item) { choose(item); });
   connect(&m_controller, &SessionController::tableOpened, this, [this] {
@@ -269,7 +273,7 @@ void NeighboursPane::refresh() {
 
 QString NeighboursPane::domain() const {
   if (m_largest < 0) return {};
-  return QString::fromUtf8(m_largest >= m_domainBox->value() ? tools::kInDomain : tools::kOutsideDomain);
+  return QString::fromUtf8(m_largest >= m_chemistry.domainSimilarity() ? tools::kInDomain : tools::kOutsideDomain);
 }
 
 QString NeighboursPane::statusText() const {
@@ -288,7 +292,7 @@ QString NeighboursPane::statusText() const {
   QString text = tr("Most like %1 (similarity; experimental / predicted):").arg(id);
   if (m_largest >= 0) {
     // The domain follows its box at once; the lists need no new search for it.
-    const bool in = m_largest >= m_domainBox->value();
+    const bool in = m_largest >= m_chemistry.domainSimilarity();
     text = tr("%1: %2 (nearest training compound %3). Most alike (similarity; experimental / predicted):")
                .arg(id, QString::fromUtf8(in ? tools::kInDomain : tools::kOutsideDomain), similarityText(m_largest));
   }

@@ -135,11 +135,13 @@ SlicesPane::SlicesPane(SessionController& controller, TableChemistry& chemistry,
   });
   connect(&m_controller, &SessionController::selectionChanged, m_bars, qOverload<>(&QWidget::update));
   connect(&m_chemistry, &TableChemistry::ready, this, &SlicesPane::refresh);
-  connect(&m_chemistry, &TableChemistry::trainingReady, this, [this] {
-    if (m_keysKind == tools::SliceKind::Domain) m_keysKind.reset();
-    dropRows();
-    refresh();
-  });
+  // A new training set or domain threshold: the domain keys are made anew.
+  for (auto changed : {&TableChemistry::trainingReady, &TableChemistry::domainSimilarityChanged})
+    connect(&m_chemistry, changed, this, [this] {
+      if (m_keysKind == tools::SliceKind::Domain) m_keysKind.reset();
+      dropRows();
+      refresh();
+    });
   connect(&m_pairWatcher, &QFutureWatcher<std::shared_ptr<PairRun>>::finished, this, &SlicesPane::pairsFound);
   // Progress of the background work, read on the GUI thread.
   auto* timer = new QTimer(this);
@@ -352,7 +354,7 @@ void SlicesPane::setMinConfidence(double confidence) { m_confidenceBox->setValue
 std::vector<std::string> SlicesPane::keysOf(tools::SliceKind kind) {
   if (kind == tools::SliceKind::Domain)
     return tools::domainKeys(m_chemistry.fingerprints(), m_chemistry.trainingFingerprints(),
-                             tools::kDefaultDomainSimilarity);
+                             m_chemistry.domainSimilarity());
   // descriptorKeys reads a pass's features: the table's descriptors, readable where a
   // fingerprint was made (the same reading of each structure).
   molview::ChemFeatures f;
@@ -533,7 +535,7 @@ QString SlicesPane::slicesStatus() const {
   if (m_kind == tools::SliceKind::Domain)
     text += tr(" Training set %1, in domain from similarity %2.")
                 .arg(m_chemistry.trainingName())
-                .arg(tools::kDefaultDomainSimilarity);
+                .arg(m_chemistry.domainSimilarity());
   if (m_chemistry.unreadableCount() > 0)
     text += tr(" %1 without a structure RDKit reads.").arg(m_chemistry.unreadableCount());
   return text;

@@ -121,6 +121,12 @@ void TableChemistry::loadTraining(const QString& path, const std::optional<std::
   }));
 }
 
+void TableChemistry::setDomainSimilarity(double similarity) {
+  if (similarity == m_domainSimilarity) return;
+  m_domainSimilarity = similarity;
+  emit domainSimilarityChanged();
+}
+
 void TableChemistry::clearTraining() {
   m_training.reset();
   m_trainingName.clear();

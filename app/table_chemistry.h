@@ -67,6 +67,10 @@ public:
   const molview::FingerprintSet& trainingFingerprints() const { return m_training->fingerprints; }
   // The file's name, for captions.
   const QString& trainingName() const { return m_trainingName; }
+  // A compound is "in domain" when its largest similarity to the training set is at least this;
+  // one value for every pane. domainSimilarityChanged when it changes.
+  double domainSimilarity() const { return m_domainSimilarity; }
+  void setDomainSimilarity(double similarity);
 
 signals:
   void ready();
@@ -74,6 +78,7 @@ signals:
   void cleared();
   void trainingReady();
   void trainingFailed(const QString& message);
+  void domainSimilarityChanged();
 
 private:
   struct Pass;
@@ -98,6 +103,7 @@ private:
   QFutureWatcher<std::shared_ptr<Pass>> m_watcher;
   std::shared_ptr<const Training> m_training;
   QString m_trainingName, m_trainingLoading;
+  double m_domainSimilarity = tools::kDefaultDomainSimilarity;
   QFutureWatcher<std::shared_ptr<Training>> m_trainingWatcher;
 };
 

@@ -27,7 +27,8 @@ Interval wilsonInterval(double k, double n) {
   const double denominator = 1 + z2 / n;
   const double centre = (p + z2 / (2 * n)) / denominator;
   const double half = kWilsonZ * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / denominator;
-  return {std::clamp(centre - half, 0.0, 1.0), std::clamp(centre + half, 0.0, 1.0)};
+  // No success or no failure puts a bound exactly at 0 or 1; rounding would leave a residue.
+  return {k <= 0 ? 0.0 : std::clamp(centre - half, 0.0, 1.0), k >= n ? 1.0 : std::clamp(centre + half, 0.0, 1.0)};
 }
 
 RankedClass rankClass(const PredictionTable& table, int model, int cls,

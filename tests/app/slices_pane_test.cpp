@@ -207,6 +207,11 @@ private slots:
     QVERIFY(C->selectModel(2));
     QCOMPARE(ShownLines(), Tool({Demo, QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("--slices"),
                                  QStringLiteral("domain"), QStringLiteral("--train"), Train}));
+    // The domain threshold is the window's one (the Neighbours tab's box): the slices follow it.
+    QVERIFY(SlicesAfter([&] { Chem->setDomainSimilarity(0.25); }));
+    QCOMPARE(ShownLines(), Tool({Demo, QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("--slices"),
+                                 QStringLiteral("domain"), QStringLiteral("--train"), Train,
+                                 QStringLiteral("--domain-similarity"), QStringLiteral("0.25")}));
   }
 
   void cliffsAreTheToolsAndAClickSelectsThePair() {

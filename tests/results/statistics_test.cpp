@@ -32,6 +32,8 @@ const WilsonCase kWilsonCases[] = {
     {"none", 0, 0, 0, 1, "n = 0 divides by zero"},
     {"no_success", 0, 10, 0, kZ2 / (10 + kZ2), "the lower bound below 0 or the upper one at 0"},
     {"all_success", 10, 10, 10 / (10 + kZ2), 1, "the upper bound above 1"},
+    {"none_of_seven", 0, 7, 0, kZ2 / (7 + kZ2), "a rounding residue above 0 in the lower bound"},
+    {"seven_of_seven", 7, 7, 7 / (7 + kZ2), 1, "a rounding residue below 1 in the upper bound"},
     {"seven_of_ten", 7, 10, (7 + kZ2 / 2 - kWilsonZ * std::sqrt(2.1 + kZ2 / 4)) / (10 + kZ2),
      (7 + kZ2 / 2 + kWilsonZ * std::sqrt(2.1 + kZ2 / 4)) / (10 + kZ2), "the normal (Wald) interval instead"},
 };
@@ -43,6 +45,9 @@ TEST_P(Wilson, MatchesClosedForm) {
   const Interval i = wilsonInterval(c.k, c.n);
   EXPECT_NEAR(i.low, c.low, 1e-14) << c.catches;
   EXPECT_NEAR(i.high, c.high, 1e-14) << c.catches;
+  // Reports print the bounds as they are: no residue of rounding at the ends.
+  if (c.low == 0) EXPECT_EQ(i.low, 0.0) << c.catches;
+  if (c.high == 1) EXPECT_EQ(i.high, 1.0) << c.catches;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wilson, testing::ValuesIn(kWilsonCases),
