@@ -2,13 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRubberBand>
-#include <QGuiApplication>
 #include <QPixmap>
+#include <QRubberBand>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -224,7 +224,7 @@ QString MapPane::statusText() const {
   if (!hasMap()) return m_controller.structures() ? tr("The map is made when this tab shows.") : tr("No structures to map.");
   QString text = tr("%1 compounds").arg(s.compoundCount() - m_unreadable);
   if (m_unreadable > 0) text += tr(", %1 without a structure RDKit reads").arg(m_unreadable);
-  return text + tr("; drag a box (Shift: a lasso) to select, wheel to zoom, right button to move");
+  return text + tr("; drag to select, wheel zooms, right button moves");
 }
 
 QString MapPane::idText(std::size_t i) const {

@@ -179,28 +179,42 @@ public:
   // One round; the number of entries that changed.
   std::size_t round(std::size_t r, unsigned threads, const std::atomic<bool>* cancel) {
     // The candidates: new and old entries of each list, and the points whose lists name it, each
-    // list capped at n by a random priority.
-    std::vector<std::vector<std::int32_t>> fresh(m_), old(m_);
-    for (std::size_t p = 0; p < m_; ++p) {
-      for (std::size_t j = 0; j < n_; ++j) {
-        Entry& e = rows_[p * n_ + j];
-        (e.fresh ? fresh : old)[p].push_back(e.q);
-        (e.fresh ? fresh : old)[static_cast<std::size_t>(e.q)].push_back(static_cast<std::int32_t>(p));
-        e.fresh = false;
-      }
+    // list capped at kCandidates by a random priority. All lists in two flat arrays (counted,
+    // then filled), not a vector per point: at 100,000 points those allocations were a good
+    // part of a round.
+    Candidates fresh(m_), old(m_);
+    for (const bool filling : {false, true}) {
+      if (filling) fresh.place(), old.place();
+      for (std::size_t p = 0; p < m_; ++p)
+        for (std::size_t j = 0; j < n_; ++j) {
+          Entry& e = rows_[p * n_ + j];
+          Candidates& c = e.fresh ? fresh : old;
+          if (filling) {
+            c.add(p, e.q);
+            c.add(static_cast<std::size_t>(e.q), static_cast<std::int32_t>(p));
+            e.fresh = false;
+          } else {
+            ++c.size[p];
+            ++c.size[static_cast<std::size_t>(e.q)];
+          }
+        }
     }
     parallelFor(threads, m_, 256, cancel, [&](std::size_t first, std::size_t last) {
+      std::vector<std::pair<std::uint64_t, std::int32_t>> ranked;
       for (std::size_t p = first; p < last; ++p) {
-        for (auto* list : {&fresh[p], &old[p]}) {
-          std::sort(list->begin(), list->end());
-          list->erase(std::unique(list->begin(), list->end()), list->end());
-          if (list->size() <= kCandidates) continue;
-          std::vector<std::pair<std::uint64_t, std::int32_t>> ranked;
-          for (std::int32_t q : *list) ranked.emplace_back(draw(seed_, kCandidateStream + 16 * r, p, static_cast<std::uint64_t>(q)), q);
+        for (Candidates* c : {&fresh, &old}) {
+          std::int32_t* list = c->items.data() + c->start[p];
+          std::sort(list, list + c->size[p]);
+          std::int32_t* end = std::unique(list, list + c->size[p]);
+          c->size[p] = static_cast<std::uint32_t>(end - list);
+          if (c->size[p] <= kCandidates) continue;
+          ranked.clear();
+          for (const std::int32_t* q = list; q != end; ++q)
+            ranked.emplace_back(draw(seed_, kCandidateStream + 16 * r, p, static_cast<std::uint64_t>(*q)), *q);
           std::nth_element(ranked.begin(), ranked.begin() + kCandidates, ranked.end());
-          list->clear();
-          for (std::size_t i = 0; i < kCandidates; ++i) list->push_back(ranked[i].second);
-          std::sort(list->begin(), list->end());
+          for (std::size_t i = 0; i < kCandidates; ++i) list[i] = ranked[i].second;
+          std::sort(list, list + kCandidates);
+          c->size[p] = kCandidates;
         }
       }
     });
@@ -227,12 +241,26 @@ private:
   static bool before(const Entry& x, const Entry& y) { return x.d < y.d || (x.d == y.d && x.q < y.q); }
   static constexpr std::size_t kCandidates = 20;
 
-  QM_MAP_POPCOUNT_CLONES void join(const std::vector<std::vector<std::int32_t>>& fresh,
-                                   const std::vector<std::vector<std::int32_t>>& old, std::size_t first,
-                                   std::size_t last) {
+  // Each point's candidate list: items[start[p], start[p] + size[p]).
+  struct Candidates {
+    explicit Candidates(std::size_t m) : start(m + 1, 0), size(m, 0) {}
+    // Counted: the lists placed end to end, emptied to be filled.
+    void place() {
+      for (std::size_t p = 0; p + 1 < start.size(); ++p) start[p + 1] = start[p] + size[p];
+      items.resize(start.back());
+      std::fill(size.begin(), size.end(), 0u);
+    }
+    void add(std::size_t p, std::int32_t q) { items[start[p] + size[p]++] = q; }
+    std::vector<std::size_t> start;
+    std::vector<std::uint32_t> size;
+    std::vector<std::int32_t> items;
+  };
+
+  QM_MAP_POPCOUNT_CLONES void join(const Candidates& fresh, const Candidates& old, std::size_t first, std::size_t last) {
     for (std::size_t p = first; p < last; ++p) {
-      const std::vector<std::int32_t>& nw = fresh[p];
-      for (std::size_t i = 0; i < nw.size(); ++i) {
+      const std::int32_t* nw = fresh.items.data() + fresh.start[p];
+      const std::size_t count = fresh.size[p];
+      for (std::size_t i = 0; i < count; ++i) {
         const auto u = static_cast<std::size_t>(nw[i]);
         auto pair = [&](std::int32_t other) {
           const auto v = static_cast<std::size_t>(other);
@@ -244,8 +272,8 @@ private:
           offer(u, {d, other, true});
           offer(v, {d, nw[i], true});
         };
-        for (std::size_t j = i + 1; j < nw.size(); ++j) pair(nw[j]);
-        for (std::int32_t o : old[p]) pair(o);
+        for (std::size_t j = i + 1; j < count; ++j) pair(nw[j]);
+        for (std::size_t j = 0; j < old.size[p]; ++j) pair(old.items[old.start[p] + j]);
       }
     }
   }
