@@ -978,6 +978,23 @@ private:
     rowJoined_.assign(slots_.size(), std::string());
   }
 
+  // "0.d...d" with up to 15 digits after the point, the form of nearly every probability a tool
+  // writes: the digits as an integer over an exact power of ten, the correctly rounded value
+  // as tryParseFloat gives it, without its general checks.
+  static bool plainProbability(std::string_view f, double& v) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (f.size() < 3 || f.size() > 17 || f[0] != '0' || f[1] != '.') return false;
+    std::uint64_t digits = 0;
+    for (std::size_t i = 2; i < f.size(); ++i) {
+      const auto d = static_cast<unsigned>(f[i] - '0');
+      if (d > 9) return false;
+      digits = digits * 10 + d;
+    }
+    v = static_cast<double>(digits) / kPowers[f.size() - 2];
+    return true;
+  }
+
   void takeProbability(std::size_t s, std::string_view f, long long line) {
     Slot& slot = slots_[s];
     if (slot.dropped) return;
@@ -986,6 +1003,10 @@ private:
       return;
     }
     double v = 0;
+    if (plainProbability(f, v)) {
+      rowValues_[s] = v;
+      return;
+    }
     if (isMissing(f)) return;
     if (parseNumber(f, v) && v >= 0 && v <= 1) {
       rowValues_[s] = v;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "csv_table_reader.h"
@@ -244,6 +245,32 @@ TEST(ProbabilityColumns, DefaultPositiveClass) {
   } Cases[] = {{{"0", "1"}, 1},         {{"inactive", "Active"}, 1}, {{"no", "yes"}, 1},
                {{"True", "false"}, 0},  {{"x", "z"}, -1},            {{"active", "positive"}, -1}};
   for (const auto& C : Cases) EXPECT_EQ(defaultPositiveClass(C.Labels), C.Want) << C.Labels[0] << "," << C.Labels[1];
+}
+
+}  // namespace
+
+namespace {
+
+// Every way a probability is written reads as from_chars reads it: the short "0.d..." forms the
+// reader takes on its fast path and the others (more digits, 1, exponents, a sign) alike; the
+// columns in other than class order are placed by their labels.
+TEST(ProbabilityColumns, ValuesAsFromCharsReadsThem) {
+  const std::vector<std::string> Texts = {"0.1",  "0.7",   "0.000001", "0.123456789012345", "0.999999999999999",
+                                          "0.30000000000000004", "1", "1.0", "0", "0.", "5e-1", "+0.25",
+                                          ".5",   "0.5000000000000001"};
+  std::string Csv = "y_true,proba_b,proba_a\n";
+  for (std::size_t I = 0; I < Texts.size(); ++I) Csv += (I % 2 ? "a," : "b,") + Texts[I] + ",0.5\n";
+  const PredictionTable T = readCsvText("t.csv", Csv);
+  ASSERT_TRUE(T.hasProbabilities(0));
+  ASSERT_EQ(T.classLabels, (std::vector<std::string>{"a", "b"}));
+  for (std::size_t I = 0; I < Texts.size(); ++I) {
+    std::string_view Text = Texts[I];
+    if (Text.front() == '+') Text.remove_prefix(1);
+    double Want = 0;
+    std::from_chars(Text.data(), Text.data() + Text.size(), Want);
+    EXPECT_EQ(T.probability(I, 0, 1), Want) << Texts[I];
+    EXPECT_EQ(T.probability(I, 0, 0), 0.5) << Texts[I];
+  }
 }
 
 }  // namespace

@@ -90,15 +90,16 @@ def weka(path):
     for line in lines[start + 1:]:
         if not line.strip():
             break
+        # inst#, actual, predicted, error, then one probability per class (the predicted one
+        # marked *), then the attributes.
         fields = line.split(",")
-        k = 3 + 1
         actual, predicted = fields[1], fields[2]
         for v in (actual, predicted):
             index, label = v.split(":", 1)
             labels[int(index) - 1] = label
         y.append(actual.split(":", 1)[1])
         pred.append(predicted.split(":", 1)[1])
-        P.append([float(v.lstrip("*")) for v in fields[k:k + 3]])
+        P.append([float(v.lstrip("*")) for v in fields[4:4 + 3]])
     return [model(y, pred, P, [labels[k] for k in range(len(labels))])]
 
 
