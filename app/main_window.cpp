@@ -108,7 +108,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   m_threshold = new ThresholdPane(*m_controller, this);
   m_threshold->setObjectName(QStringLiteral("thresholdPane"));
   addPane(QStringLiteral("Threshold"), m_threshold);
-  m_map = new MapPane(*m_controller, this);
+  m_map = new MapPane(*m_controller, *m_chemistry, this);
   m_map->setObjectName(QStringLiteral("mapPane"));
   addPane(QStringLiteral("Map"), m_map);
   m_neighbours = new NeighboursPane(*m_controller, *m_chemistry, this);

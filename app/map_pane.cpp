@@ -28,6 +28,7 @@
 #include "structure_file.h"
 #include "structure_source.h"
 #include "structure_view.h"
+#include "table_chemistry.h"
 #include "why_features.h"
 
 namespace app {
@@ -61,11 +62,11 @@ QColor classColour(int cls) {
 
 struct MapPane::Result {
   std::vector<float> x, y;
-  int unreadable = 0;
   bool cancelled = false;
 };
 
-MapPane::MapPane(SessionController& controller, QWidget* parent) : QWidget(parent), m_controller(controller) {
+MapPane::MapPane(SessionController& controller, TableChemistry& chemistry, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_chemistry(chemistry) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
@@ -92,6 +93,12 @@ MapPane::MapPane(SessionController& controller, QWidget* parent) : QWidget(paren
   connect(m_view, &MapView::rectChosen, this, [this](const QRectF& r) { selectInRect(r); });
   connect(m_view, &MapView::polygonChosen, this, [this](const QPolygonF& p) { selectInPolygon(p); });
   connect(&m_watcher, &QFutureWatcher<std::shared_ptr<Result>>::finished, this, &MapPane::finished);
+  connect(&m_chemistry, &TableChemistry::ready, this, [this] {
+    if (m_awaitingFingerprints && m_chemistry.hasFingerprints()) {
+      m_awaitingFingerprints = false;
+      compute();
+    }
+  });
   connect(&m_controller, &SessionController::tableOpened, this, &MapPane::tableOpened);
   connect(&m_controller, &SessionController::tableClosed, this, &MapPane::clear);
   connect(&m_controller, &SessionController::modelChanged, this, [this] {
@@ -123,6 +130,7 @@ void MapPane::clear() {
   m_colours.clear();
   m_unreadable = 0;
   m_wanted = false;
+  m_awaitingFingerprints = false;
   m_status->setText(statusText());
   m_view->reset();
 }
@@ -141,49 +149,32 @@ void MapPane::showEvent(QShowEvent* e) {
 
 void MapPane::compute() {
   if (hasMap() || computing() || !m_controller.session().isOpen()) return;
-  const std::shared_ptr<StructureSource> structures = m_controller.structures();
-  const std::shared_ptr<const results::PredictionTable> table = m_controller.sharedTable();
   m_wanted = false;
-  if (!structures || !table) {
+  if (!m_chemistry.hasStructures()) {
     m_status->setText(statusText());
     return;
   }
+  // The fingerprints are the table's one set, shared with the other panes: made first if need be.
+  m_awaitingFingerprints = !m_chemistry.hasFingerprints();
+  if (m_awaitingFingerprints) {
+    m_chemistry.request();
+    m_status->setText(statusText());
+    return;
+  }
+  const std::shared_ptr<const molview::FingerprintSet> fingerprints = m_chemistry.sharedFingerprints();
+  m_unreadable = m_chemistry.unreadableCount();
   m_cancel = std::make_shared<std::atomic<bool>>(false);
   m_progress = std::make_shared<std::atomic<int>>(0);
-  // The run holds its own references: a new table meanwhile only cancels it.
-  // Not Qt's global pool, which painting waits on; the passes run their own threads.
-  m_watcher.setFuture(QtConcurrent::run(analysisPool(), [structures, table, cancel = m_cancel, progress = m_progress] {
+  // The run holds its own reference: a new table meanwhile only cancels it.
+  // Not Qt's global pool, which painting waits on; the layout runs its own threads.
+  m_watcher.setFuture(QtConcurrent::run(analysisPool(), [fingerprints, cancel = m_cancel, progress = m_progress] {
     auto result = std::make_shared<Result>();
-    molview::StructureInputs inputs;
-    inputs.count = table->compounds.size();
-    if (structures->smiles()) {
-      inputs.kind = molview::StructureText::Smiles;
-      inputs.text = [table](std::size_t k) { return table->smiles[k]; };
-    } else {
-      inputs.kind = molview::StructureText::Molblock;
-      inputs.text = [table, structures](std::size_t k) {
-        const std::int32_t record = structures->recordOf(table->compounds[k].id);
-        return record > 0 ? tools::molblockOf(*structures->sdFile(), record) : std::string();
-      };
-    }
-    molview::ChemRun run;
-    run.cancel = cancel.get();
-    // Fingerprints are about a third of the work, the layout the rest.
-    run.progress = [progress](std::size_t done, std::size_t all) {
-      *progress = static_cast<int>(all ? 300 * done / all : 0);
-    };
-    const molview::ChemFeatures f = molview::computeChemFeatures(inputs, {true, 0}, run);
-    if (f.cancelled) {
-      result->cancelled = true;
-      return result;
-    }
-    result->unreadable = static_cast<int>(f.unreadable.size());
     molview::MapOptions options;
     options.cancel = cancel.get();
     options.progress = [progress](std::size_t done, std::size_t all) {
-      *progress = 300 + static_cast<int>(all ? 700 * done / all : 0);
+      *progress = static_cast<int>(all ? 1000 * done / all : 0);
     };
-    molview::SpaceMap map = molview::layoutMap(f.fingerprints, options);
+    molview::SpaceMap map = molview::layoutMap(*fingerprints, options);
     result->cancelled = map.cancelled;
     result->x = std::move(map.x);
     result->y = std::move(map.y);
@@ -202,7 +193,6 @@ void MapPane::finished() {
     m_status->setText(statusText());
     return;
   }
-  m_unreadable = result->unreadable;
   setMap(std::move(result->x), std::move(result->y));
 }
 
@@ -219,6 +209,8 @@ void MapPane::setMap(std::vector<float> x, std::vector<float> y) {
 QString MapPane::statusText() const {
   const auto& s = m_controller.session();
   if (!s.isOpen()) return tr("No table.");
+  if (m_awaitingFingerprints)
+    return tr("Computing the fingerprints... %1%").arg(m_chemistry.progress() / 10);
   if (computing())
     return tr("Computing the map... %1%").arg(m_progress ? m_progress->load() / 10 : 0);
   if (!hasMap()) return m_controller.structures() ? tr("The map is made when this tab shows.") : tr("No structures to map.");

@@ -28,6 +28,7 @@ class QRubberBand;
 namespace app {
 
 class SessionController;
+class TableChemistry;
 class MapView;
 class MapHover;
 
@@ -36,14 +37,15 @@ class MapPane : public QWidget {
 public:
   enum class Colouring { RightWrong, Experimental, Cell };
 
-  explicit MapPane(SessionController& controller, QWidget* parent = nullptr);
+  MapPane(SessionController& controller, TableChemistry& chemistry, QWidget* parent = nullptr);
   ~MapPane() override;
 
   // Starts the layout of the open table's structures in the background, unless one is there or
   // running; mapReady when it is done.
   void compute();
   bool hasMap() const { return !m_x.empty(); }
-  bool computing() const { return m_watcher.isRunning(); }
+  // Waiting for the table's fingerprints, or laying them out.
+  bool computing() const { return m_awaitingFingerprints || m_watcher.isRunning(); }
   // Per compound of the table; NaN for a compound without a structure RDKit reads.
   const std::vector<float>& xs() const { return m_x; }
   const std::vector<float>& ys() const { return m_y; }
@@ -92,6 +94,7 @@ private:
   void finished();
 
   SessionController& m_controller;
+  TableChemistry& m_chemistry;
   QComboBox* m_colouring = nullptr;
   QCheckBox* m_lasso = nullptr;
   QLabel* m_status = nullptr;
@@ -107,6 +110,7 @@ private:
   std::shared_ptr<std::atomic<int>> m_progress;  // per mille
   int m_unreadable = 0;
   bool m_wanted = false;  // a table is open whose map has not been started
+  bool m_awaitingFingerprints = false;  // asked the table's chemistry; the layout starts when they come
 };
 
 // The points, zoomed with the wheel and moved with the right or middle button; the left button

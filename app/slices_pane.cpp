@@ -445,8 +445,8 @@ void SlicesPane::startPairSearch() {
   const results::PredictionTable& t = m_controller.session().table();
   auto classes = std::make_shared<std::vector<std::int32_t>>(t.compounds.size());
   for (std::size_t k = 0; k < classes->size(); ++k) (*classes)[k] = t.compounds[k].experimental;
-  // The run holds its own copy: the table's chemistry goes when the table closes.
-  auto fingerprints = std::make_shared<const molview::FingerprintSet>(m_chemistry.fingerprints());
+  // The run holds its own reference: the table's chemistry lets go of them when the table closes.
+  std::shared_ptr<const molview::FingerprintSet> fingerprints = m_chemistry.sharedFingerprints();
   m_pairCancel = std::make_shared<std::atomic<bool>>(false);
   m_pairProgress = std::make_shared<std::atomic<int>>(0);
   const double similarity = m_similarityBox->value();

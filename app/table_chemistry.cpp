@@ -28,6 +28,8 @@ molview::StructureInputs structureInputs(const std::shared_ptr<StructureSource>&
   return inputs;
 }
 
+const molview::FingerprintSet TableChemistry::kNone;
+
 struct TableChemistry::Pass {
   molview::ChemFeatures features;
   bool fingerprints = false;
@@ -64,7 +66,7 @@ bool TableChemistry::hasStructures() const {
 void TableChemistry::clear() {
   // A running pass is cancelled; its result is dropped when it ends.
   if (m_cancel) *m_cancel = true;
-  m_fingerprints = {};
+  m_fingerprints.reset();
   m_descriptors.clear();
   m_descriptorFlags = 0;
   m_wanted = 0;
@@ -140,7 +142,7 @@ void TableChemistry::finished() {
   if (current) {
     molview::ChemFeatures& f = pass->features;
     if (pass->fingerprints) {
-      m_fingerprints = std::move(f.fingerprints);
+      m_fingerprints = std::make_shared<const molview::FingerprintSet>(std::move(f.fingerprints));
       m_unreadable = static_cast<int>(f.unreadable.size());
     }
     if (pass->descriptors != 0) {

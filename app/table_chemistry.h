@@ -41,11 +41,13 @@ public:
   // ends); ready() when it is done. Nothing without a table or without structures.
   void request(unsigned descriptors = 0);
 
-  bool hasFingerprints() const { return m_fingerprints.size() > 0; }
+  bool hasFingerprints() const { return m_fingerprints != nullptr; }
   // Every flag in descriptors computed.
   bool hasDescriptors(unsigned descriptors) const { return (m_descriptorFlags & descriptors) == descriptors; }
   // Per compound of the table; valid when has...() says so, until the table changes.
-  const molview::FingerprintSet& fingerprints() const { return m_fingerprints; }
+  const molview::FingerprintSet& fingerprints() const { return m_fingerprints ? *m_fingerprints : kNone; }
+  // The same for work off the GUI thread: it stays valid for whoever holds it. Null until made.
+  const std::shared_ptr<const molview::FingerprintSet>& sharedFingerprints() const { return m_fingerprints; }
   const std::vector<molview::Descriptors>& descriptors() const { return m_descriptors; }
   // The compounds RDKit could not read (the first pass's count).
   int unreadableCount() const { return m_unreadable; }
@@ -92,7 +94,8 @@ private:
   void finished();
 
   SessionController& m_controller;
-  molview::FingerprintSet m_fingerprints;
+  static const molview::FingerprintSet kNone;
+  std::shared_ptr<const molview::FingerprintSet> m_fingerprints;
   std::vector<molview::Descriptors> m_descriptors;
   unsigned m_descriptorFlags = 0;
   unsigned m_wanted = 0;       // descriptor flags asked for

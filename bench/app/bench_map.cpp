@@ -16,6 +16,7 @@
 
 #include "bench_folder.h"
 #include "map_pane.h"
+#include "table_chemistry.h"
 #include "session_controller.h"
 #include "line_sink.h"
 #include "table_readers.h"
@@ -58,7 +59,8 @@ Scratch& scratch() {
 
 struct Fixture {
   app::SessionController controller;
-  app::MapPane pane{controller};
+  app::TableChemistry chemistry{controller};
+  app::MapPane pane{controller, chemistry};
   QImage image;
   explicit Fixture(benchmark::State& state) {
     const bool read = controller.start([](results::AnalysisSession& s) {

@@ -12,16 +12,12 @@
 
 #include "map_pane.h"
 #include "session_controller.h"
+#include "table_chemistry.h"
 #include "window_fixtures.h"
 
 namespace {
 
-// Alkanols and chlorobenzenes; the model gets every chlorobenzene wrong.
-const char* Table =
-    "id,smiles,y_true,pred\n"
-    "a1,CCO,a,a\na2,CCCO,a,a\na3,CCCCO,a,a\na4,CCCCCO,a,a\na5,CC(C)CO,a,a\na6,CCC(C)O,a,a\n"
-    "b1,Clc1ccccc1,b,a\nb2,Clc1ccc(Cl)cc1,b,a\nb3,Cc1ccc(Cl)cc1,b,a\nb4,Clc1cccc(Cl)c1,b,a\n"
-    "b5,CCc1ccc(Cl)cc1,b,a\nb6,Clc1ccc(Br)cc1,b,b\n";
+const char* const Table = TwoSeriesTable;
 
 }  // namespace
 
@@ -30,17 +26,10 @@ class TestMapPane : public QObject {
 
   QTemporaryDir Dir;
   std::unique_ptr<app::SessionController> C;
+  std::unique_ptr<app::TableChemistry> Chem;
   std::unique_ptr<app::MapPane> Pane;
 
-  bool Start(const char* text) {
-    const QString path = Dir.filePath(QStringLiteral("t.csv"));
-    WriteText(path, text);
-    return C->start([&](results::AnalysisSession& s) {
-      std::vector<std::string> lines;
-      results::StringsSink sink(lines);
-      return s.start(QFile::encodeName(path).toStdString(), results::TableFormat::Csv, std::nullopt, sink);
-    });
-  }
+  bool Start(const char* text) { return StartCsv(*C, Dir, QString::fromUtf8(text)); }
 
   bool MapShown() {
     QSignalSpy ready(Pane.get(), &app::MapPane::mapReady);
@@ -88,10 +77,12 @@ class TestMapPane : public QObject {
 private slots:
   void init() {
     C = std::make_unique<app::SessionController>();
-    Pane = std::make_unique<app::MapPane>(*C);
+    Chem = std::make_unique<app::TableChemistry>(*C);
+    Pane = std::make_unique<app::MapPane>(*C, *Chem);
   }
   void cleanup() {
     Pane.reset();
+    Chem.reset();
     C.reset();
   }
 
@@ -318,6 +309,24 @@ private slots:
     // A click is no lasso: the selection stays.
     QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, v->toPixel(1, 1).toPoint());
     QCOMPARE(Selected(), expected);
+  }
+
+  void laysOutTheTablesOneSetOfFingerprints() {
+    // The map asks the table's chemistry, so the other panes find the fingerprints made...
+    QVERIFY(Start(Table));
+    QSignalSpy made(Chem.get(), &app::TableChemistry::ready);
+    QVERIFY(MapShown());
+    QVERIFY(Chem->hasFingerprints());
+    QCOMPARE(made.size(), 1);
+    // ... and lays out those another pane had made, without a second pass over the structures.
+    Pane->hide();
+    QVERIFY(Start(Table));
+    Chem->request();
+    QVERIFY(made.wait(60000));
+    made.clear();
+    QVERIFY(MapShown());
+    QCOMPARE(made.size(), 0);
+    QCOMPARE(Pane->xs().size(), std::size_t{12});
   }
 
   void aTableWithoutStructuresHasNoMap() {

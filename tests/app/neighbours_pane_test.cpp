@@ -15,11 +15,7 @@
 
 namespace {
 
-const char* Table =
-    "id,smiles,y_true,pred\n"
-    "a1,CCO,a,a\na2,CCCO,a,a\na3,CCCCO,a,a\na4,CCCCCO,a,a\na5,CC(C)CO,a,a\na6,CCC(C)O,a,a\n"
-    "b1,Clc1ccccc1,b,a\nb2,Clc1ccc(Cl)cc1,b,a\nb3,Cc1ccc(Cl)cc1,b,a\nb4,Clc1cccc(Cl)c1,b,a\n"
-    "b5,CCc1ccc(Cl)cc1,b,a\nb6,Clc1ccc(Br)cc1,b,b\n";
+const char* const Table = TwoSeriesTable;
 
 struct Expected {
   std::size_t index;

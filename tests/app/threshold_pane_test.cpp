@@ -63,15 +63,7 @@ class TestThresholdPane : public QObject {
   std::unique_ptr<app::SessionController> C;
   std::unique_ptr<app::ThresholdPane> Pane;
 
-  bool Start(const char* text) {
-    const QString path = Dir.filePath(QStringLiteral("t.csv"));
-    WriteText(path, text);
-    return C->start([&](results::AnalysisSession& s) {
-      std::vector<std::string> lines;
-      results::StringsSink sink(lines);
-      return s.start(QFile::encodeName(path).toStdString(), results::TableFormat::Csv, std::nullopt, sink);
-    });
-  }
+  bool Start(const char* text) { return StartCsv(*C, Dir, QString::fromUtf8(text)); }
 
   int Cell(int experimental, int predicted) const { return C->session().cellCount(experimental, predicted); }
 

@@ -40,6 +40,14 @@ inline int Shown(const molview::StructureView* v) {
   return v->hasStructure() ? v->file().molecule().atomCount() : 0;
 }
 
+// Two chemical series, alkanols and chlorobenzenes, with SMILES; the model gets every
+// chlorobenzene but one wrong.
+inline const char* const TwoSeriesTable =
+    "id,smiles,y_true,pred\n"
+    "a1,CCO,a,a\na2,CCCO,a,a\na3,CCCCO,a,a\na4,CCCCCO,a,a\na5,CC(C)CO,a,a\na6,CCC(C)O,a,a\n"
+    "b1,Clc1ccccc1,b,a\nb2,Clc1ccc(Cl)cc1,b,a\nb3,Cc1ccc(Cl)cc1,b,a\nb4,Clc1cccc(Cl)c1,b,a\n"
+    "b5,CCc1ccc(Cl)cc1,b,a\nb6,Clc1ccc(Br)cc1,b,b\n";
+
 // A Start of the controller on a CSV table of this text, written into dir as t.csv.
 inline bool StartCsv(app::SessionController& controller, const QTemporaryDir& dir, const QString& text) {
   const QString path = dir.filePath(QStringLiteral("t.csv"));

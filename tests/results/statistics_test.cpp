@@ -46,8 +46,12 @@ TEST_P(Wilson, MatchesClosedForm) {
   EXPECT_NEAR(i.low, c.low, 1e-14) << c.catches;
   EXPECT_NEAR(i.high, c.high, 1e-14) << c.catches;
   // Reports print the bounds as they are: no residue of rounding at the ends.
-  if (c.low == 0) EXPECT_EQ(i.low, 0.0) << c.catches;
-  if (c.high == 1) EXPECT_EQ(i.high, 1.0) << c.catches;
+  if (c.low == 0) {
+    EXPECT_EQ(i.low, 0.0) << c.catches;
+  }
+  if (c.high == 1) {
+    EXPECT_EQ(i.high, 1.0) << c.catches;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wilson, testing::ValuesIn(kWilsonCases),
