@@ -7,10 +7,10 @@ listing split by hand) and `--stats` must give the accuracy of the predicted cla
 class c, roc_auc_score(y == c, P[:, c]), to 1e-12. A proba-* file without an entry below fails:
 every example is checked.
 """
-import math
 import os
-import subprocess
 import sys
+
+from tool_stats import PeerCheck
 
 try:
     import numpy as np
@@ -21,8 +21,7 @@ except ImportError as e:
     sys.exit(1 if os.environ.get("CI") == "true" else 77)
 
 TOOL, EXAMPLES = sys.argv[1], sys.argv[2]
-failures = []
-compared = 0
+peer = PeerCheck(TOOL)
 
 
 def model(y, pred, P, labels):
@@ -127,50 +126,30 @@ EXAMPLES_READ = {
 }
 
 
-def stats_of(path, options):
-    r = subprocess.run([TOOL, path, "--stats", "--resamples", "100", *options],
-                       capture_output=True, text=True)
-    if r.returncode != 0:
-        failures.append(f"{os.path.basename(path)}: exit {r.returncode}: {r.stderr.strip()}")
-        return None
-    rows = {}
-    for line in r.stdout.splitlines()[1:]:
-        m, cls, measure, value = line.split("\t")[:4]
-        rows[(int(m), cls, measure)] = float(value)
-    return rows
-
-
-def check(where, ours, theirs):
-    global compared
-    compared += 1
-    if ours is None or math.isnan(ours) or abs(ours - theirs) > 1e-12:
-        failures.append(f"{where}: ours {ours!r}, scikit-learn {theirs!r}")
-
-
 def main():
     names = sorted(n for n in os.listdir(EXAMPLES) if n.startswith("proba-"))
     for name in names:
         if name not in EXAMPLES_READ:
-            failures.append(f"{name}: no reading of it here; add one to EXAMPLES_READ")
+            peer.failures.append(f"{name}: no reading of it here; add one to EXAMPLES_READ")
             continue
         options, read = EXAMPLES_READ[name]
         path = os.path.join(EXAMPLES, name)
-        ours = stats_of(path, options)
+        ours = peer.stats_of(path, *options)
         if ours is None:
             continue
         for m, (y, pred, P, labels) in enumerate(read(path), 1):
-            check(f"{name} model {m} accuracy", ours.get((m, "all", "accuracy")), metrics.accuracy_score(y, pred))
+            peer.check(f"{name} model {m} accuracy", ours.get((m, "all", "accuracy")), metrics.accuracy_score(y, pred))
             for k, label in enumerate(labels):
-                check(f"{name} model {m} roc_auc({label})", ours.get((m, label, "roc_auc")),
+                peer.check(f"{name} model {m} roc_auc({label})", ours.get((m, label, "roc_auc")),
                       metrics.roc_auc_score(y == label, P[:, k]))
     for name in EXAMPLES_READ:
         if name not in names:
-            failures.append(f"{name}: not in {EXAMPLES}")
-    if failures:
-        print("\n".join(failures[:40]))
-        print(f"{len(failures)} failures, {compared} comparisons")
+            peer.failures.append(f"{name}: not in {EXAMPLES}")
+    if peer.failures:
+        print("\n".join(peer.failures[:40]))
+        print(f"{len(peer.failures)} peer.failures, {peer.compared} comparisons")
         sys.exit(1)
-    print(f"{len(names)} example files, {compared} values equal scikit-learn's")
+    print(f"{len(names)} example files, {peer.compared} values equal scikit-learn's")
 
 
 main()

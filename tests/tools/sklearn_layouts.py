@@ -8,10 +8,11 @@ European-locale spreadsheet saves it. For each file `--stats` must give the accu
 predicted classes and, per class c, roc_auc_score(y == c, P[:, c]) and
 average_precision_score(y == c, P[:, c]), to 1e-12.
 """
-import math
 import os
 import subprocess
 import sys
+
+from tool_stats import PeerCheck
 import warnings
 
 try:
@@ -27,32 +28,12 @@ except ImportError as e:
 TOOL, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
 warnings.filterwarnings("ignore")
-failures = []
-compared = 0
+peer = PeerCheck(TOOL)
 
 
 def run(*args):
     r = subprocess.run([TOOL, *args], capture_output=True, text=True)
     return r.returncode, r.stdout, r.stderr
-
-
-def stats_of(path, *options):
-    code, out, err = run(path, "--stats", "--resamples", "100", *options)
-    if code != 0:
-        failures.append(f"{os.path.basename(path)}: exit {code}: {err.strip()}")
-        return None
-    rows = {}
-    for line in out.splitlines()[1:]:
-        model, cls, measure, value = line.split("\t")[:4]
-        rows[(int(model), cls, measure)] = float(value)
-    return rows
-
-
-def check(where, ours, theirs):
-    global compared
-    compared += 1
-    if ours is None or abs(ours - theirs) > 1e-12 or math.isnan(ours):
-        failures.append(f"{where}: ours {ours!r}, scikit-learn {theirs!r}")
 
 
 def expect(name, df, options, models):
@@ -62,16 +43,16 @@ def expect(name, df, options, models):
         df.to_csv(path, index=False, sep=";", decimal=",")
     else:
         df.to_csv(path, index=False)
-    ours = stats_of(path, *options)
+    ours = peer.stats_of(path, *options)
     if ours is None:
         return
     for m, (y, pred, P, labels) in enumerate(models, 1):
-        check(f"{name} model {m} accuracy", ours.get((m, "all", "accuracy")), metrics.accuracy_score(y, pred))
+        peer.check(f"{name} model {m} accuracy", ours.get((m, "all", "accuracy")), metrics.accuracy_score(y, pred))
         for k, label in enumerate(labels):
             positive = np.asarray(y) == label
-            check(f"{name} model {m} roc_auc({label})", ours.get((m, str(label), "roc_auc")),
+            peer.check(f"{name} model {m} roc_auc({label})", ours.get((m, str(label), "roc_auc")),
                   metrics.roc_auc_score(positive, P[:, k]))
-            check(f"{name} model {m} pr_auc({label})", ours.get((m, str(label), "pr_auc")),
+            peer.check(f"{name} model {m} pr_auc({label})", ours.get((m, str(label), "pr_auc")),
                   metrics.average_precision_score(positive, P[:, k]))
 
 
@@ -133,11 +114,11 @@ def main():
             dist = ",".join(("*" if k == best else "") + repr(float(v)) for k, v in enumerate(row))
             err = "+" if classes[best] != t else ""
             f.write(f"{i},{index[t]}:{t},{best + 1}:{classes[best]},{err},{dist},c{i}\n")
-    ours = stats_of(path)
+    ours = peer.stats_of(path)
     if ours is not None:
-        check("weka.out accuracy", ours.get((1, "all", "accuracy")), metrics.accuracy_score(yt, argmax1))
+        peer.check("weka.out accuracy", ours.get((1, "all", "accuracy")), metrics.accuracy_score(yt, argmax1))
         for k, c in enumerate(classes):
-            check(f"weka.out roc_auc({c})", ours.get((1, c, "roc_auc")), metrics.roc_auc_score(yt == c, P1[:, k]))
+            peer.check(f"weka.out roc_auc({c})", ours.get((1, c, "roc_auc")), metrics.roc_auc_score(yt == c, P1[:, k]))
 
     # Binary: one P(positive) column, the positive class by its label or by --positive.
     xb, yb = make_classification(n_samples=160, n_features=6, random_state=3)
@@ -155,18 +136,18 @@ def main():
     frame(y=other, activity=p).to_csv(path, index=False)
     code, _, err = run(path, "--exp", "y")
     if code != 2 or "--positive" not in err:
-        failures.append(f"chemprop_unnamed.csv without --positive: exit {code}, {err.strip()!r}")
-    ours = stats_of(path, "--exp", "y", "--positive", "z")
+        peer.failures.append(f"chemprop_unnamed.csv without --positive: exit {code}, {err.strip()!r}")
+    ours = peer.stats_of(path, "--exp", "y", "--positive", "z")
     if ours is not None:
-        check("chemprop_unnamed.csv roc_auc(z)", ours.get((1, "z", "roc_auc")), metrics.roc_auc_score(other == "z", p))
-        check("chemprop_unnamed.csv accuracy", ours.get((1, "all", "accuracy")),
+        peer.check("chemprop_unnamed.csv roc_auc(z)", ours.get((1, "z", "roc_auc")), metrics.roc_auc_score(other == "z", p))
+        peer.check("chemprop_unnamed.csv accuracy", ours.get((1, "all", "accuracy")),
               metrics.accuracy_score(other, np.where(p >= 0.5, "z", "x")))
 
-    if failures:
-        print("\n".join(failures[:40]))
-        print(f"{len(failures)} of {compared} comparisons differ")
+    if peer.failures:
+        print("\n".join(peer.failures[:40]))
+        print(f"{len(peer.failures)} of {peer.compared} comparisons differ")
         sys.exit(1)
-    print(f"{compared} values equal scikit-learn's")
+    print(f"{peer.compared} values equal scikit-learn's")
 
 
 main()
