@@ -98,13 +98,7 @@ void applyThreshold(ReportOptions& o, results::AnalysisSession& session, const s
 
 int runCalibration(const ReportOptions& o, std::ostream& outStream, std::ostream& err) {
   results::AnalysisSession session;
-  try {
-    session.setCsvColumns(o.csvColumns);
-    session.open(o.table, *o.format);
-    printNotices(session, outStream, err);
-  } catch (const results::Error& e) {
-    return tableFailure(e, outStream, err);
-  }
+  if (const std::optional<int> failed = openTable(session, o, outStream, err)) return *failed;
   const results::PredictionTable& table = session.table();
   if (o.model && *o.model > table.modelCount)
     throw UsageError("--model " + std::to_string(*o.model) + ": the table has " + std::to_string(table.modelCount) +

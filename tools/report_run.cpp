@@ -107,6 +107,18 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outS
 
 }  // namespace
 
+std::optional<int> openTable(results::AnalysisSession& session, const ReportOptions& o, std::ostream& out,
+                             std::ostream& err) {
+  try {
+    session.setCsvColumns(o.csvColumns);
+    session.open(o.table, *o.format);
+    printNotices(session, out, err);
+  } catch (const results::Error& e) {
+    return tableFailure(e, out, err);
+  }
+  return std::nullopt;
+}
+
 void printNotices(const results::AnalysisSession& session, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> notices = session.notices();
   if (notices.empty()) return;

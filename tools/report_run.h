@@ -1,6 +1,7 @@
 // Runs the actions of a parsed command line in their fixed order, as the window's handlers do.
 #pragma once
 
+#include <optional>
 #include <ostream>
 
 #include "analysis_session.h"
@@ -23,6 +24,11 @@ inline int tableFailure(const results::Error& e, std::ostream& out, std::ostream
 
 // The session's notices on err, after what out holds so far.
 void printNotices(const results::AnalysisSession& session, std::ostream& out, std::ostream& err);
+
+// Opens the table as the options choose it, its notices told; when it cannot be read, the
+// failure told and the exit status to end with.
+std::optional<int> openTable(results::AnalysisSession& session, const ReportOptions& o, std::ostream& out,
+                             std::ostream& err);
 
 // Report lines go to out, each ending with LF; error messages (one line each, as the window would show them)
 // and progress go to err. Progress is shown only when showProgress is set (err is a terminal). Throws

@@ -21,13 +21,7 @@ void checkModel(const char* option, std::int32_t model, int modelCount) {
 
 int runStatistics(const ReportOptions& o, std::ostream& outStream, std::ostream& err) {
   results::AnalysisSession session;
-  try {
-    session.setCsvColumns(o.csvColumns);
-    session.open(o.table, *o.format);
-    printNotices(session, outStream, err);
-  } catch (const results::Error& e) {
-    return tableFailure(e, outStream, err);
-  }
+  if (const std::optional<int> failed = openTable(session, o, outStream, err)) return *failed;
   results::BootstrapSettings settings;
   settings.resamples = o.resamples;
   if (o.seed) settings.seed = *o.seed;

@@ -300,7 +300,7 @@ void checkWhyOptions(const ReportOptions& o, bool haveTable) {
 
 namespace {
 // The table as the options choose it, with --model checked against it.
-void openTable(const ReportOptions& o, Loaded& l) {
+void openWithModel(const ReportOptions& o, Loaded& l) {
   l.session.setCsvColumns(o.csvColumns);
   l.session.open(o.table, *o.format);
   const int modelCount = l.session.modelCount();
@@ -313,7 +313,7 @@ void openTable(const ReportOptions& o, Loaded& l) {
 int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& err, const FingerprintAction& action) {
   Loaded l;
   try {
-    openTable(o, l);
+    openWithModel(o, l);
     if (!loadStructures(o, l, err)) return kExitFileError;
     const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
     return action(l.session.table(), o.model ? *o.model - 1 : 0, f);
@@ -329,7 +329,7 @@ int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& e
 int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err) {
   Loaded l;
   try {
-    openTable(o, l);
+    openWithModel(o, l);
     const int model = o.model ? *o.model - 1 : 0;
     switch (*o.why.action) {
       case WhyAction::Neighbours:
