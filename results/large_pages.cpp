@@ -6,7 +6,7 @@
 
 namespace results {
 
-void adviseLargePages(const void* data, std::size_t bytes) {
+void adviseLargePages(void* data, std::size_t bytes) {
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);

@@ -9,7 +9,7 @@
 namespace results {
 
 // A hint only: nothing changes where the system does not take it.
-void adviseLargePages(const void* data, std::size_t bytes);
+void adviseLargePages(void* data, std::size_t bytes);
 
 template <class T>
 void reserveLarge(std::vector<T>& v, std::size_t n) {
