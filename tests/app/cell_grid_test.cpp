@@ -147,16 +147,7 @@ class TestCellGrid : public QObject {
     return ids;
   }
   QString CurrentId() const { return QString::number(Frm->controller().currentId()); }
-  QStringList GridRows() const {
-    QStringList rows;
-    const MatrixGrid* g = Frm->matrixPanel()->grid();
-    for (int r = 0; r < g->rowCount(); ++r) {
-      QStringList cells;
-      for (int c = 0; c < g->columnCount(); ++c) cells << g->cellText(c, r);
-      rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-  }
+  QStringList GridRows() const { return CellTexts(*Frm->matrixPanel()->grid()); }
   void Find(const QString& text) {
     Pane()->findEdit()->setText(text);
     QTest::keyClick(Pane()->findEdit(), Qt::Key_Return);

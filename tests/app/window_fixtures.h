@@ -3,9 +3,11 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "matrix_grid.h"
 #include "session_controller.h"
 #include "structure_view.h"
 
@@ -38,6 +40,17 @@ inline QString SdFile(int n) {
 // The record the viewer shows, 0 for none.
 inline int Shown(const molview::StructureView* v) {
   return v->hasStructure() ? v->file().molecule().atomCount() : 0;
+}
+
+// The matrix grid's cell texts, a row at a time, cells joined by '|'.
+inline QStringList CellTexts(const app::MatrixGrid& g) {
+  QStringList rows;
+  for (int r = 0; r < g.rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < g.columnCount(); ++c) cells << g.cellText(c, r);
+    rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
 }
 
 // Two chemical series, alkanols and chlorobenzenes, with SMILES; the model gets every

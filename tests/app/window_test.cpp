@@ -160,16 +160,7 @@ class TestWindow : public QObject {
   void ClickCell(int col, int row, Qt::MouseButton b = Qt::LeftButton) {
     QTest::mouseClick(Frm->matrixPanel()->grid()->viewport(), b, {}, CellRect(col, row).center());
   }
-  QStringList GridRows() const {
-    QStringList rows;
-    const MatrixGrid* g = Frm->matrixPanel()->grid();
-    for (int r = 0; r < g->rowCount(); ++r) {
-      QStringList cells;
-      for (int c = 0; c < g->columnCount(); ++c) cells << g->cellText(c, r);
-      rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-  }
+  QStringList GridRows() const { return CellTexts(*Frm->matrixPanel()->grid()); }
   // Whether some pixel of the cell is close to the colour (text is antialiased).
   bool CellHas(int col, int row, const QColor& want) const {
     const QImage img = Frm->matrixPanel()->grid()->viewport()->grab().toImage();
