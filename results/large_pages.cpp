@@ -1,6 +1,9 @@
 #include "large_pages.h"
 
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdint>
 
@@ -14,6 +17,15 @@ void adviseLargePages(void* data, std::size_t bytes) {
   if (last <= first) return;  // no whole large page inside
 #ifdef MADV_HUGEPAGE
   ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+void keepFreedBuffers() {
+#ifdef __GLIBC__
+  // By default glibc maps a block past a threshold that rises to 32 MB at most on its own,
+  // unmaps it when freed, and gives back the heap's free top past twice that threshold.
+  ::mallopt(M_MMAP_THRESHOLD, 128 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }
 

@@ -11,6 +11,11 @@ namespace results {
 // A hint only: nothing changes where the system does not take it.
 void adviseLargePages(void* data, std::size_t bytes);
 
+// For a program's start: the large buffers an analysis frees (a sort's keys, a curve's points)
+// stay with the allocator for the next one, instead of going back to the system at once and
+// being faulted and zeroed again page by page. Up to 256 MB of freed memory stays mapped.
+void keepFreedBuffers();
+
 template <class T>
 void reserveLarge(std::vector<T>& v, std::size_t n) {
   v.reserve(n);

@@ -21,17 +21,22 @@ constexpr std::size_t kMaxDistinct = kSlots / 4;
 // Below this many items the radix passes cost less than the table of distinct keys.
 constexpr std::size_t kMinItemsByRank = kSlots;
 
+std::uint64_t keyOf(const KeyedIndex& item) { return item.key; }
+std::uint64_t keyOf(std::uint64_t key) { return key; }
+
 class DistinctKeys {
 public:
   DistinctKeys() : key_(kSlots), count_(kSlots, 0), place_(kSlots, 0) {}
 
   // Counts each key; false once there are more than kMaxDistinct.
-  bool countAll(const std::vector<KeyedIndex>& items) {
+  template <class Item>
+  bool countAll(const Item* items, std::size_t n) {
     std::size_t distinct = 0;
-    for (const KeyedIndex& item : items) {
-      const std::size_t s = slotOf(item.key);
+    for (const Item* item = items; item != items + n; ++item) {
+      const std::uint64_t key = keyOf(*item);
+      const std::size_t s = slotOf(key);
       if (count_[s]++ == 0) {
-        key_[s] = item.key;
+        key_[s] = key;
         if (++distinct > kMaxDistinct) return false;
       }
     }
@@ -69,34 +74,34 @@ private:
 };
 
 // Room for n items that every pass writes in full before reading: left as the allocator gives it
-// (a vector would write zeros over a million items first). KeyedIndex is an aggregate of
-// integers, so the allocation holds its objects.
+// (a vector would write zeros over a million items first). The items are aggregates of integers,
+// so the allocation holds their objects.
 struct FreeDelete {
-  void operator()(KeyedIndex* p) const { std::free(p); }
+  void operator()(void* p) const { std::free(p); }
 };
-std::unique_ptr<KeyedIndex[], FreeDelete> uninitialisedItems(std::size_t n) {
-  auto* p = static_cast<KeyedIndex*>(std::malloc(n * sizeof(KeyedIndex)));
+template <class Item>
+std::unique_ptr<Item[], FreeDelete> uninitialisedItems(std::size_t n) {
+  auto* p = static_cast<Item*>(std::malloc(n * sizeof(Item)));
   if (!p) throw std::bad_alloc();
-  adviseLargePages(p, n * sizeof(KeyedIndex));
-  return std::unique_ptr<KeyedIndex[], FreeDelete>(p);
+  adviseLargePages(p, n * sizeof(Item));
+  return std::unique_ptr<Item[], FreeDelete>(p);
 }
 
-bool sortByRank(std::vector<KeyedIndex>& items) {
+template <class Item>
+bool sortByRank(Item* items, std::size_t n) {
   DistinctKeys keys;
-  if (!keys.countAll(items)) return false;
+  if (!keys.countAll(items, n)) return false;
   keys.placeInKeyOrder();
-  const auto sorted = uninitialisedItems(items.size());
-  for (const KeyedIndex& item : items) sorted[keys.take(item.key)] = item;
-  std::copy(sorted.get(), sorted.get() + items.size(), items.begin());
+  const auto sorted = uninitialisedItems<Item>(n);
+  for (const Item* item = items; item != items + n; ++item) sorted[keys.take(keyOf(*item))] = *item;
+  std::copy(sorted.get(), sorted.get() + n, items);
   return true;
 }
 
-}  // namespace
-
-void stableSortByKey(std::vector<KeyedIndex>& items) {
-  const std::size_t n = items.size();
+template <class Item>
+void sortItems(Item* items, std::size_t n) {
   if (n < 2) return;
-  if (n >= kMinItemsByRank && sortByRank(items)) return;
+  if (n >= kMinItemsByRank && sortByRank(items, n)) return;
   // Six passes of 11 bits: the counts of all passes stay in the level-2 cache.
   constexpr int kBits = 11;
   constexpr int kPasses = (64 + kBits - 1) / kBits;
@@ -105,17 +110,17 @@ void stableSortByKey(std::vector<KeyedIndex>& items) {
   auto digit = [](std::uint64_t key, int pass) {
     return static_cast<std::size_t>((key >> (kBits * pass)) & (kBuckets - 1));
   };
-  for (const KeyedIndex& item : items)
-    for (int p = 0; p < kPasses; ++p) ++counts[static_cast<std::size_t>(p)][digit(item.key, p)];
-  std::unique_ptr<KeyedIndex[], FreeDelete> buffer;
-  KeyedIndex* from = items.data();
-  KeyedIndex* to = nullptr;
+  for (const Item* item = items; item != items + n; ++item)
+    for (int p = 0; p < kPasses; ++p) ++counts[static_cast<std::size_t>(p)][digit(keyOf(*item), p)];
+  std::unique_ptr<Item[], FreeDelete> buffer;
+  Item* from = items;
+  Item* to = nullptr;
   for (int p = 0; p < kPasses; ++p) {
     std::array<std::uint32_t, kBuckets>& count = counts[static_cast<std::size_t>(p)];
     // A digit that all keys share leaves the order as it is.
-    if (count[digit(items[0].key, p)] == n) continue;
+    if (count[digit(keyOf(items[0]), p)] == n) continue;
     if (!buffer) {
-      buffer = uninitialisedItems(n);
+      buffer = uninitialisedItems<Item>(n);
       to = buffer.get();
     }
     std::uint32_t sum = 0;
@@ -124,10 +129,16 @@ void stableSortByKey(std::vector<KeyedIndex>& items) {
       c = sum;
       sum += k;
     }
-    for (const KeyedIndex* item = from; item != from + n; ++item) to[count[digit(item->key, p)]++] = *item;
+    for (const Item* item = from; item != from + n; ++item) to[count[digit(keyOf(*item), p)]++] = *item;
     std::swap(from, to);
   }
-  if (from != items.data()) std::copy(from, from + n, items.begin());
+  if (from != items) std::copy(from, from + n, items);
 }
+
+}  // namespace
+
+void stableSortByKey(std::vector<KeyedIndex>& items) { sortItems(items.data(), items.size()); }
+
+void sortKeys(std::uint64_t* keys, std::size_t n) { sortItems(keys, n); }
 
 }  // namespace results

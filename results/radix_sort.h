@@ -2,6 +2,7 @@
 // of a whole table (internal): a million compounds sort several times faster than with comparisons.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -35,5 +36,7 @@ inline double valueOfKey(std::uint64_t key) {
 
 // By key ascending; equal keys keep their order.
 void stableSortByKey(std::vector<KeyedIndex>& items);
+// Keys alone, ascending: half the memory moved of items that carry an index.
+void sortKeys(std::uint64_t* keys, std::size_t n);
 
 }  // namespace results

@@ -27,24 +27,21 @@ std::vector<std::string> rocTableLines(const RocCurve& curve) {
   return lines;
 }
 
-RocCurve rocCurve(const PredictionTable& table, int model, int cls) {
-  return rocCurveOfRanked(rankedScores(table, model, cls), cls);
-}
+namespace {
 
-RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls) {
-  std::int32_t classSize = 0;
-  for (const RankedScore& r : ranked) classSize += r.positive;
-
+RocCurve rocCurveOfSteps(const std::vector<ScoreStep>& steps, int cls) {
+  std::int32_t classSize = 0, n = 0;
+  for (const ScoreStep& s : steps) {
+    classSize += s.positives;
+    n += s.positives + s.negatives;
+  }
   RocCurve curve;
   curve.cls = cls;
   std::vector<RocPoint>& points = curve.points;
-  const std::int32_t n = static_cast<std::int32_t>(ranked.size());
   std::int32_t truePositives = 0, falsePositives = 0;
   double sensitivity = 0, specificity = 0, area = 0;
-  double threshold = n > 0 ? ranked[0].score : 0.0;
-  // At most a point per compound and the two ends.
-  reserveLarge(points, ranked.size() + 2);
-  points.push_back({0, 0, threshold});
+  reserveLarge(points, steps.size() + 1);
+  points.push_back({0, 0, steps.empty() ? 0.0 : steps[0].score});
   // Trapezoids between the curve's points: a run of tied scores is one straight step, so a tie
   // between the class and the rest counts half.
   auto addPoint = [&](double falseRate, double trueRate, double at) {
@@ -52,29 +49,39 @@ RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls) {
     area += (falseRate - last.falsePositiveRate) * (trueRate + last.truePositiveRate) / 2;
     points.push_back({falseRate, trueRate, at});
   };
-  for (const RankedScore& r : ranked) {
-    // A point only where the score strictly drops: compounds of one score enter together.
-    if (r.score < threshold) {
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    // A point where the score drops, once the compounds of the score above have entered.
+    if (k > 0) {
       const std::int32_t falseNegatives = classSize - truePositives;
       const std::int32_t trueNegatives = n - truePositives - falsePositives - falseNegatives;
       if (trueNegatives + falsePositives > 0)
         specificity = static_cast<double>(trueNegatives) / (trueNegatives + falsePositives);
       if (classSize > 0) sensitivity = static_cast<double>(truePositives) / classSize;
-      addPoint(1 - specificity, sensitivity, threshold);
-      threshold = r.score;
+      addPoint(1 - specificity, sensitivity, steps[k - 1].score);
     }
-    if (r.positive)
-      ++truePositives;
-    else
-      ++falsePositives;
+    truePositives += steps[k].positives;
+    falsePositives += steps[k].negatives;
   }
-  addPoint(1, 1, threshold);
+  addPoint(1, 1, steps.empty() ? 0.0 : steps.back().score);
   // Without a compound of the class or of the rest the area is undefined: 0, as the memo shows it.
   if (classSize == 0 || classSize == n) area = 0;
   curve.area = area;
-  // Few distinct scores leave most of the room unused: a curve is kept, the room need not be.
-  if (points.size() < points.capacity() / 2) points.shrink_to_fit();
   return curve;
+}
+
+}  // namespace
+
+RocCurve rocCurve(const PredictionTable& table, int model, int cls) {
+  return rocCurveOfSteps(scoreSteps(table, model, cls), cls);
+}
+
+RocCurve rocCurveOfRanked(const std::vector<RankedScore>& ranked, int cls) {
+  std::vector<ScoreStep> steps;
+  for (const RankedScore& r : ranked) {
+    if (steps.empty() || r.score != steps.back().score) steps.push_back({r.score, 0, 0});
+    ++(r.positive ? steps.back().positives : steps.back().negatives);
+  }
+  return rocCurveOfSteps(steps, cls);
 }
 
 }  // namespace results

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "large_pages.h"
 #include "report_options.h"
 #include "report_run.h"
 
@@ -24,6 +25,7 @@ int usageFailure(const std::string& message) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  results::keepFreedBuffers();
   ReportOptions options;
   try {
     options = parseReportArgs(std::vector<std::string>(argv + 1, argv + argc));

@@ -15,9 +15,12 @@
 
 #include "analysis_session.h"
 #include "csvgen.h"
+#include "large_pages.h"
 #include "tablegen.h"
 
 int main(int argc, char** argv) {
+  // As the program and the tool run.
+  results::keepFreedBuffers();
   const std::string Cmd = argc > 1 ? argv[1] : "";
   if (Cmd == "gen" && argc == 5) {
     std::ofstream(argv[2], std::ios::binary) << MakeTable(std::atoi(argv[3]), std::atoi(argv[4]));

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bench_random.h"
+#include "csvgen.h"
+#include "analysis_session.h"
 #include "thresholds.h"
 
 namespace {
@@ -74,6 +76,20 @@ void BM_ThresholdOptimum(benchmark::State& St) {
   }
 }
 BENCHMARK(BM_ThresholdOptimum)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The step the window takes once the slider rests, on the table of compare_pandas.py --proba:
+// the session's predictions decided again at the new threshold (class "low" against the rest),
+// the matrix and the cells' compound lists rebuilt.
+void BM_ThresholdApply(benchmark::State& St) {
+  results::AnalysisSession S;
+  S.openText("t.csv", MakeProbabilityTable(static_cast<int>(St.range(0)), 3), results::TableFormat::Csv);
+  double Tv = 0.0;
+  for (auto _ : St) {
+    Tv = Tv >= 0.99 ? 0.003 : Tv + 0.0137;
+    if (!S.setThreshold(1, Tv)) St.SkipWithError("the threshold was not applied");
+  }
+}
+BENCHMARK(BM_ThresholdApply)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "errors.h"
@@ -213,6 +214,58 @@ TEST(ROC, AreaIsTheShareOfWinningPairsWithTiesHalfAndTheAreaUnderTheFile) {
         if (Defined) {
           EXPECT_NEAR(Trapezoids, Auc, 1e-13);
         }
+      }
+    }
+  }
+}
+
+// The session's curve comes from the runs of equal scores, counted without the ranking: it must
+// be the curve of the ranking, point for point, the sign of a zero threshold included, for few
+// distinct scores (sorted by rank) and for many (sorted by radix passes).
+TEST(ROC, RunsOfScoresGiveTheCurveOfTheRanking) {
+  std::mt19937 Gen(5);
+  const struct {
+    const char* Name;
+    int Count;
+    int Decimals;  // 0: arbitrary doubles
+    bool NegativeZeroFirst;
+  } Cases[] = {
+      {"zeros, -0 first", 12, 1, true},
+      {"zeros, 0 first", 12, 1, false},
+      {"three decimals", 60000, 3, true},
+      {"arbitrary doubles", 60000, 0, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    PredictionTable T;
+    T.classCount = 3;
+    T.modelCount = 1;
+    for (int I = 0; I < C.Count; ++I) {
+      double Conf = C.Decimals ? static_cast<double>(Gen() % 1001) / 1000
+                               : std::ldexp(static_cast<double>(Gen()), -static_cast<int>(Gen() % 40));
+      if (C.Decimals == 1) Conf = static_cast<double>(Gen() % 3) / 10;
+      // Predicted 1 with confidence 0 scores 0.0 for class 1, -0.0 for the others; 3: none.
+      int Pred = static_cast<int>(Gen() % 4);
+      if (I == 0) {
+        Conf = 0;
+        Pred = C.NegativeZeroFirst ? 0 : 1;
+      }
+      T.compounds.push_back({I + 1, static_cast<int>(Gen() % 3), {Pred}, {Conf}});
+    }
+    for (int Cls = 0; Cls < 3; ++Cls) {
+      const RocCurve Got = rocCurve(T, 0, Cls);
+      const RocCurve Want = rocCurveOfRanked(rankedScores(T, 0, Cls), Cls);
+      EXPECT_EQ(Got.area, Want.area);
+      ASSERT_EQ(Got.points.size(), Want.points.size());
+      for (std::size_t K = 0; K < Got.points.size(); ++K) {
+        const RocPoint &G = Got.points[K], &W = Want.points[K];
+        if (G.falsePositiveRate == W.falsePositiveRate && G.truePositiveRate == W.truePositiveRate &&
+            G.threshold == W.threshold && std::signbit(G.threshold) == std::signbit(W.threshold))
+          continue;
+        ADD_FAILURE() << "class " << Cls << ", point " << K << ": " << G.falsePositiveRate << ";"
+                      << G.truePositiveRate << ";" << G.threshold << ", expected " << W.falsePositiveRate << ";"
+                      << W.truePositiveRate << ";" << W.threshold;
+        break;
       }
     }
   }
