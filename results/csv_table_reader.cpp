@@ -1167,10 +1167,6 @@ private:
     table_.probabilities.assign(models, {});
     for (const Accepted* a : own) table_.modelNames.push_back(a->group->name);
     if (positive.slot >= 0) table_.modelNames.emplace_back(header_[slots_[static_cast<std::size_t>(positive.slot)].column]);
-    for (Compound& c : table_.compounds) {
-      c.predicted.resize(models, classCount);
-      c.confidence.resize(models, 0.0);
-    }
 
     // How many models read each block: only a block one model reads can become its table.
     std::vector<int> blockUses(blocks_.size(), 0);
@@ -1240,14 +1236,16 @@ private:
     // A model given only by probabilities predicts the class of the largest (the first in class
     // order on a tie; none when all are missing); with probabilities, a compound's confidence is
     // P(its predicted class).
-    for (std::size_t m = 0; m < models; ++m) {
-      if (table_.probabilities[m].empty()) continue;
-      const std::vector<double>& p = table_.probabilities[m];
-      const bool ownPrediction = m >= readModels;
-      const bool byThreshold = positive.slot >= 0 && m == models - 1;
-      for (std::size_t i = 0; i < n; ++i) {
-        Compound& c = table_.compounds[i];
-        const double* row = p.data() + i * K;
+    // Compound by compound, every model in turn: the compounds are walked once.
+    for (std::size_t i = 0; i < n; ++i) {
+      Compound& c = table_.compounds[i];
+      c.predicted.resize(models, classCount);
+      c.confidence.resize(models, 0.0);
+      for (std::size_t m = 0; m < models; ++m) {
+        if (table_.probabilities[m].empty()) continue;
+        const bool ownPrediction = m >= readModels;
+        const bool byThreshold = positive.slot >= 0 && m == models - 1;
+        const double* row = table_.probabilities[m].data() + i * K;
         if (byThreshold) {
           const double v = row[positive.cls];
           c.predicted[m] = std::isnan(v) ? classCount : (v >= 0.5 ? positive.cls : 1 - positive.cls);
