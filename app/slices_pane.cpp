@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -577,6 +578,7 @@ SliceBars::SliceBars(const SlicesPane& pane, QWidget* parent) : QWidget(parent),
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 QSize SliceBars::sizeHint() const {
@@ -584,6 +586,7 @@ QSize SliceBars::sizeHint() const {
 }
 
 void SliceBars::rowsChanged() {
+  if (m_focusRow >= static_cast<int>(m_pane.rows().size())) m_focusRow = -1;
   setMinimumHeight(sizeHint().height());
   updateGeometry();
   update();
@@ -647,16 +650,49 @@ void SliceBars::paintEvent(QPaintEvent* e) {
                      fm.elidedText(name, Qt::ElideMiddle, nameW - 2));
     painter.drawText(QRect(x1 + 6, row.top(), countW, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      countText(r));
+    if (i == m_focusRow && hasFocus()) {
+      painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+      painter.drawRect(row.adjusted(0, 0, -1, -1));
+    }
   }
 }
 
 void SliceBars::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   const int row = rowAt(e->position().toPoint());
-  if (row >= 0) emit rowClicked(row);
+  if (row < 0) return;
+  m_focusRow = row;
+  emit rowClicked(row);
+}
+
+void SliceBars::moveFocusRow(int row) {
+  m_focusRow = std::clamp(row, 0, static_cast<int>(m_pane.rows().size()) - 1);
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+      scroll->ensureVisible(0, rowRect(m_focusRow).center().y(), 0, kRowHeight);
+      break;
+    }
+  update();
+}
+
+void SliceBars::keyPressEvent(QKeyEvent* e) {
+  const int rows = static_cast<int>(m_pane.rows().size());
+  const int key = e->key();
+  if (rows == 0 || !(key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                     key == Qt::Key_Space)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  // The keys start from the chosen slice, or the first.
+  const int from = m_focusRow >= 0 ? m_focusRow : std::max(m_pane.selectedSlice(), 0);
+  if (key == Qt::Key_Up || key == Qt::Key_Down)
+    moveFocusRow(m_focusRow < 0 ? from : from + (key == Qt::Key_Down ? 1 : -1));
+  else if (!e->isAutoRepeat())
+    emit rowClicked(m_focusRow = from);
 }
 
 bool SliceBars::event(QEvent* e) {
+  if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) update();  // the frame of the key's row
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const int row = rowAt(help->pos());

@@ -156,6 +156,8 @@ public:
   int rowAt(const QPoint& p) const;
   void rowsChanged();
   QSize sizeHint() const override;
+  // The row the keys are on (framed while the bars have the focus); -1 before any.
+  int focusRow() const { return m_focusRow; }
 
 signals:
   void rowClicked(int row);
@@ -163,11 +165,15 @@ signals:
 protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  // Up and Down move between the rows, Return or Space chooses one, as a click does.
+  void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
 
 private:
   int nameWidth() const;
+  void moveFocusRow(int row);
   const SlicesPane& m_pane;
+  int m_focusRow = -1;
 };
 
 }  // namespace app

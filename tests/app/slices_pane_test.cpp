@@ -186,6 +186,38 @@ private slots:
     QCOMPARE(C->selection().size(), 15);
   }
 
+  // Up and Down move the framed row, Return or Space chooses it; the keys start from the slice
+  // already chosen and stop at the ends.
+  void theKeysMoveBetweenTheBarsAndChooseOne() {
+    QVERIFY(Start(Demo));
+    Pane->show();
+    QVERIFY(SlicesAfter([] {}));
+    CheckRows({{"(none)", 9, 6}, {"c1ccccc1", 6, 5}, {"(other)", 3, 3}});
+    app::SliceBars* bars = Pane->bars();
+    bars->setFocus();
+    QTest::keyClick(bars, Qt::Key_Down);
+    QCOMPARE(bars->focusRow(), 0);
+    QCOMPARE(Pane->selectedSlice(), -1);  // moving alone chooses nothing
+    QTest::keyClick(bars, Qt::Key_Down);
+    QTest::keyClick(bars, Qt::Key_Return);
+    QCOMPARE(C->selectionName(), QStringLiteral("Slice c1ccccc1"));
+    QCOMPARE(Pane->selectedSlice(), 1);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(bars, Qt::Key_Down);
+    QCOMPARE(bars->focusRow(), 2);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(bars, Qt::Key_Up);
+    QTest::keyClick(bars, Qt::Key_Space);
+    QCOMPARE(C->selectionName(), QStringLiteral("Slice (none)"));
+    QCOMPARE(Pane->selectedSlice(), 0);
+    // Fewer rows: a row the keys were on beyond the last is forgotten.
+    for (int i = 0; i < 2; ++i) QTest::keyClick(bars, Qt::Key_Down);
+    QCOMPARE(bars->focusRow(), 2);
+    Pane->setMinSize(10);
+    CheckRows({{"(other)", 18, 14}});
+    QCOMPARE(bars->focusRow(), -1);
+    QTest::keyClick(bars, Qt::Key_Return);
+    QCOMPARE(C->selectionName(), QStringLiteral("Slice (other)"));
+  }
+
   void theDomainKindNeedsATrainingSet() {
     QVERIFY(Start(Demo));
     Pane->show();
