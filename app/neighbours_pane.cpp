@@ -27,14 +27,15 @@ namespace {
 
 QString similarityText(double s) { return QString::fromStdString(results::formatFixed(s, 4)); }
 
-// The table's neighbours of a compound, with their classes under the current model.
+// A compound, first, then its neighbours in the table, with their classes under the current
+// model: the structures side by side, as the Structure tab is not in view with this one.
 class TableNeighbours : public molview::StructureGridSource {
 public:
   TableNeighbours(const results::AnalysisSession& session, std::shared_ptr<StructureSource> structures,
-                  std::vector<molview::Neighbour> neighbours)
-      : m_session(session), m_structures(std::move(structures)), m_neighbours(std::move(neighbours)) {}
+                  std::int32_t query, std::vector<molview::Neighbour> neighbours)
+      : m_session(session), m_structures(std::move(structures)), m_query(query), m_neighbours(std::move(neighbours)) {}
 
-  int count() const override { return static_cast<int>(m_neighbours.size()); }
+  int count() const override { return static_cast<int>(m_neighbours.size()) + 1; }
   molview::GridStructure structure(int item) override {
     return m_structures->thumbnail(m_session.table(), index(item));
   }
@@ -44,17 +45,19 @@ public:
     const int predicted = c.predicted[static_cast<std::size_t>(m_session.currentModel())];
     return {QStringLiteral("%1  %2")
                 .arg(QString::fromStdString(results::idText(t, static_cast<std::size_t>(index(item)))),
-                     similarityText(m_neighbours[static_cast<std::size_t>(item)].similarity)),
+                     item == 0 ? QObject::tr("current")
+                               : similarityText(m_neighbours[static_cast<std::size_t>(item - 1)].similarity)),
             QStringLiteral("%1 / %2").arg(QString::fromStdString(results::classLabel(t, c.experimental)),
                                           QString::fromStdString(results::classLabel(t, predicted)))};
   }
 
 private:
   std::int32_t index(int item) const {
-    return static_cast<std::int32_t>(m_neighbours[static_cast<std::size_t>(item)].index);
+    return item == 0 ? m_query : static_cast<std::int32_t>(m_neighbours[static_cast<std::size_t>(item - 1)].index);
   }
   const results::AnalysisSession& m_session;
   std::shared_ptr<StructureSource> m_structures;
+  std::int32_t m_query;
   std::vector<molview::Neighbour> m_neighbours;
 };
 
@@ -198,12 +201,13 @@ bool NeighboursPane::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void NeighboursPane::fitThumbnails() {
-  // The k neighbours in one row, as large as the grid's height and width allow.
+  // The compound and its k neighbours in one row, as large as the grid's height and width allow;
+  // the training set's row in the same size.
   const int around = 2 * fontMetrics().lineSpacing() + 12;
   for (molview::StructureGrid* grid : {m_grid, m_trainingGrid}) {
     const QSize v = grid->viewport()->size();
-    const int across = v.width() / std::max(1, m_k->value()) - 12;
-    const int edge = std::clamp(std::min(v.height() - around, across), 60, molview::StructureGrid::kLarge);
+    const int across = v.width() / (m_k->value() + 1) - 12;
+    const int edge = std::clamp(std::min(v.height() - around, across), 52, molview::StructureGrid::kLarge);
     if (edge != grid->thumbnailSize()) grid->setThumbnailSize(edge);
   }
 }
@@ -254,7 +258,8 @@ void NeighboursPane::refresh() {
     }
   }
   if (fingerprinted)
-    m_grid->setSource(std::make_shared<TableNeighbours>(m_controller.session(), m_controller.structures(), m_neighbours));
+    m_grid->setSource(
+        std::make_shared<TableNeighbours>(m_controller.session(), m_controller.structures(), m_query, m_neighbours));
   else
     m_grid->setSource(nullptr);
   const bool training = m_chemistry.hasTraining();
@@ -300,13 +305,13 @@ QString NeighboursPane::statusText() const {
 }
 
 bool NeighboursPane::choose(int item) {
-  if (item < 0 || static_cast<std::size_t>(item) >= m_neighbours.size() || m_query < 0) return false;
+  if (item < 0 || static_cast<std::size_t>(item) > m_neighbours.size() || m_query < 0) return false;
   std::vector<std::int32_t> compounds{m_query};
   for (const molview::Neighbour& n : m_neighbours) compounds.push_back(static_cast<std::int32_t>(n.index));
   const QString id =
       QString::fromStdString(results::idText(m_controller.session().table(), static_cast<std::size_t>(m_query)));
   if (!m_controller.selectCompounds(tr("Neighbours of %1").arg(id), std::move(compounds))) return false;
-  m_controller.moveTo(item + 1);
+  m_controller.moveTo(item);
   return true;
 }
 

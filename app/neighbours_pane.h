@@ -44,8 +44,9 @@ public:
   QString domain() const;
   // The largest similarity of the current compound to the training set (-1 when there is none).
   double domainSimilarity() const { return m_largest; }
-  // Makes the table neighbour at this place current: the compound and its neighbours become the
-  // selection ("Neighbours of ID"), the one chosen current. False when there is none.
+  // Makes the grid's item current: the compound and its neighbours become the selection
+  // ("Neighbours of ID"), the one chosen current. Item 0 is the compound itself, drawn first
+  // beside its neighbours; 1 its nearest. False when there is no such item.
   bool choose(int item);
   // Reads a training set in the background (the pane's button asks for the file); labelColumn:
   // a header name or number, or an SD data item; empty: found by its name.

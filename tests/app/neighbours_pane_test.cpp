@@ -81,11 +81,13 @@ private slots:
         QCOMPARE(got[i].index, c.nearest[i].index);
         QVERIFY2(std::abs(got[i].similarity - c.nearest[i].similarity) < 5e-5, c.id);
       }
-      QCOMPARE(Pane->grid()->count(), 5);
+      QCOMPARE(Pane->grid()->count(), 6);  // the compound itself first
       QVERIFY(Pane->statusText().contains(QString::fromUtf8(c.id)));
     }
-    // The grid's captions name the neighbour, its similarity and its classes under the model.
-    const QStringList caption = Pane->grid()->source()->caption(0);
+    // The grid's captions name the compound, then each neighbour with its similarity, and their
+    // classes under the model.
+    QCOMPARE(Pane->grid()->source()->caption(0).value(0), QStringLiteral("b1  current"));
+    const QStringList caption = Pane->grid()->source()->caption(1);
     QCOMPARE(caption.value(0), QStringLiteral("b2  0.5833"));
     QCOMPARE(caption.value(1), QStringLiteral("b / a"));
     Pane->setK(2);
@@ -96,7 +98,7 @@ private slots:
     QVERIFY(StartCsv(*C, Dir, Table));
     QVERIFY(Fingerprinted());
     QVERIFY(C->goToCompound("b1"));
-    QVERIFY(Pane->choose(1));  // b4
+    QVERIFY(Pane->choose(2));  // b4, the second neighbour
     QCOMPARE(C->selectionName(), QStringLiteral("Neighbours of b1"));
     QCOMPARE(C->selection().compounds(), (std::vector<std::int32_t>{6, 7, 9, 8, 11, 10}));
     QCOMPARE(C->currentCompound(), 9);
@@ -104,8 +106,13 @@ private slots:
     QVERIFY(Pane->statusText().contains(QStringLiteral("b4")));
     QVERIFY(std::none_of(Pane->neighbours().begin(), Pane->neighbours().end(),
                          [](const molview::Neighbour& n) { return n.index == 9; }));
-    QVERIFY(!Pane->choose(5));  // past the list: nothing changes
+    QVERIFY(!Pane->choose(6));  // past the list: nothing changes
     QCOMPARE(C->currentCompound(), 9);
+    // The compound itself: its neighbours become the selection, it stays current.
+    QVERIFY(Pane->choose(0));
+    QCOMPARE(C->selectionName(), QStringLiteral("Neighbours of b4"));
+    QCOMPARE(C->currentCompound(), 9);
+    QCOMPARE(C->selection().compounds().front(), 9);
   }
 
   void aTrainingSetGivesNeighboursAndTheDomain() {
