@@ -684,7 +684,7 @@ void SliceBars::keyPressEvent(QKeyEvent* e) {
     return;
   }
   // The keys start from the chosen slice, or the first.
-  const int from = m_focusRow >= 0 ? m_focusRow : std::max(m_pane.selectedSlice(), 0);
+  const int from = m_focusRow >= 0 ? m_focusRow : std::clamp(m_pane.selectedSlice(), 0, rows - 1);
   if (key == Qt::Key_Up || key == Qt::Key_Down)
     moveFocusRow(m_focusRow < 0 ? from : from + (key == Qt::Key_Down ? 1 : -1));
   else if (!e->isAutoRepeat())
