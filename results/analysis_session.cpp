@@ -153,13 +153,7 @@ bool AnalysisSession::setThreshold(int cls, std::optional<double> t) {
       thresholdModel_ = model;
       thresholdClass_ = cls;
     } else {
-      // Only the threshold moved: the model's predictions again, as thresholdedTable decides them.
-      for (std::size_t i = 0; i < table_.compounds.size(); ++i) {
-        Compound& c = table_.compounds[i];
-        const double p = asReadTable_->probability(i, model, cls);
-        c.predicted[m] = p != p ? 2 : p >= *t ? 0 : 1;
-        c.confidence[m] = p != p ? 0 : p >= *t ? p : 1 - p;
-      }
+      decideAtThreshold(*asReadTable_, model, cls, *t, table_);  // only the threshold moved
     }
     threshold_ = t;
   } else {
@@ -169,18 +163,7 @@ bool AnalysisSession::setThreshold(int cls, std::optional<double> t) {
       for (const Compound& c : table_.compounds) asRead_.emplace_back(c.predicted[m], c.confidence[m]);
       thresholdModel_ = model;
     }
-    for (std::size_t i = 0; i < table_.compounds.size(); ++i) {
-      Compound& c = table_.compounds[i];
-      const double p = table_.probability(i, model, cls);
-      if (p != p) {
-        c.predicted[m] = 2;
-        c.confidence[m] = 0.0;
-      } else {
-        const double other = table_.probability(i, model, 1 - cls);
-        c.predicted[m] = p >= *t ? cls : 1 - cls;
-        c.confidence[m] = p >= *t ? p : (other == other ? other : 1 - p);
-      }
-    }
+    decideAtThreshold(table_, model, cls, *t, table_);
     threshold_ = t;
     thresholdClass_ = cls;
   }

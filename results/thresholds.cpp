@@ -113,25 +113,33 @@ std::optional<OptimalThreshold> optimalThreshold(const ThresholdScores& scores, 
   return best;
 }
 
+void decideAtThreshold(const PredictionTable& table, int model, int cls, double t, PredictionTable& decided) {
+  const auto m = static_cast<std::size_t>(model);
+  // Two classes keep theirs; more become class 0 = cls, 1 = the rest. 2 is no prediction.
+  const bool binary = table.classCount == 2;
+  const int positive = binary ? cls : 0, negative = binary ? 1 - cls : 1;
+  for (std::size_t i = 0; i < decided.compounds.size(); ++i) {
+    Compound& c = decided.compounds[i];
+    const double p = table.probability(i, model, cls);
+    if (std::isnan(p)) {
+      c.predicted[m] = 2;
+      c.confidence[m] = 0;
+    } else if (p >= t) {
+      c.predicted[m] = positive;
+      c.confidence[m] = p;
+    } else {
+      const double q = binary ? table.probability(i, model, negative) : std::nan("");
+      c.predicted[m] = negative;
+      c.confidence[m] = std::isnan(q) ? 1 - p : q;
+    }
+  }
+}
+
 PredictionTable thresholdedTable(const PredictionTable& table, int model, int cls, double t) {
   checkScored(table, model, cls);
-  const auto m = static_cast<std::size_t>(model);
   PredictionTable out = table;
   if (table.classCount == 2) {
-    const int other = 1 - cls;
-    for (std::size_t i = 0; i < out.compounds.size(); ++i) {
-      Compound& c = out.compounds[i];
-      const double p = table.probability(i, model, cls);
-      if (std::isnan(p)) {
-        c.predicted[m] = 2;
-        c.confidence[m] = 0;
-        continue;
-      }
-      const bool positive = p >= t;
-      const double q = table.probability(i, model, other);
-      c.predicted[m] = positive ? cls : other;
-      c.confidence[m] = positive ? p : std::isnan(q) ? 1 - p : q;
-    }
+    decideAtThreshold(table, model, cls, t, out);
     return out;
   }
   // The class against the rest: class 0 is cls, class 1 the rest, 2 no prediction.
@@ -140,14 +148,11 @@ PredictionTable thresholdedTable(const PredictionTable& table, int model, int cl
   out.classCount = 2;
   out.classLabels = {classLabel(table, cls), "rest"};
   out.positiveClass = 0;
-  for (std::size_t i = 0; i < out.compounds.size(); ++i) {
-    Compound& c = out.compounds[i];
+  for (Compound& c : out.compounds) {
     c.experimental = mapped(c.experimental);
     for (std::size_t j = 0; j < c.predicted.size(); ++j) c.predicted[j] = mapped(c.predicted[j]);
-    const double p = table.probability(i, model, cls);
-    c.predicted[m] = std::isnan(p) ? 2 : p >= t ? 0 : 1;
-    c.confidence[m] = std::isnan(p) ? 0 : p >= t ? p : 1 - p;
   }
+  decideAtThreshold(table, model, cls, t, out);
   for (std::size_t j = 0; j < out.probabilities.size(); ++j) {
     if (out.probabilities[j].empty()) continue;
     std::vector<double> two(2 * out.compounds.size());

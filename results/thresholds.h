@@ -90,4 +90,9 @@ std::optional<OptimalThreshold> optimalThreshold(const ThresholdScores& scores, 
 // of model. IndexError and NoProbabilitiesError as ThresholdScores.
 PredictionTable thresholdedTable(const PredictionTable& table, int model, int cls, double t);
 
+// Model's predictions and confidences in `decided` as thresholdedTable decides them at t from
+// the probabilities of `table` (the same compounds, or the same table): the step a moved
+// threshold repeats, with nothing else of `decided` touched.
+void decideAtThreshold(const PredictionTable& table, int model, int cls, double t, PredictionTable& decided);
+
 }  // namespace results
