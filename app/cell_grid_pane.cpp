@@ -11,11 +11,10 @@
 #include <QVBoxLayout>
 
 #include "class_labels.h"
-#include "compound_smiles.h"
 #include "read_errors.h"
 #include "structure_file.h"
 #include "structure_grid.h"
-#include "structure_source.h"
+#include "structure_display.h"
 
 namespace app {
 
@@ -25,14 +24,14 @@ namespace {
 class CellSource : public molview::StructureGridSource {
 public:
   CellSource(const results::AnalysisSession& session, std::vector<std::int32_t> compounds,
-             std::shared_ptr<StructureSource> structures)
+             std::shared_ptr<const tools::TableStructures> structures)
       : m_session(session), m_compounds(std::move(compounds)), m_structures(std::move(structures)) {}
 
   int count() const override { return static_cast<int>(m_compounds.size()); }
 
   molview::GridStructure structure(int item) override {
     if (!m_structures) return {nullptr, QStringLiteral("No structure file")};
-    return m_structures->thumbnail(m_session.table(), compound(item));
+    return gridStructure(*m_structures, static_cast<std::size_t>(compound(item)));
   }
 
   QStringList caption(int item) const override {
@@ -52,7 +51,7 @@ private:
 
   const results::AnalysisSession& m_session;
   std::vector<std::int32_t> m_compounds;
-  std::shared_ptr<StructureSource> m_structures;
+  std::shared_ptr<const tools::TableStructures> m_structures;
 };
 
 }  // namespace
@@ -147,7 +146,7 @@ CellGridPane::CellGridPane(QWidget* parent) : QWidget(parent) {
 CellGridPane::~CellGridPane() = default;
 
 void CellGridPane::showSession(const results::AnalysisSession& session,
-                               std::shared_ptr<StructureSource> structures,
+                               std::shared_ptr<const tools::TableStructures> structures,
                                const molview::DrawSettings& settings, bool tableChanged) {
   if (tableChanged || !session.isOpen()) m_ids.reset();
   m_grid->setDrawSettings(settings);

@@ -12,6 +12,7 @@
 #include "analysis_session.h"
 #include "compound_selection.h"
 #include "id_index.h"
+#include "table_structures.h"
 
 class QComboBox;
 class QCompleter;
@@ -25,8 +26,6 @@ struct DrawSettings;
 }  // namespace molview
 
 namespace app {
-
-class StructureSource;
 
 class CellGridPane : public QWidget {
   Q_OBJECT
@@ -49,7 +48,7 @@ public:
 
   // A new table or model: the id index (a new table only) and the structures. Nothing is shown
   // until showSelection.
-  void showSession(const results::AnalysisSession& session, std::shared_ptr<StructureSource> structures,
+  void showSession(const results::AnalysisSession& session, std::shared_ptr<const tools::TableStructures> structures,
                    const molview::DrawSettings& settings, bool tableChanged);
   // The compounds of a new selection (their ticks dropped), its current one highlighted.
   void showSelection(const results::CompoundSelection& selection);
@@ -91,7 +90,7 @@ private:
   QToolButton* m_exportButton;
   molview::StructureGrid* m_grid;
   const results::AnalysisSession* m_session = nullptr;
-  std::shared_ptr<StructureSource> m_structures;
+  std::shared_ptr<const tools::TableStructures> m_structures;
   mutable std::optional<results::IdIndex> m_ids;  // empty until a find of this table
   std::vector<std::int32_t> m_compounds;          // the selection shown, indices into table.compounds
   QCompleter* m_completer = nullptr;

@@ -86,7 +86,10 @@ std::optional<std::string> FileChooser::structureChoice() const {
   return toPath(m_structureEdit->text());
 }
 
-void FileChooser::showStructureFile(const QString& path) { m_structureEdit->setText(path); }
+void FileChooser::showStructureFile(const QString& path) {
+  m_structureEdit->setText(path);
+  m_structureTable = tablePath();
+}
 
 void FileChooser::browseTable() {
   if (m_tableDialog.exec(m_host)) m_tableEdit->setText(m_tableDialog.fileName());
@@ -96,14 +99,22 @@ void FileChooser::browseTable() {
 
 void FileChooser::checkTable() {
   const QString name = m_tableDialog.fileName();
-  if (isFile(name) && results::tableFormatOf(toPath(name)))
+  if (isFile(name) && results::tableFormatOf(toPath(name))) {
+    if (!m_structureTable.isEmpty() && m_structureTable != name) {
+      m_structureEdit->setText(kStructurePlaceholder);
+      m_structureTable.clear();
+    }
     emit tableAccepted();
+  }
   else
     showMessage(notTableMessage(name));
 }
 
 void FileChooser::browseStructures() {
-  if (m_structureDialog.exec(m_host)) m_structureEdit->setText(m_structureDialog.fileName());
+  if (m_structureDialog.exec(m_host)) {
+    m_structureEdit->setText(m_structureDialog.fileName());
+    m_structureTable = tablePath();
+  }
   const QString name = m_structureDialog.fileName();
   if (!isFile(name))
     showMessage(QStringLiteral("Warning: File ") + name + QStringLiteral(" does not exist."));
@@ -119,20 +130,19 @@ bool FileChooser::chooseTable(const QString& path) {
 bool FileChooser::chooseStructures(const QString& path) {
   m_structureDialog.setFileName(path);
   m_structureEdit->setText(path);
+  m_structureTable = tablePath();
   if (QFileInfo(path).isFile()) return true;
   showMessage(QStringLiteral("Warning: File ") + path + QStringLiteral(" does not exist."));
   return false;
 }
 
 void FileChooser::chooseDropped(const QList<QUrl>& urls) {
-  for (const QUrl& url : urls) {
-    if (!url.isLocalFile()) continue;
-    const QString path = url.toLocalFile();
-    if (results::tableFormatOf(toPath(path)))
-      chooseTable(path);
-    else
-      chooseStructures(path);
-  }
+  // The table first: an SD file dropped with it goes with it.
+  QStringList tables, others;
+  for (const QUrl& url : urls)
+    if (url.isLocalFile()) (results::tableFormatOf(toPath(url.toLocalFile())) ? tables : others) << url.toLocalFile();
+  for (const QString& path : tables) chooseTable(path);
+  for (const QString& path : others) chooseStructures(path);
 }
 
 QStringList FileChooser::recentTables() const { return openSettings()->value(kRecentKey).toStringList(); }

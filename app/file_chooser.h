@@ -39,7 +39,9 @@ public:
   // The SD file typed or chosen; none while the box shows its placeholder, leaving the choice
   // to the table. Anything typed, even nothing, wins.
   std::optional<std::string> structureChoice() const;
-  // After a Start that found the SD file by itself: its name in the box.
+  // After a Start that found the SD file by itself: its name in the box. The box goes back to its
+  // placeholder when another table is chosen, so that a table never takes an SD file meant for
+  // another one.
   void showStructureFile(const QString& path);
 
   // As if chosen in its dialog: true (and tableAccepted) for a table a reader takes, else its
@@ -78,6 +80,8 @@ private:
   QLineEdit* m_tableEdit;
   QPushButton* m_tableBrowse;
   QLineEdit* m_structureEdit;
+  // The table the SD box's file goes with; empty when it was chosen before any table.
+  QString m_structureTable;
   QPushButton* m_structureBrowse;
   OpenDialog m_tableDialog;
   OpenDialog m_structureDialog;

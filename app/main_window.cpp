@@ -44,7 +44,7 @@
 #include "session_controller.h"
 #include "statistics_window.h"
 #include "structure_grid.h"
-#include "structure_source.h"
+#include "structure_display.h"
 #include "structure_view.h"
 #include "threshold_pane.h"
 #include "window_reports.h"
@@ -465,8 +465,15 @@ void MainWindow::start() {
 
 void MainWindow::tableOpened() {
   refreshCurves();
-  if (const auto& structures = m_controller->structures())
-    if (!structures->pairing().warning.empty()) m_memo->add("Warning: " + structures->pairing().warning);
+  // How rows found their records matters to every structure shown: in the memo, and in a box.
+  if (const auto& structures = m_controller->structures(); structures && !structures->warnings().empty()) {
+    QStringList lines;
+    for (const std::string& warning : structures->warnings()) {
+      m_memo->add("Warning: " + warning);
+      lines << QString::fromStdString(warning);
+    }
+    showMessage(lines.join(QLatin1Char('\n')), MessageKind::Warning);
+  }
   refreshStatistics(true);
   m_cellGrid->showSession(session(), m_controller->structures(), m_structureView->file().settings(), true);
 }
@@ -502,7 +509,8 @@ void MainWindow::showCurrentCompound() {
   if (m_controller->currentCompound() < 0) return;
   // Only the open table's own structures ever show.
   if (const auto& structures = m_controller->structures())
-    structures->show(*m_structureView, m_controller->currentId());
+    showCompound(*m_structureView, *structures, session().table(),
+                 static_cast<std::size_t>(m_controller->currentCompound()), m_controller->onMessage());
   else
     m_structureView->showRecord(0);
   m_cellGrid->followCursor(selection.position());
@@ -625,10 +633,9 @@ bool MainWindow::exportCompounds(CellGridPane::ExportChoice choice, const QStrin
 bool MainWindow::exportList(const std::vector<std::int32_t>& compounds, const QString& path) {
   // Only the open table's own structures; none when it has none.
   const auto& structures = m_controller->structures();
-  const tools::StructureSource source = structures ? structures->exportSource() : tools::StructureSource{};
   try {
     const tools::ExportResult result =
-        tools::exportCompounds(session(), compounds, source, path.toStdString());
+        tools::exportCompounds(session(), compounds, structures.get(), path.toStdString());
     m_memo->add(tools::exportedLine(result.written, path.toStdString()));
     if (!result.warning.empty()) showMessage(QString::fromStdString(result.warning), MessageKind::Warning);
     return true;

@@ -21,12 +21,11 @@
 #include "analysis_pool.h"
 #include "chem_features.h"
 #include "class_labels.h"
-#include "compound_smiles.h"
 #include "display_names.h"
 #include "session_controller.h"
 #include "space_map.h"
 #include "structure_file.h"
-#include "structure_source.h"
+#include "table_structures.h"
 #include "structure_view.h"
 #include "table_chemistry.h"
 #include "why_features.h"
@@ -224,23 +223,17 @@ QString MapPane::idText(std::size_t i) const {
 }
 
 QImage MapPane::thumbnail(std::size_t i, int edge) const {
-  const std::shared_ptr<StructureSource>& structures = m_controller.structures();
+  const auto& structures = m_controller.structures();
   if (!structures || !m_controller.session().isOpen()) return {};
-  std::shared_ptr<const molview::Molecule> molecule;
+  // An unreadable structure has no picture: the popup shows the id alone.
+  const tools::TableStructures::Structure s = structures->molecule(i);
+  if (!s.molecule) return {};
+  molview::DrawSettings settings;
+  settings.fontSize = 8;
   try {
-    if (structures->smiles()) {
-      molecule = structures->smiles()->structures().molecule(i);
-    } else if (const molview::StructureFile* sd = structures->sdFile()) {
-      const std::int32_t record = structures->recordOf(m_controller.session().table().compounds[i].id);
-      if (record >= 1 && record <= sd->recordCount())
-        if (auto read = sd->readRecord(record, {})) molecule = std::make_shared<const molview::Molecule>(std::move(*read));
-    }
-    if (!molecule) return {};
-    molview::DrawSettings settings;
-    settings.fontSize = 8;
-    return molview::renderStructureImage(*molecule, settings, QSize(edge, edge));
+    return molview::renderStructureImage(*s.molecule, settings, QSize(edge, edge));
   } catch (const quillmark::Error&) {
-    return {};  // an unreadable structure: the popup shows the id alone
+    return {};
   }
 }
 

@@ -18,7 +18,7 @@
 #include "session_controller.h"
 #include "smiles_adapter.h"
 #include "structure_grid.h"
-#include "structure_source.h"
+#include "structure_display.h"
 #include "table_chemistry.h"
 
 namespace app {
@@ -31,13 +31,13 @@ QString similarityText(double s) { return QString::fromStdString(results::format
 // model: the structures side by side, as the Structure tab is not in view with this one.
 class TableNeighbours : public molview::StructureGridSource {
 public:
-  TableNeighbours(const results::AnalysisSession& session, std::shared_ptr<StructureSource> structures,
+  TableNeighbours(const results::AnalysisSession& session, std::shared_ptr<const tools::TableStructures> structures,
                   std::int32_t query, std::vector<molview::Neighbour> neighbours)
       : m_session(session), m_structures(std::move(structures)), m_query(query), m_neighbours(std::move(neighbours)) {}
 
   int count() const override { return static_cast<int>(m_neighbours.size()) + 1; }
   molview::GridStructure structure(int item) override {
-    return m_structures->thumbnail(m_session.table(), index(item));
+    return gridStructure(*m_structures, static_cast<std::size_t>(index(item)));
   }
   QStringList caption(int item) const override {
     const results::PredictionTable& t = m_session.table();
@@ -56,7 +56,7 @@ private:
     return item == 0 ? m_query : static_cast<std::int32_t>(m_neighbours[static_cast<std::size_t>(item - 1)].index);
   }
   const results::AnalysisSession& m_session;
-  std::shared_ptr<StructureSource> m_structures;
+  std::shared_ptr<const tools::TableStructures> m_structures;
   std::int32_t m_query;
   std::vector<molview::Neighbour> m_neighbours;
 };

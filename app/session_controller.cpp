@@ -1,9 +1,6 @@
 #include "session_controller.h"
 
-#include <QFile>
-
 #include "compound_lists.h"
-#include "structure_source.h"
 
 namespace app {
 
@@ -33,8 +30,7 @@ bool SessionController::start(const std::function<bool(results::AnalysisSession&
   try {
     if (!read(m_session)) return false;
     const std::string sd = results::expandPath(m_session.structureFile());
-    m_structures = StructureSource::open(m_session.table(), QFile::decodeName(QByteArray::fromStdString(sd)),
-                                         m_onMessage);
+    m_structures = tools::TableStructures::open(m_session.table(), sd, m_onMessage);
   } catch (...) {
     m_session = results::AnalysisSession();
     close();

@@ -14,10 +14,9 @@
 #include "analysis_session.h"
 #include "compound_selection.h"
 #include "messages.h"
+#include "table_structures.h"
 
 namespace app {
-
-class StructureSource;
 
 class SessionController : public QObject {
   Q_OBJECT
@@ -33,8 +32,10 @@ public:
   ~SessionController() override;
 
   const results::AnalysisSession& session() const { return m_session; }
+  // Where messages for the user go (a record the viewer cannot read).
+  const molview::MessageFn& onMessage() const { return m_onMessage; }
   // Null without structures.
-  const std::shared_ptr<StructureSource>& structures() const { return m_structures; }
+  const std::shared_ptr<const tools::TableStructures>& structures() const { return m_structures; }
   // The open table for work off the GUI thread: a copy that stays valid for whoever holds it,
   // whatever the window opens meanwhile. Null without a table.
   std::shared_ptr<const results::PredictionTable> sharedTable();
@@ -97,7 +98,7 @@ private:
 
   molview::MessageFn m_onMessage;
   results::AnalysisSession m_session;
-  std::shared_ptr<StructureSource> m_structures;
+  std::shared_ptr<const tools::TableStructures> m_structures;
   std::shared_ptr<const results::PredictionTable> m_sharedTable;
   results::CompoundSelection m_selection;
   Origin m_origin = Origin::None;

@@ -4,29 +4,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "analysis_pool.h"
-#include "compound_smiles.h"
 #include "session_controller.h"
-#include "structure_source.h"
+#include "table_structures.h"
 #include "why_features.h"
 
 namespace app {
-
-molview::StructureInputs structureInputs(const std::shared_ptr<StructureSource>& structures,
-                                         const std::shared_ptr<const results::PredictionTable>& table) {
-  molview::StructureInputs inputs;
-  inputs.count = table->compounds.size();
-  if (structures->smiles()) {
-    inputs.kind = molview::StructureText::Smiles;
-    inputs.text = [table](std::size_t k) { return table->smiles[k]; };
-  } else {
-    inputs.kind = molview::StructureText::Molblock;
-    inputs.text = [table, structures](std::size_t k) {
-      const std::int32_t record = structures->recordOf(table->compounds[k].id);
-      return record > 0 ? tools::molblockOf(*structures->sdFile(), record) : std::string();
-    };
-  }
-  return inputs;
-}
 
 const molview::FingerprintSet TableChemistry::kNone;
 
@@ -90,7 +72,7 @@ void TableChemistry::start() {
   if (!table) return;
   m_cancel = std::make_shared<std::atomic<bool>>(false);
   m_progress = std::make_shared<std::atomic<int>>(0);
-  const molview::StructureInputs inputs = structureInputs(m_controller.structures(), table);
+  const molview::StructureInputs inputs = tools::structureInputs(m_controller.structures());
   m_watcher.setFuture(QtConcurrent::run(
       analysisPool(), [inputs, fingerprints, descriptors, cancel = m_cancel, progress = m_progress] {
         auto pass = std::make_shared<Pass>();

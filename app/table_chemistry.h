@@ -23,12 +23,6 @@ struct PredictionTable;
 namespace app {
 
 class SessionController;
-class StructureSource;
-
-// What the chemistry pass reads of a table: its SMILES, or its SD records as molblocks. Both are
-// held by the inputs, so they stay valid off the GUI thread whatever the window opens meanwhile.
-molview::StructureInputs structureInputs(const std::shared_ptr<StructureSource>& structures,
-                                         const std::shared_ptr<const results::PredictionTable>& table);
 
 class TableChemistry : public QObject {
   Q_OBJECT

@@ -1,14 +1,10 @@
 #include "record_ids.h"
 
-#include <unordered_map>
-
 #include "field_parse.h"
 
 namespace molview {
 
 namespace {
-
-using IdMap = std::unordered_map<std::string_view, std::int32_t>;
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -29,46 +25,40 @@ std::string_view itemNameOf(std::string_view line) {
   return line.substr(open + 1, close - open - 1);
 }
 
-// Every id found in the map, each record looked up once; nullopt when one is missing.
-std::optional<std::vector<std::int32_t>> lookUp(const IdMap& map, const std::vector<std::string>& ids) {
-  std::vector<std::int32_t> records;
-  records.reserve(ids.size());
-  for (const std::string& id : ids) {
-    const auto it = map.find(trim(id));
-    if (it == map.end()) return std::nullopt;
-    records.push_back(it->second);
-  }
-  return records;
-}
-
 }  // namespace
 
-std::optional<std::vector<std::int32_t>> recordsByIds(const StructureFile& file,
-                                                      const std::vector<std::string>& ids,
-                                                      std::string_view itemName) {
+std::vector<std::string_view> recordTitles(const StructureFile& file) {
   const TextLines& lines = file.lines();
-  const std::int32_t count = file.recordCount();
-  if (ids.empty() || count == 0) return std::nullopt;
-  IdMap titles;
-  titles.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t r = 1; r <= count; ++r) {
+  std::vector<std::string_view> titles(static_cast<std::size_t>(file.recordCount()));
+  for (std::int32_t r = 1; r <= file.recordCount(); ++r) {
     const auto [first, end] = file.recordLines(r);
-    if (first < end) titles.emplace(trim(lines[first]), r);
+    if (first < end) titles[static_cast<std::size_t>(r - 1)] = trim(lines[first]);
   }
-  if (auto byTitle = lookUp(titles, ids)) return byTitle;
-  if (itemName.empty()) return std::nullopt;
-  IdMap items;
-  items.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t r = 1; r <= count; ++r) {
+  return titles;
+}
+
+std::vector<std::string_view> recordItems(const StructureFile& file, std::string_view itemName) {
+  const TextLines& lines = file.lines();
+  std::vector<std::string_view> values(static_cast<std::size_t>(file.recordCount()));
+  if (itemName.empty()) return values;
+  for (std::int32_t r = 1; r <= file.recordCount(); ++r) {
     const auto [first, end] = file.recordLines(r);
     for (std::int32_t i = first; i + 1 < end; ++i) {
       if (sameIgnoringCase(itemNameOf(lines[i]), itemName)) {
-        items.emplace(trim(lines[i + 1]), r);
+        values[static_cast<std::size_t>(r - 1)] = trim(lines[i + 1]);
         break;
       }
     }
   }
-  return lookUp(items, ids);
+  return values;
+}
+
+std::vector<std::string_view> recordItemNames(const StructureFile& file, std::int32_t record) {
+  std::vector<std::string_view> names;
+  const auto [first, end] = file.recordLines(record);
+  for (std::int32_t i = first; i < end; ++i)
+    if (const std::string_view n = itemNameOf(file.lines()[i]); !n.empty()) names.push_back(n);
+  return names;
 }
 
 }  // namespace molview

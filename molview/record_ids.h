@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,12 +10,14 @@
 
 namespace molview {
 
-// The record (1-based) of each id in `ids`, found by the records' title lines when every id is
-// one, else by the data item whose name equals `itemName` (any case) when every id is found
-// there; nullopt otherwise. Ids and titles compare with their surrounding blanks trimmed; when
-// several records share an id, the first counts.
-std::optional<std::vector<std::int32_t>> recordsByIds(const StructureFile& file,
-                                                      const std::vector<std::string>& ids,
-                                                      std::string_view itemName);
+// Per record (index 0 is record 1), its title line with the surrounding blanks trimmed.
+std::vector<std::string_view> recordTitles(const StructureFile& file);
+
+// Per record, the first value line of its data item named `itemName` (any case), trimmed; empty
+// for a record without that item. The views point into the file's lines.
+std::vector<std::string_view> recordItems(const StructureFile& file, std::string_view itemName);
+
+// The names of the data items of one record (1-based), in the record's order.
+std::vector<std::string_view> recordItemNames(const StructureFile& file, std::int32_t record);
 
 }  // namespace molview

@@ -85,6 +85,11 @@ bool AnalysisSession::start(const std::string& path, std::optional<TableFormat> 
 
 std::vector<std::string> AnalysisSession::notices() const {
   std::vector<std::string> lines = table_.notices;
+  // Record numbers may repeat in a tagged table; ids of an id column name one compound each.
+  if (!table_.ids.empty())
+    if (const RepeatedId repeated = firstRepeatedId(table_); repeated.count > 1)
+      lines.push_back("Warning: the id " + repeated.id + " names " + std::to_string(repeated.count) +
+                      " compounds of the table; an action that takes an id refuses it");
   const std::size_t all = table_.compounds.size();
   for (int m = 0; m < table_.modelCount && all > 0; ++m) {
     std::size_t without = 0;

@@ -1,6 +1,7 @@
 #include "class_labels.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "number_text.h"
 
@@ -55,6 +56,19 @@ std::vector<std::string> matrixReportLines(const ConfusionMatrix& matrix,
 std::string idText(const PredictionTable& table, std::size_t index) {
   if (index < table.ids.size()) return table.ids[index];
   return std::to_string(table.compounds[index].id);
+}
+
+RepeatedId firstRepeatedId(const PredictionTable& table) {
+  std::unordered_map<std::string, std::size_t> seen;
+  seen.reserve(table.compounds.size());
+  std::string first;
+  for (std::size_t k = 0; k < table.compounds.size(); ++k) {
+    std::string id = idText(table, k);
+    if (++seen[id] == 2 && first.empty()) first = std::move(id);
+  }
+  if (first.empty()) return {};
+  const std::size_t count = seen[first];
+  return {std::move(first), count};
 }
 
 }  // namespace results

@@ -30,4 +30,12 @@ std::vector<std::string> matrixReportLines(const ConfusionMatrix& matrix,
 // The id text of compound index (into table.compounds): the table's id text, or the id number.
 std::string idText(const PredictionTable& table, std::size_t index);
 
+// The first id text that names more than one compound, and how many it names; count 0 when every
+// id is unique.
+struct RepeatedId {
+  std::string id;
+  std::size_t count = 0;
+};
+RepeatedId firstRepeatedId(const PredictionTable& table);
+
 }  // namespace results

@@ -28,14 +28,11 @@ void noteMissing(ExportText& t, const std::string& id) {
   if (t.withoutStructure++ == 0) t.firstWithoutStructure = id;
 }
 
-void appendSmilesMolfile(std::string& out, ExportText& t, molview::SmilesStructures& smiles, std::size_t k,
+void appendSmilesMolfile(std::string& out, ExportText& t, const TableStructures& structures, std::size_t k,
                          const std::string& id) {
-  try {
-    const auto molecule = smiles.molecule(k);
-    molview::appendMolfile(out, *molecule, id);
+  if (const TableStructures::Structure s = structures.molecule(k); s.molecule) {
+    molview::appendMolfile(out, *s.molecule, id);
     return;
-  } catch (const molview::SmilesError&) {
-  } catch (const std::out_of_range&) {
   }
   noteMissing(t, id);
   molview::appendEmptyMolfile(out, id);
@@ -120,8 +117,8 @@ void appendItems(std::string& out, const ExportRow& row) {
   molview::appendDataItemsAndEnd(out, items);
 }
 
-void requireSource(StructureSource source) {
-  if (!source.smiles && !source.sdFile)
+void requireSource(const TableStructures* structures) {
+  if (!structures)
     throw ExportError(
         "The compounds cannot be exported as an SD file: the table has no SMILES column and no SD file "
         "is loaded (export to a .csv file, or give the SD file)");
@@ -130,14 +127,14 @@ void requireSource(StructureSource source) {
 // The SD export written to `out` one record at a time; what it counts goes to t.
 template <class Out>
 void writeSd(Out& out, const results::PredictionTable& table, int model,
-             const std::vector<std::int32_t>& compounds, StructureSource source, ExportText& t) {
-  requireSource(source);
+             const std::vector<std::int32_t>& compounds, const TableStructures* structures, ExportText& t) {
+  requireSource(structures);
   std::string piece;
-  if (source.smiles) {
+  if (structures->hasSmiles()) {
     for (const std::int32_t index : compounds) {
       const ExportRow row = exportRow(table, model, index);
       piece.clear();
-      appendSmilesMolfile(piece, t, *source.smiles, static_cast<std::size_t>(index), row.id);
+      appendSmilesMolfile(piece, t, *structures, static_cast<std::size_t>(index), row.id);
       appendItems(piece, row);
       out.write(piece);
       ++t.records;
@@ -145,15 +142,12 @@ void writeSd(Out& out, const results::PredictionTable& table, int model,
     return;
   }
   // Each compound's record number (0: none in the file) and the record's text.
-  const molview::StructureFile& file = *source.sdFile;
+  const molview::StructureFile& file = *structures->sdFile();
   const molview::TextLines& lines = file.lines();
-  std::optional<RecordPairing> ownPairing;
-  if (!source.pairing) ownPairing = pairRecords(table, file);
-  const RecordPairing& pairing = source.pairing ? *source.pairing : *ownPairing;
   std::vector<std::int32_t> records(compounds.size(), 0);
   std::vector<std::string_view> texts(compounds.size());
   for (std::size_t i = 0; i < compounds.size(); ++i) {
-    const std::int32_t record = pairing.record(table.compounds.at(static_cast<std::size_t>(compounds[i])).id);
+    const std::int32_t record = structures->record(static_cast<std::size_t>(compounds[i]));
     if (record < 1 || record > file.recordCount()) continue;
     records[i] = record;
     const auto [first, end] = file.recordLines(record);
@@ -211,10 +205,10 @@ ExportRow exportRow(const results::PredictionTable& table, int model, std::int32
 }
 
 ExportText sdExportText(const results::PredictionTable& table, int model,
-                        const std::vector<std::int32_t>& compounds, StructureSource source) {
+                        const std::vector<std::int32_t>& compounds, const TableStructures* structures) {
   ExportText t;
   TextOut out{t.text};
-  writeSd(out, table, model, compounds, source, t);
+  writeSd(out, table, model, compounds, structures, t);
   return t;
 }
 
@@ -249,7 +243,7 @@ std::string warningLine(const ExportText& t) {
 }
 
 ExportResult exportCompounds(const results::PredictionTable& table, int model,
-                             const std::vector<std::int32_t>& compounds, StructureSource source,
+                             const std::vector<std::int32_t>& compounds, const TableStructures* structures,
                              const std::string& path) {
   const auto format = exportFormatOf(path);
   if (!format) throw ExportError("The export file name must end in .sdf, .sd or .csv: \"" + path + "\"");
@@ -259,19 +253,19 @@ ExportResult exportCompounds(const results::PredictionTable& table, int model,
     return {t.records, warningLine(t)};
   }
   // A large SD export goes to the file as it is made, never held whole.
-  requireSource(source);
+  requireSource(structures);
   ExportText t;
   results::AtomicFileWriter file(path);
   FileOut out{file};
-  writeSd(out, table, model, compounds, source, t);
+  writeSd(out, table, model, compounds, structures, t);
   file.commit();
   return {t.records, warningLine(t)};
 }
 
 ExportResult exportCompounds(const results::AnalysisSession& session,
-                             const std::vector<std::int32_t>& compounds, StructureSource source,
+                             const std::vector<std::int32_t>& compounds, const TableStructures* structures,
                              const std::string& path) {
-  return exportCompounds(session.table(), session.currentModel(), compounds, source, path);
+  return exportCompounds(session.table(), session.currentModel(), compounds, structures, path);
 }
 
 std::string exportedLine(std::int64_t written, const std::string& path) {

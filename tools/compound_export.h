@@ -5,7 +5,7 @@
 //
 // Typical use:
 //   const auto cell = results::cellCompounds(session.modelView(), exp, pred);
-//   const ExportResult r = exportCompounds(session, cell, {.sdFile = &structureFile}, path);
+//   const ExportResult r = exportCompounds(session, cell, structures.get(), path);
 //   if (!r.warning.empty()) show(r.warning);
 #pragma once
 
@@ -17,9 +17,7 @@
 #include "analysis_session.h"
 #include "prediction_table.h"
 #include "quillmark_error.h"
-#include "record_pairing.h"
-#include "smiles_structures.h"
-#include "structure_file.h"
+#include "table_structures.h"
 
 namespace tools {
 
@@ -46,15 +44,6 @@ struct ExportRow {
 // Compound `index` (into table.compounds) under `model` (0-based).
 ExportRow exportRow(const results::PredictionTable& table, int model, std::int32_t index);
 
-// Where an SD export's structures come from: the table's SMILES column when given, else the SD
-// file, each compound's record as `pairing` gives it (pairRecords when none is given). Each is
-// the caller's and must outlive the call.
-struct StructureSource {
-  const molview::StructureFile* sdFile = nullptr;
-  molview::SmilesStructures* smiles = nullptr;
-  const RecordPairing* pairing = nullptr;
-};
-
 // An export's text and what it could not give a structure.
 struct ExportText {
   std::string text;
@@ -66,9 +55,9 @@ struct ExportText {
 };
 
 // The SD file: each compound's record (or a molfile of its SMILES), then the data items ID,
-// EXPERIMENTAL, PREDICTED, CONFIDENCE and MODEL. ExportError without a structure source.
+// EXPERIMENTAL, PREDICTED, CONFIDENCE and MODEL. ExportError without structures (null).
 ExportText sdExportText(const results::PredictionTable& table, int model,
-                        const std::vector<std::int32_t>& compounds, StructureSource source);
+                        const std::vector<std::int32_t>& compounds, const TableStructures* structures);
 
 // The CSV file: header id,experimental,predicted,confidence,model (and smiles when the table has
 // a SMILES column), fields quoted when they hold a comma, a quote, CR or LF; LF line ends.
@@ -84,11 +73,11 @@ struct ExportResult {
 // ExportError for an extension that is no export format or an SD export without a structure
 // source; results::FileCreateError when the file cannot be written.
 ExportResult exportCompounds(const results::PredictionTable& table, int model,
-                             const std::vector<std::int32_t>& compounds, StructureSource source,
+                             const std::vector<std::int32_t>& compounds, const TableStructures* structures,
                              const std::string& path);
 // The same under the session's current model.
 ExportResult exportCompounds(const results::AnalysisSession& session,
-                             const std::vector<std::int32_t>& compounds, StructureSource source,
+                             const std::vector<std::int32_t>& compounds, const TableStructures* structures,
                              const std::string& path);
 
 // The line that reports a finished export: "N compounds exported to file: PATH".

@@ -10,6 +10,7 @@
 #include "compound_lists.h"
 #include "paths.h"
 #include "report_run.h"
+#include "table_structures.h"
 
 namespace tools {
 
@@ -47,38 +48,23 @@ int runExport(const results::AnalysisSession& session, const ReportOptions& o, r
     return kExitFileError;
   };
   try {
-    tools::StructureSource source;
-    std::optional<molview::SmilesStructures> smiles;
-    tools::RecordPairing pairing;
-    molview::StructureFile sdFile([&](molview::MessageKind, const std::string& text) {
-      outStream.flush();
-      err << text << '\n';
-    });
+    std::shared_ptr<const tools::TableStructures> structures;
     // Structures only for an SD export: a table's SMILES column, else its SD file.
     if (tools::exportFormatOf(path) == tools::ExportFormat::Sd) {
-      if (!session.table().smiles.empty()) {
-        smiles.emplace(session.table().smiles);
-        source.smiles = &*smiles;
-      } else {
-        const std::string& named = session.structureFile();
-        const std::string sdPath = named.empty() ? std::string() : results::expandPath(named);
-        std::error_code ec;
-        if (sdPath.empty() || !std::filesystem::is_regular_file(sdPath, ec))
-          return failure("Cannot export the compounds as an SD file: " +
-                         (named.empty() ? std::string("the table has no SMILES column and names no SD file")
-                                        : "the SD file \"" + named + "\" does not exist") +
-                         " (give --sdf PATH, or export to a .csv file)");
-        sdFile.loadSdFile(sdPath);
-        source.sdFile = &sdFile;
-        pairing = tools::pairRecords(session.table(), sdFile);
-        source.pairing = &pairing;
-        if (!pairing.warning.empty()) {
-          outStream.flush();
-          err << "Warning: " << pairing.warning << '\n';
-        }
-      }
+      const std::string& named = session.structureFile();
+      const std::string sdPath = named.empty() ? std::string() : results::expandPath(named);
+      structures = tools::TableStructures::open(session.table(), sdPath, [&](molview::MessageKind, const std::string& text) {
+        outStream.flush();
+        err << text << '\n';
+      });
+      if (!structures)
+        return failure("Cannot export the compounds as an SD file: " +
+                       (named.empty() ? std::string("the table has no SMILES column and names no SD file")
+                                      : "the SD file \"" + named + "\" does not exist") +
+                       " (give --sdf PATH, or export to a .csv file)");
+      warnOfPairing(*structures, outStream, err);
     }
-    const tools::ExportResult r = tools::exportCompounds(session, compounds, source, path);
+    const tools::ExportResult r = tools::exportCompounds(session, compounds, structures.get(), path);
     out.add(tools::exportedLine(r.written, path));
     if (!r.warning.empty()) {
       outStream.flush();

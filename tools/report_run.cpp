@@ -169,12 +169,14 @@ int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err
   if (!o.drawText) return kExitOk;
   if (!drawTable) return runDraw(sd, o, outStream, err);
   const tools::RecordPairing pairing = tools::pairRecords(*drawTable, sd.file);
-  if (!pairing.warning.empty()) err << "Warning: " << pairing.warning << '\n';
+  for (const std::string& warning : pairing.warnings) err << "Warning: " << warning << '\n';
   ReportOptions drawn = o;
   const auto& ids = drawTable->ids;
   if (const auto it = std::find(ids.begin(), ids.end(), *o.drawText); it != ids.end()) {
     const auto k = static_cast<std::size_t>(it - ids.begin());
-    drawn.drawId = pairing.record(drawTable->compounds[k].id);
+    if (const auto n = std::count(ids.begin(), ids.end(), *o.drawText); n > 1)
+      throw UsageError("--draw " + *o.drawText + ": " + std::to_string(n) + " compounds of the table have this id");
+    drawn.drawId = pairing.record(k);
     if (*drawn.drawId < 1)
       throw UsageError("--draw " + *o.drawText + ": the SD file has no record of this compound");
   } else if (!o.drawId) {

@@ -6,6 +6,7 @@
 
 #include "analysis_session.h"
 #include "report_options.h"
+#include "table_structures.h"
 
 namespace tools {
 
@@ -24,6 +25,13 @@ inline int tableFailure(const results::Error& e, std::ostream& out, std::ostream
 
 // The session's notices on err, after what out holds so far.
 void printNotices(const results::AnalysisSession& session, std::ostream& out, std::ostream& err);
+
+// How the table's compounds found their SD records, told on err as warnings after what out holds.
+inline void warnOfPairing(const TableStructures& structures, std::ostream& out, std::ostream& err) {
+  if (structures.warnings().empty()) return;
+  out.flush();
+  for (const std::string& warning : structures.warnings()) err << "Warning: " << warning << '\n';
+}
 
 // Opens the table as the options choose it, its notices told; when it cannot be read, the
 // failure told and the exit status to end with.

@@ -13,7 +13,7 @@
 #include "report_options.h"
 #include "report_run.h"
 #include "slices.h"
-#include "structure_file.h"
+#include "table_structures.h"
 #include "why_features.h"
 
 namespace tools {
@@ -84,29 +84,29 @@ private:
 
 struct Loaded {
   results::AnalysisSession session;
-  molview::StructureFile sd;
-  bool sdLoaded = false;
+  std::shared_ptr<const tools::TableStructures> structures;
 };
 
 // The table's structures: its SMILES column, or else its SD file (false when there is none).
-bool loadStructures(const ReportOptions& o, Loaded& l, std::ostream& err) {
-  if (!l.session.table().smiles.empty()) return true;
+bool loadStructures(const ReportOptions& o, Loaded& l, std::ostream& out, std::ostream& err) {
   const std::string named = o.structureFile.value_or(l.session.structureFile());
   const std::string path = named.empty() ? std::string() : results::expandPath(named);
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+  l.structures = tools::TableStructures::open(l.session.table(), path,
+                                              [&err](molview::MessageKind, const std::string& text) { err << text << '\n'; });
+  if (!l.structures) {
     err << "Warning: File " << named << " does not exist." << '\n';
     return false;
   }
-  l.sd.setMessageHandler([&err](molview::MessageKind, const std::string& text) { err << text << '\n'; });
-  l.sd.loadSdFile(path);
-  l.sdLoaded = true;
+  warnOfPairing(*l.structures, out, err);
+  if (!l.structures->hasSmiles() && l.structures->pairing().pairedCount() == 0) {
+    err << "No compound of the table is paired with a record of " << named << '\n';
+    return false;
+  }
   return true;
 }
 
 molview::ChemFeatures tableFeatures(Loaded& l, const molview::ChemRequest& request, std::ostream& err) {
-  const tools::TableStructures structures(l.session.table(), l.sdLoaded ? &l.sd : nullptr);
-  molview::ChemFeatures f = molview::computeChemFeatures(structures.inputs(), request);
+  molview::ChemFeatures f = molview::computeChemFeatures(tools::structureInputs(l.structures), request);
   nameUnreadable(
       f, [&](std::size_t k) { return results::idText(l.session.table(), k); }, "compound", err);
   return f;
@@ -130,21 +130,21 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
                   std::ostream& err) {
   const WhyOptions& w = o.why;
   const results::PredictionTable& t = l.session.table();
-  std::size_t query = t.compounds.size();
-  for (std::size_t k = 0; k < t.compounds.size() && query == t.compounds.size(); ++k)
-    if (results::idText(t, k) == w.neighbourId) query = k;
+  std::size_t query = t.compounds.size(), named = 0;
+  for (std::size_t k = 0; k < t.compounds.size(); ++k)
+    if (results::idText(t, k) == w.neighbourId && named++ == 0) query = k;
   if (query == t.compounds.size()) fail("--neighbours: the table has no compound " + w.neighbourId);
-  if (!loadStructures(o, l, err)) return kExitFileError;
+  if (named > 1)
+    fail("--neighbours: " + std::to_string(named) + " compounds of the table have the id " + w.neighbourId);
+  if (!loadStructures(o, l, out, err)) return kExitFileError;
   const std::size_t k = static_cast<std::size_t>(w.k.value_or(5));
   const auto sim = [](double s) { return results::formatFixed(s, 4); };
   Lines lines(out);
   if (w.train) {
     Training training = trainingFeatures(w, err);
-    const tools::TableStructures structures(t, l.sdLoaded ? &l.sd : nullptr);
-    const molview::StructureInputs in = structures.inputs();
     molview::FingerprintWords words;
     std::string reason;
-    if (!molview::fingerprintOf(in.kind, in.text(query), words, reason)) {
+    if (!molview::fingerprintOf(l.structures->kind(), l.structures->text(query), words, reason)) {
       err << "Warning: the structure of compound " << w.neighbourId << " cannot be read: " << reason << '\n';
       return kExitFileError;
     }
@@ -169,7 +169,7 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
 int runSlices(const ReportOptions& o, Loaded& l, int model, std::ostream& out, std::ostream& err) {
   const WhyOptions& w = o.why;
   const tools::SliceKind kind = *tools::sliceKindOf(w.sliceKind);
-  if (!loadStructures(o, l, err)) return kExitFileError;
+  if (!loadStructures(o, l, out, err)) return kExitFileError;
   std::vector<std::string> keys;
   if (kind == tools::SliceKind::Domain) {
     const Training training = trainingFeatures(w, err);
@@ -188,7 +188,7 @@ int runSlices(const ReportOptions& o, Loaded& l, int model, std::ostream& out, s
 }
 
 int runCliffs(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream& out, std::ostream& err) {
-  if (!loadStructures(o, l, err)) return kExitFileError;
+  if (!loadStructures(o, l, out, err)) return kExitFileError;
   const results::PredictionTable& t = l.session.table();
   const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
   std::vector<std::int32_t> classes(t.compounds.size());
@@ -314,7 +314,7 @@ int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& e
   Loaded l;
   try {
     openWithModel(o, l);
-    if (!loadStructures(o, l, err)) return kExitFileError;
+    if (!loadStructures(o, l, out, err)) return kExitFileError;
     const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
     return action(l.session.table(), o.model ? *o.model - 1 : 0, f);
   } catch (const results::Error& e) {

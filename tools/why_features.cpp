@@ -6,20 +6,12 @@
 #include "csv_table_reader.h"
 #include "errors.h"
 #include "paths.h"
+#include "record_ids.h"
 #include "slices.h"
 
 namespace tools {
 
 namespace {
-
-std::string_view recordText(const molview::StructureFile& file, std::int32_t record) {
-  const auto [first, end] = file.recordLines(record);
-  if (first >= end) return {};
-  const molview::TextLines& lines = file.lines();
-  const char* begin = lines[first].data();
-  const std::string_view last = lines[end - 1];
-  return std::string_view(begin, static_cast<std::size_t>(last.data() + last.size() - begin));
-}
 
 // "> <NAME>" (also ">  <NAME>" and with text after it): NAME, else empty.
 std::string_view itemName(std::string_view line) {
@@ -59,23 +51,33 @@ TrainingSet readSdTraining(const std::string& path, const std::optional<std::str
   if (!std::filesystem::is_regular_file(path, ec)) throw results::FileOpenError(path, "No such file");
   file.loadSdFile(path);
   if (file.recordCount() < 1) throw results::FileOpenError(path, message.empty() ? "no SD records" : message);
+  const std::vector<std::string> names = itemNames(file, 1);
+  const results::CsvRoles roles = results::detectCsvRoles(names);
   std::string label;
   if (labelItem) {
     label = *labelItem;
   } else {
-    const std::vector<std::string> names = itemNames(file, 1);
-    const results::CsvRoles roles = results::detectCsvRoles(names);
     if (!roles.experimental)
       throw results::Error("Training set \"" + path +
                            "\": no label data item found; name it with --train-label");
     label = names[*roles.experimental];
   }
+  // A record is named by its id item, else its title, as a table's rows find their records.
+  const std::vector<std::string_view> itemIds =
+      roles.id ? molview::recordItems(file, names[*roles.id]) : std::vector<std::string_view>();
+  const std::vector<std::string_view> titles = molview::recordTitles(file);
+  const auto idOf = [&](std::int32_t r) {
+    const auto i = static_cast<std::size_t>(r - 1);
+    if (i < itemIds.size() && !itemIds[i].empty()) return std::string(itemIds[i]);
+    if (!titles[i].empty()) return std::string(titles[i]);
+    return std::to_string(r);
+  };
   TrainingSet t;
   t.kind = molview::StructureText::Molblock;
   for (std::int32_t r = 1; r <= file.recordCount(); ++r) {
     const std::optional<std::string> value = itemValue(file, r, label);
     if (!value || value->empty()) continue;
-    t.ids.push_back(std::to_string(r));
+    t.ids.push_back(idOf(r));
     t.labels.push_back(*value);
     t.texts.push_back(molblockOf(file, r));
   }
@@ -113,35 +115,6 @@ TrainingSet readCsvTraining(const std::string& path, const std::optional<std::st
 }
 
 }  // namespace
-
-TableStructures::TableStructures(const results::PredictionTable& table, const molview::StructureFile* sdFile)
-    : table_(table), sd_(table.smiles.empty() ? sdFile : nullptr), count_(table.compounds.size()) {}
-
-molview::StructureInputs TableStructures::inputs() const {
-  molview::StructureInputs in;
-  in.count = count_;
-  if (!table_.smiles.empty()) {
-    in.kind = molview::StructureText::Smiles;
-    in.text = [this](std::size_t k) { return table_.smiles[k]; };
-    return in;
-  }
-  in.kind = molview::StructureText::Molblock;
-  in.text = [this](std::size_t k) {
-    const std::int32_t record = table_.compounds[k].id;
-    if (!sd_ || record < 1 || record > sd_->recordCount()) return std::string();
-    return molblockOf(*sd_, record);
-  };
-  return in;
-}
-
-std::string molblockOf(const molview::StructureFile& file, std::int32_t record) {
-  const std::string_view text = recordText(file, record);
-  std::size_t end = text.find("\nM  END");
-  end = end == std::string_view::npos ? text.size() : std::min(text.size(), text.find('\n', end + 1));
-  std::string block(text.substr(0, end));
-  block += '\n';
-  return block;
-}
 
 molview::StructureInputs TrainingSet::inputs() const {
   molview::StructureInputs in;

@@ -12,6 +12,7 @@
 #include "chem_features.h"
 #include "prediction_table.h"
 #include "structure_file.h"
+#include "table_structures.h"
 
 namespace tools {
 
@@ -22,29 +23,11 @@ inline constexpr const char* kOutsideDomain = "outside the training domain";
 // The scaffold key of an acyclic compound.
 inline constexpr const char* kNoScaffold = "(none)";
 
-// The structures of a table's compounds, in table order: SMILES from its column, or else the
-// records of its SD file (compound id N = record N) as molblocks. A compound without a record
-// has an empty text (no structure).
-class TableStructures {
-public:
-  // sdFile: the SD file loaded and indexed, used only when the table has no SMILES column; it must
-  // outlive this object.
-  TableStructures(const results::PredictionTable& table, const molview::StructureFile* sdFile);
-  molview::StructureInputs inputs() const;
-  std::size_t size() const { return count_; }
-
-private:
-  const results::PredictionTable& table_;
-  const molview::StructureFile* sd_;
-  std::size_t count_;
-};
-
-// The molfile part of an SD record (through "M  END"), as RDKit's MolBlockToMol takes it.
-std::string molblockOf(const molview::StructureFile& file, std::int32_t record);
-
 // A training set: structures with a label each.
 struct TrainingSet {
-  std::vector<std::string> ids;     // id texts (row or record numbers when there are none)
+  // Id texts: the id column; an SD file's id data item, else its title lines; else row or record
+  // numbers.
+  std::vector<std::string> ids;
   std::vector<std::string> labels;  // as written
   std::vector<std::string> texts;   // SMILES or molblocks
   molview::StructureText kind = molview::StructureText::Smiles;

@@ -77,11 +77,13 @@ void BM_LoadAndIndex(benchmark::State& State) {
 BENCHMARK(BM_LoadAndIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct Loaded {
-  molview::StructureFile Sd;
   results::PredictionTable Table = BigTable();
+  std::shared_ptr<const tools::TableStructures> Structures;
   std::vector<std::int32_t> All = std::vector<std::int32_t>(kRecords);
   Loaded() {
-    Sd.loadSdFile(BigFile());
+    auto Sd = std::make_shared<molview::StructureFile>();
+    Sd->loadSdFile(BigFile());
+    Structures = tools::TableStructures::ofSdFile(Table, std::move(Sd));
     std::iota(All.begin(), All.end(), 0);
   }
 };
@@ -95,7 +97,7 @@ Loaded& Data() {
 void BM_SdExportText(benchmark::State& State) {
   Loaded& L = Data();
   for (auto _ : State) {
-    const tools::ExportText T = tools::sdExportText(L.Table, 0, L.All, {.sdFile = &L.Sd});
+    const tools::ExportText T = tools::sdExportText(L.Table, 0, L.All, L.Structures.get());
     if (T.withoutStructure != 0) State.SkipWithError("records without structure");
     State.counters["MB"] = static_cast<double>(T.text.size()) / 1e6;
   }
@@ -111,7 +113,7 @@ void BM_SdExportToFile(benchmark::State& State) {
   Loaded& L = Data();
   const std::string Out = BigFile() + ".export.sdf";
   for (auto _ : State) {
-    const tools::ExportResult R = tools::exportCompounds(L.Table, 0, L.All, {.sdFile = &L.Sd}, Out);
+    const tools::ExportResult R = tools::exportCompounds(L.Table, 0, L.All, L.Structures.get(), Out);
     if (R.written != kRecords || !R.warning.empty()) State.SkipWithError("incomplete export");
   }
   std::error_code Ec;
@@ -126,7 +128,7 @@ BENCHMARK(BM_SdExportToFile)
 void BM_CsvExportToFile(benchmark::State& State) {
   Loaded& L = Data();
   const std::string Out = BigFile() + ".export.csv";
-  for (auto _ : State) tools::exportCompounds(L.Table, 0, L.All, {}, Out);
+  for (auto _ : State) tools::exportCompounds(L.Table, 0, L.All, nullptr, Out);
   std::error_code Ec;
   std::filesystem::remove(Out, Ec);
 }

@@ -30,7 +30,7 @@
 #include "session_controller.h"
 #include "structure_file.h"
 #include "structure_grid.h"
-#include "structure_source.h"
+#include "table_structures.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
 

@@ -4,10 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "compound_smiles.h"
 #include "session_controller.h"
 #include "structure_file.h"
-#include "structure_source.h"
+#include "table_structures.h"
 #include "window_fixtures.h"
 
 namespace {
@@ -77,7 +76,7 @@ private slots:
     WriteText(Path("m.sdf"), SdFile(6));
     QVERIFY(Start(Path("m.txt")));
     const std::shared_ptr<const results::PredictionTable> kept = C->sharedTable();
-    const std::weak_ptr<app::StructureSource> structures = C->structures();
+    const std::weak_ptr<const tools::TableStructures> structures = C->structures();
     QVERIFY(C->selectCompounds("some", {0, 5}));
     WriteText(Path("bad.txt"), "#Classes 2\n1 0 0\n2 x 1\n");
     Events.clear();

@@ -44,7 +44,7 @@
 #include "statistics_window.h"
 #include "structure_file.h"
 #include "structure_grid.h"
-#include "structure_source.h"
+#include "table_structures.h"
 #include "structure_view.h"
 #include "window_fixtures.h"
 #include "window_reports.h"
@@ -1306,12 +1306,16 @@ private slots:
     WriteText(Path("t.csv"), LabelledCsv);
     WriteText(Path("t.sdf"), SdFile(5));
     ChooseAndStart(Path("t.csv"));
-    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    // The records are titled "rec k", named by no id: as many as the rows, they pair by position.
+    QCOMPARE(Messages, QStringList{"No id of the table names a record of the SD file (by its title or a data "
+                                   "item name): rows matched by position"});
+    Messages.clear();
     QCOMPARE(ColumnDialogs, 0);
     QCOMPARE(GridRows(), (QStringList{"v pred\\exp >|active|inactive|pred. TOTAL", "active|1|1|2",
                                       "inactive|1|2|3", "No Pred|0|0|", "exp. TOTAL|2|3|"}));
-    // W = 1 + 8 ("inactive").
-    QCOMPARE(Memo().mid(Memo().size() - 7, 4),
+    // W = 1 + 8 ("inactive"); the pairing's warning after the report.
+    QVERIFY(Memo().last().endsWith("rows matched by position"));
+    QCOMPARE(Memo().mid(Memo().size() - 8, 4),
              (QStringList{"         |   active inactive", "---------+------------------",
                           "   active|        1        1", " inactive|        1        2"}));
     QCOMPARE(Frm->browseBar().recordLabel()->text(),
@@ -1351,8 +1355,9 @@ private slots:
     QCOMPARE(Frm->browseBar().goToEdit()->text(), QStringLiteral("baz"));
   }
 
-  // Rows take the records their ids name (title lines "rec k"); ids the file lacks pair rows
-  // by position, and the memo says so when the counts differ.
+  // Rows take the records their ids name (title lines "rec k"), exactly or ignoring case; an id
+  // the file lacks leaves its row alone without a structure; ids that name no record at all
+  // pair nothing when the counts differ. Each warning goes to the memo and to a box.
   void csvRowsPairWithRecordsById() {
     WriteText(Path("p.sdf"), SdFile(4));
     WriteText(Path("p.csv"), "name,label,pred\nrec 3,a,a\nrec 1,a,b\nrec 2,b,b\n");
@@ -1362,14 +1367,55 @@ private slots:
     Frm->browseBar().goToEdit()->setText(QStringLiteral("rec 1"));
     Click(Frm->browseBar().goToButton());
     QCOMPARE(Shown(Frm->structureView()), 1);
-    QVERIFY(!Memo().join('\n').contains("rows matched by position"));
+    QVERIFY(!Memo().join('\n').contains("Warning"));
+
+    WriteText(Path("r.sdf"), SdFile(4));
+    WriteText(Path("r.csv"), "name,label,pred\nREC 3,a,a\nnobody,a,b\nrec 2,b,b\n");
+    ChooseAndStart(Path("r.csv"));
+    const QString caseOnly = QStringLiteral("1 id matches a record only when case is ignored: REC 3 (rec 3)");
+    const QString missing =
+        QStringLiteral("1 of 3 rows has no record in the SD file by its id, so no structure: nobody");
+    QCOMPARE(Messages, QStringList{caseOnly + '\n' + missing});
+    QCOMPARE(Memo().mid(Memo().size() - 2), (QStringList{"Warning: " + caseOnly, "Warning: " + missing}));
+    QCOMPARE(Shown(Frm->structureView()), 3);
+    Frm->browseBar().goToEdit()->setText(QStringLiteral("nobody"));
+    Click(Frm->browseBar().goToButton());
+    QCOMPARE(Shown(Frm->structureView()), 0);  // never another compound's record
+    Messages.clear();
 
     WriteText(Path("q.sdf"), SdFile(4));
     WriteText(Path("q.csv"), "name,label,pred\nx,a,a\ny,a,b\nz,b,b\n");
     ChooseAndStart(Path("q.csv"));
+    const QString none = QStringLiteral(
+        "No id of the table names a record of the SD file (by its title or a data item name) and the counts "
+        "differ (3 rows, 4 records): the compounds have no structures");
+    QCOMPARE(Messages, QStringList{none});
+    QCOMPARE(Memo().last(), "Warning: " + none);
+    QCOMPARE(Shown(Frm->structureView()), 0);
+    Messages.clear();
+  }
+
+  // The SD box goes with the table it was filled for: another table starts from its own.
+  void anotherTableDoesNotTakeTheLastSdFile() {
+    WriteText(Path("s.sdf"), SdFile(3));
+    WriteText(Path("s.txt"), "#Classes 2\n#Predictions 1\n1\t0\t0\t0.9\n2\t1\t1\t0.8\n3\t0\t1\t0.7\n");
+    ChooseAndStart(Path("s.txt"));
     QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    QVERIFY(Frm->fileChooser().structureEdit()->text().endsWith(QStringLiteral("s.sdf")));
     QCOMPARE(Shown(Frm->structureView()), 1);
-    QCOMPARE(Memo().last(), QStringLiteral("Warning: 3 rows, 4 records: rows matched by position"));
+    // A CSV table without SMILES, beside no SD file of its name.
+    WriteText(Path("plain.csv"), "label,pred\na,a\nb,a\na,b\n");
+    Choose(Path("plain.csv"));
+    QCOMPARE(Frm->fileChooser().structureEdit()->text(), QStringLiteral("Select an SDF file..."));
+    Start();
+    QVERIFY(!Frm->controller().structures());
+    QCOMPARE(Shown(Frm->structureView()), 0);
+    // Chosen for it, an SD file is the new table's, also when the table is chosen again.
+    ChooseSdf(Path("s.sdf"));
+    ChooseAndStart(Path("plain.csv"));
+    QVERIFY(Frm->controller().structures());
+    QCOMPARE(Shown(Frm->structureView()), 1);
+    Messages.clear();
   }
 
   // A header detection cannot map: the dialog opens on Start with nothing chosen, OK waits for
@@ -1412,7 +1458,9 @@ private slots:
     QCOMPARE(ColumnDialogs, 1);
     QVERIFY2(message.contains("no experimental class column") && message.contains("cmpd,truth,m1,m1_p"),
              qPrintable(message));
-    QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+    QCOMPARE(Messages, QStringList{"No id of the table names a record of the SD file (by its title or a data "
+                                   "item cmpd): rows matched by position"});
+    Messages.clear();
     const QStringList matrix = {"------",
                                 "      CONFUSION MATRIX",
                                 "       |      x      y",
@@ -1422,8 +1470,10 @@ private slots:
                                 QString(26, '-'),
                                 "Accuracy: 0.666666666666667",
                                 "Balanced Accuracy: 0.75"};
-    QCOMPARE(Memo().mid(Memo().size() - matrix.size()), matrix);
-    QCOMPARE(Memo().mid(Memo().size() - matrix.size() - 2, 2),
+    // The report, then the pairing's warning.
+    QVERIFY(Memo().last().endsWith("rows matched by position"));
+    QCOMPARE(Memo().mid(Memo().size() - 1 - matrix.size(), matrix.size()), matrix);
+    QCOMPARE(Memo().mid(Memo().size() - 1 - matrix.size() - 2, 2),
              (QStringList{QString(47, '_'), "File: " + Path("u.csv")}));
     QCOMPARE(Frm->browseBar().recordLabel()->text(),
              QStringLiteral("Looking at Record: c1 ( 1 of 1 of Cell[x, x] ) Confidence: 0.9"));
@@ -1434,7 +1484,8 @@ private slots:
     // Start again on the same table keeps the choice without asking.
     ChooseAndStart(Path("u.csv"));
     QCOMPARE(ColumnDialogs, 1);
-    QCOMPARE(Memo().mid(Memo().size() - matrix.size()), matrix);
+    QCOMPARE(Memo().mid(Memo().size() - 1 - matrix.size(), matrix.size()), matrix);
+    Messages.clear();
     QCOMPARE(Frm->session().table().modelNames, std::vector<std::string>{"m1"});
 
     // On demand, the dialog offers the choice made before; Cancel changes nothing.

@@ -29,7 +29,8 @@ std::vector<std::string> linesOf(std::string_view text) {
   return out;
 }
 
-// Three records: one with a data item of its own, one whose atom line cannot be read, one plain.
+// Four records: one with a data item of its own, one whose atom line cannot be read, two plain.
+// As many records as the table has rows, none titled by an id: rows pair by position.
 const std::vector<std::string> kRecords[] = {
     {"ethanol", "  test", "", "  3  2  0  0  0  0  0  0  0  0999 V2000",
      "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0",
@@ -40,6 +41,8 @@ const std::vector<std::string> kRecords[] = {
      "    abc       0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0", "M  END"},
     {"ammonium", "  test", "", "  1  0  0  0  0  0  0  0  0  0999 V2000",
      "    0.0000    0.0000    0.0000 N   0  3  0  0  0  0  0  0  0  0  0  0", "M  END"},
+    {"spare", "  test", "", "  1  0  0  0  0  0  0  0  0  0999 V2000",
+     "    0.0000    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0", "M  END"},
 };
 
 std::string sdText(const std::string& eol) {
@@ -112,11 +115,11 @@ TEST(CompoundExport, SdRecordsCopiedWithTheirItemsThenOurs) {
     SCOPED_TRACE(eol == "\n" ? "LF source" : "CRLF source");
     TempDir dir;
     WriteFile(dir / "s.sdf", sdText(eol));
-    molview::StructureFile sd;
-    sd.loadSdFile(dir / "s.sdf");
-    ASSERT_EQ(sd.recordCount(), 3);
+    auto sd = std::make_shared<molview::StructureFile>();
+    sd->loadSdFile(dir / "s.sdf");
+    ASSERT_EQ(sd->recordCount(), 4);
     const results::PredictionTable t = table();
-    const ExportResult r = exportCompounds(t, 0, {2, 0, 1, 3}, {.sdFile = &sd}, dir / "out.SDF");
+    const ExportResult r = exportCompounds(t, 0, {2, 0, 1, 3}, TableStructures::ofSdFile(t, sd).get(), dir / "out.SDF");
     EXPECT_EQ(r.written, 4);
     // Record 2 cannot be read and there is no record 5; "b\"q" (record 2) is met first.
     EXPECT_EQ(r.warning, "Warning: 2 compounds exported without a readable structure (the first: b\"q)");
@@ -154,11 +157,11 @@ TEST(CompoundExport, SdRecordsCopiedWithTheirItemsThenOurs) {
     ASSERT_EQ(back.recordCount(), 4);
     for (const auto& [exported, source] : {std::pair{1, 3}, {2, 1}}) {
       back.showRecord(exported);
-      sd.showRecord(source);
-      ASSERT_TRUE(back.hasStructure() && sd.hasStructure()) << exported;
-      EXPECT_EQ(back.molecule().atomCount(), sd.molecule().atomCount());
-      EXPECT_EQ(back.molecule().bondCount(), sd.molecule().bondCount());
-      EXPECT_EQ(back.molecule().atoms.back().chargeCode, sd.molecule().atoms.back().chargeCode);
+      const auto want = sd->readRecord(source);
+      ASSERT_TRUE(back.hasStructure() && want) << exported;
+      EXPECT_EQ(back.molecule().atomCount(), want->atomCount());
+      EXPECT_EQ(back.molecule().bondCount(), want->bondCount());
+      EXPECT_EQ(back.molecule().atoms.back().chargeCode, want->atoms.back().chargeCode);
     }
     back.showRecord(3);
     EXPECT_FALSE(back.hasStructure());
@@ -173,8 +176,7 @@ TEST(CompoundExport, SmilesTablesGetMolfilesOfTheirMolecules) {
   TempDir dir;
   results::PredictionTable t = table();
   t.smiles = {"C[C@H](N)C(=O)[O-]", "not a smiles", "[NH4+]", "c1ccccc1"};
-  molview::SmilesStructures smiles(t.smiles);
-  const ExportResult r = exportCompounds(t, 1, {0, 1, 2}, {.smiles = &smiles}, dir / "s.sd");
+  const ExportResult r = exportCompounds(t, 1, {0, 1, 2}, TableStructures::ofSmiles(t).get(), dir / "s.sd");
   EXPECT_EQ(r.warning, "Warning: 1 compound exported without a readable structure (the first: b\"q)");
   const auto records = splitSd(ReadFile(dir / "s.sd"));
   ASSERT_EQ(records.size(), 3u);
@@ -205,7 +207,7 @@ TEST(CompoundExport, CsvQuotesFieldsAndReadsBackAsATable) {
   TempDir dir;
   results::PredictionTable t = table();
   t.ids[3] = "line\nbreak";
-  const ExportResult r = exportCompounds(t, 0, {0, 1, 3}, {}, dir / "c.csv");
+  const ExportResult r = exportCompounds(t, 0, {0, 1, 3}, nullptr, dir / "c.csv");
   EXPECT_EQ(r.written, 3);
   EXPECT_EQ(r.warning, "");
   EXPECT_EQ(ReadFile(dir / "c.csv"),
@@ -224,7 +226,7 @@ TEST(CompoundExport, CsvQuotesFieldsAndReadsBackAsATable) {
 
   // With a SMILES column, and no structure source needed.
   t.smiles = {"CC", "C,C", "O", "N"};
-  exportCompounds(t, 0, {1}, {}, dir / "s.csv");
+  exportCompounds(t, 0, {1}, nullptr, dir / "s.csv");
   EXPECT_EQ(ReadFile(dir / "s.csv"),
             "id,experimental,predicted,confidence,model,smiles\n\"b\"\"q\",inactive,,0,rf_pred,\"C,C\"\n");
 }
@@ -238,7 +240,7 @@ TEST(CompoundExport, CsvTextFieldsDoNotRunAsFormulas) {
   t.classLabels = {"-active", "@inactive"};
   t.modelNames = {"+model"};
   t.compounds[0].confidence[0] = -0.5;
-  exportCompounds(t, 0, {0}, {}, dir / "c.csv");
+  exportCompounds(t, 0, {0}, nullptr, dir / "c.csv");
   const std::vector<std::string> lines = linesOf(ReadFile(dir / "c.csv"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "\"'=HYPERLINK(\"\"http://evil\"\")\",'-active,'@inactive,-0.5,'+model");
@@ -247,11 +249,11 @@ TEST(CompoundExport, CsvTextFieldsDoNotRunAsFormulas) {
 TEST(CompoundExport, FailuresLeaveNoFile) {
   TempDir dir;
   const results::PredictionTable t = table();
-  EXPECT_THROW(exportCompounds(t, 0, {0}, {}, dir / "x.sdf"), ExportError);
-  EXPECT_THROW(exportCompounds(t, 0, {0}, {}, dir / "x.txt"), ExportError);
-  EXPECT_THROW(exportCompounds(t, 0, {0}, {}, dir / "x.sdf.bak"), ExportError);
+  EXPECT_THROW(exportCompounds(t, 0, {0}, nullptr, dir / "x.sdf"), ExportError);
+  EXPECT_THROW(exportCompounds(t, 0, {0}, nullptr, dir / "x.txt"), ExportError);
+  EXPECT_THROW(exportCompounds(t, 0, {0}, nullptr, dir / "x.sdf.bak"), ExportError);
   try {
-    exportCompounds(t, 0, {0}, {}, dir / "missing/x.csv");
+    exportCompounds(t, 0, {0}, nullptr, dir / "missing/x.csv");
     ADD_FAILURE() << "no error";
   } catch (const results::FileCreateError& e) {
     EXPECT_NE(std::string(e.what()).find("missing/x.csv"), std::string::npos) << e.what();

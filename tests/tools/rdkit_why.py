@@ -112,8 +112,44 @@ class WhyEqualsRdkit(unittest.TestCase):
                     "--k", "3"], self.dir)
         sims = DataStructs.BulkTanimotoSimilarity(self.fps[3], tfps)
         order = sorted(range(len(tfps)), key=lambda i: (-sims[i], i))[:3]
-        self.assertEqual(rows[1:], [[self.ids[3], str(i + 1), f"{sims[i]:.4f}", tmols[i].GetProp("Cluster"), ""]
-                                    for i in order])
+        # Training compounds are named by their id item, as a table's rows are.
+        self.assertEqual(rows[1:], [[self.ids[3], tmols[i].GetProp("id"), f"{sims[i]:.4f}",
+                                     tmols[i].GetProp("Cluster"), ""] for i in order])
+
+    def test_sd_records_in_another_order_than_the_rows(self):
+        # The table's rows in one order, its SD file's records (titled by the ids) in another: every
+        # row takes the record its id names, so the answers are RDKit's on those records.
+        order = [(i * 37 + 11) % len(self.ids) for i in range(len(self.ids))]
+        sd = os.path.join(self.dir, "shuffled.sdf")
+        writer = Chem.SDWriter(sd)
+        for i in order:
+            mol = Chem.Mol(self.mols[i])
+            AllChem.Compute2DCoords(mol)
+            mol.SetProp("_Name", self.ids[i])
+            writer.write(mol)
+        writer.close()
+        by_id = {m.GetProp("_Name"): fingerprint(m) for m in Chem.SDMolSupplier(sd)}
+        fps = [by_id[i] for i in self.ids]
+        with open(os.path.join(self.dir, "nci-sd.csv"), "w") as f:
+            f.write("id,class,pred\n")
+            for row in zip(self.ids, self.exp, self.pred):
+                f.write(",".join(row) + "\n")
+        for q in (0, 17, 101):
+            with self.subTest(query=self.ids[q]):
+                rows = run(["nci-sd.csv", "--sdf", sd, "--neighbours", self.ids[q], "--k", "7"], self.dir)
+                want = [[self.ids[q], self.ids[i], s, self.exp[i], self.pred[i]] for i, s in neighbours(fps, q, 7, q)]
+                self.assertEqual(rows[1:], want)
+        rows = run(["nci-sd.csv", "--sdf", sd, "--cliffs", "--similarity", "0.5"], self.dir)
+        want = []
+        for a in range(len(fps)):
+            for j, s in enumerate(DataStructs.BulkTanimotoSimilarity(fps[a], fps[a + 1:])):
+                b = a + 1 + j
+                if s >= 0.5 and self.exp[a] != self.exp[b]:
+                    want.append((-s, a, b))
+        want.sort()
+        self.assertGreater(len(want), 3)
+        self.assertEqual(rows[1:], [[self.ids[a], self.ids[b], f"{-s:.4f}", self.exp[a], self.exp[b],
+                                     self.pred[a], self.pred[b]] for s, a, b in want])
 
 
 if __name__ == "__main__":

@@ -256,12 +256,15 @@ TEST(ReportExport, TableRowsPairWithRecordsById) {
     const char* Table;
     const char* Warning;     // on standard error
     const char* FirstTitle;  // of the exported compound's record
+    bool Ids = true;         // the table has an id column
   };
   const Case Cases[] = {
       {"titles, in another order", "id,class,pred\ngamma,a,a\nalpha,a,b\n", "", "gamma"},
       {"a data item named like the id column", "name,class,pred\nx2,a,a\nx1,a,b\n", "", "beta"},
-      {"an id the file lacks: by position", "id,class,pred\ngamma,a,a\ndelta,a,b\n",
-       "Warning: 2 rows, 3 records: rows matched by position\n", "alpha"},
+      {"an id the file lacks: the others still by id", "id,class,pred\ngamma,a,a\ndelta,a,b\n",
+       "Warning: 1 of 2 rows has no record in the SD file by its id, so no structure: delta\n", "gamma"},
+      {"no id names a record: by position, the counts differing", "class,pred\na,a\na,b\n",
+       "Warning: 2 rows, 3 records: rows matched by position\n", "alpha", false},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
@@ -274,6 +277,7 @@ TEST(ReportExport, TableRowsPairWithRecordsById) {
     ASSERT_EQ(Records.size(), 1u);
     EXPECT_EQ(SplitLines(Records[0])[0], C.FirstTitle);
 #ifdef QM_REPORT_DRAW
+    if (!C.Ids) continue;
     // --draw takes the compound's id and draws its record.
     const std::string Id = SplitLines(C.Table)[1].substr(0, SplitLines(C.Table)[1].find(','));
     const std::string Title = C.FirstTitle;

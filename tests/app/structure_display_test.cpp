@@ -4,10 +4,8 @@
 #include <QTest>
 
 #include "chemistry.h"
-#include "compound_smiles.h"
+#include "structure_display.h"
 #include "structure_view.h"
-
-using app::CompoundSmiles;
 
 namespace {
 
@@ -30,7 +28,7 @@ bool HasDarkPixels(const QImage& image) {
 
 }  // namespace
 
-class CompoundSmilesTest : public QObject {
+class StructureDisplayTest : public QObject {
   Q_OBJECT
 private slots:
   void drawsReadableAndNoticesUnreadable() {
@@ -38,14 +36,16 @@ private slots:
     view.resize(422, 288);
     QStringList boxes;
     view.setMessageSink([&](molview::MessageKind, const QString& text) { boxes << text; });
-    CompoundSmiles structures(SmilesTable());
+    const results::PredictionTable table = SmilesTable();
+    const auto structures = tools::TableStructures::ofSmiles(table);
+    const auto show = [&](std::size_t k) { app::showCompound(view, *structures, table, k, {}); };
 
-    QVERIFY(structures.show(view, 10));
+    show(0);
     QVERIFY(view.hasStructure());
     QVERIFY(view.notice().isEmpty());
     QCOMPARE(QString::fromStdString(molview::formulaText(view.file().molecule())), QStringLiteral("C9H8O4"));
 
-    QVERIFY(structures.show(view, 11));
+    show(1);
     QVERIFY(!view.hasStructure());
     const QString notice = view.notice();
     QVERIFY2(notice.contains(QStringLiteral("broken")), qPrintable(notice));
@@ -55,25 +55,25 @@ private slots:
     QVERIFY(HasDarkPixels(view.grab().toImage()));
 
     // Browsing goes on: the next compound is drawn and the notice is gone.
-    QVERIFY(structures.show(view, 12));
+    show(2);
     QVERIFY(view.hasStructure());
     QVERIFY(view.notice().isEmpty());
     QCOMPARE(QString::fromStdString(molview::formulaText(view.file().molecule())), QStringLiteral("C6H6O"));
 
     // A long SMILES is cut to 60 characters in the notice.
-    QVERIFY(structures.show(view, 13));
+    show(3);
     QVERIFY2(view.notice().contains(QStringLiteral("\"C1") + QString(58, QLatin1Char('C')) +
                                     QStringLiteral("...\"")),
              qPrintable(view.notice()));
 
-    QVERIFY(!structures.show(view, 99));
+    show(99);
     QVERIFY(!view.hasStructure());
     QCoreApplication::processEvents();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
     // Each compound shown was read once.
-    QCOMPARE(structures.structures().readCount(), 4);
+    QCOMPARE(structures->withSmiles([](const molview::SmilesStructures& s) { return s.readCount(); }), 4);
   }
 };
 
-QTEST_MAIN(CompoundSmilesTest)
-#include "compound_smiles_test.moc"
+QTEST_MAIN(StructureDisplayTest)
+#include "structure_display_test.moc"
