@@ -100,7 +100,7 @@ def check_statistics(name, path, y, proba, classes, model=1):
         onehot = np.array([[1.0 if t == c else 0.0 for c in classes] for t in y])
         want = {
             # Debian 12's scikit-learn clips at eps="auto" (2.2e-16 for float64); the tool at 1e-15,
-            # the clip of scikit-learn before 1.2 (README, Definitions).
+            # the clip of scikit-learn before 1.2 (docs/measures.md).
             ("all", "log_loss"): metrics.log_loss(y, proba, labels=classes, eps=1e-15),
             ("all", "brier"): float(np.mean(np.sum((proba - onehot) ** 2, axis=1))),
         }
