@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-svg-dev libgl-dev
-      librdkit-dev libboost-dev
+      librdkit-dev libboost-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-liberation locales)
 [ "${1:-}" = "--tests" ] && pkgs+=(clang libclang-rt-14-dev xvfb xauth python3-rdkit python3-sklearn python3-pandas)
