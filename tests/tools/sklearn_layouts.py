@@ -7,7 +7,6 @@ predicted classes and, per class c, roc_auc_score(y == c, P[:, c]) and
 average_precision_score(y == c, P[:, c]), to 1e-12.
 """
 import types
-import warnings
 
 import pytest
 
@@ -20,7 +19,7 @@ from sklearn import metrics  # noqa: E402
 from sklearn.datasets import make_classification  # noqa: E402
 from sklearn.linear_model import LogisticRegression  # noqa: E402
 
-warnings.filterwarnings("ignore")
+pytestmark = pytest.mark.filterwarnings("ignore")
 
 
 @pytest.fixture(scope="module")
