@@ -3,10 +3,10 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-svg-dev libgl-dev
-      librdkit-dev libboost-dev
+      librdkit-dev libboost-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-liberation locales)
-[ "${1:-}" = "--tests" ] && pkgs+=(clang libclang-rt-14-dev xvfb xauth python3-rdkit python3-sklearn python3-pandas)
+[ "${1:-}" = "--tests" ] && pkgs+=(clang libclang-rt-14-dev xvfb xauth python3-rdkit python3-sklearn python3-pandas python3-pytest)
 # bench/compare_pandas.py times the same work in pandas and scikit-learn, and
 # bench/compare_rdkit_cliffs.py the cliffs in RDKit, bench/compare_umap.py the map against
 # umap-learn on RDKit's NCI molecules, timed by GNU time.

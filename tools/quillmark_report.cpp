@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     return usageFailure(e.what());
   }
-  if (options.help) {
-    std::cout << usageText();
+  if (options.help || options.helpMarkdown) {
+    std::cout << (options.help ? usageText() : usageMarkdown());
     return kExitOk;
   }
   int status = kExitOk;

@@ -29,8 +29,6 @@ namespace tools {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& message) { throw UsageError(message); }
-
 // The shortest text that reads back as the same float.
 std::string coordinate(float v) {
   char buf[32];
@@ -101,53 +99,6 @@ int saveMapImage(const ReportOptions&, const molview::MapPlotData&, std::ostream
 #endif
 
 }  // namespace
-
-bool parseMapOption(const std::string& a, const std::function<std::string()>& value, ReportOptions& o) {
-  auto once = [&](bool given) {
-    if (given) fail(a + " given twice");
-  };
-  if (a == "--map") {
-    once(o.mapCsv.has_value());
-    o.mapCsv = value();
-    if (results::lowerExtensionOf(*o.mapCsv) != ".csv")
-      fail("--map: the file name must end in .csv: \"" + *o.mapCsv + "\"");
-  } else if (a == "--map-image") {
-    once(o.mapImage.has_value());
-    o.mapImage = value();
-    const std::string e = results::lowerExtensionOf(*o.mapImage);
-    if (e != ".png" && e != ".svg") fail("--map-image: the file name must end in .png or .svg: \"" + *o.mapImage + "\"");
-    o.mapImageSvg = e == ".svg";
-  } else if (a == "--map-seed") {
-    once(o.mapSeed.has_value());
-    o.mapSeed = parseSeed(a, value());
-  } else if (a == "--map-k") {
-    once(o.mapK.has_value());
-    const std::string v = value();
-    std::int32_t k = 0;
-    if (v.empty() || v[0] < '0' || v[0] > '9' || !results::tryParseInt(v, k) || k < kMinMapK || k > kMaxMapK)
-      fail("--map-k: expected a number from " + std::to_string(kMinMapK) + " to " + std::to_string(kMaxMapK) +
-           ", got \"" + v + "\"");
-    o.mapK = k;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void checkMapOptions(const ReportOptions& o, bool haveTable, bool sizeGiven) {
-  if (!o.mapCsv && !o.mapImage) {
-    if (o.mapSeed || o.mapK) fail("--map-seed and --map-k go with --map or --map-image");
-    return;
-  }
-  if (!haveTable) fail("--map and --map-image need a TABLE");
-  if (o.stats || o.compare || o.why.action || !o.classes.empty() || o.vote || o.formulas || o.drawText || o.plot ||
-      o.exportCell || o.exportErrors || o.outDir || o.threshold || o.optimise || o.calibration)
-    fail("--map and --map-image run alone: not with --stats, --compare, --neighbours, --slices, --cliffs, "
-         "--suspects, --class, --vote, --formulas, --draw, --plot, --export-cell, --export-errors, --out-dir, "
-         "--threshold, --optimise or --calibration");
-  if (o.image || o.ops) fail("--map-image writes the map's picture: --image and --ops do not go with it");
-  if (sizeGiven && !o.mapImage) fail("--size goes with --draw or --map-image");
-}
 
 std::string mapCsvText(const std::function<std::string(std::size_t)>& idOf, const std::vector<float>& x,
                        const std::vector<float>& y) {

@@ -18,13 +18,6 @@ inline constexpr std::int32_t kMapImageSide = 640;
 inline constexpr std::int32_t kMinMapK = 2;
 inline constexpr std::int32_t kMaxMapK = 200;
 
-// Takes option when it is one of the map's options, reading its value with value(). Throws
-// UsageError.
-bool parseMapOption(const std::string& option, const std::function<std::string()>& value, ReportOptions& o);
-
-// The checks once every option is read: the map alone, its options only with it.
-void checkMapOptions(const ReportOptions& o, bool haveTable, bool sizeGiven);
-
 // The map's text: "id,x,y" and one row per compound placed on the map, in table order.
 std::string mapCsvText(const std::function<std::string(std::size_t)>& idOf, const std::vector<float>& x,
                        const std::vector<float>& y);

@@ -10,8 +10,8 @@
 
 #include "calibration.h"
 #include "csv_table_reader.h"
-#include "report_why.h"
 #include "quillmark_error.h"
+#include "report_why.h"
 #include "table_readers.h"
 #include "thresholds.h"
 
@@ -41,7 +41,9 @@ enum class PlotKind { Roc, PrecisionRecall };
 
 struct ReportOptions {
   bool help = false;
-  std::string table;  // as given on the command line; empty when omitted
+  bool helpMarkdown = false;  // --help-markdown: the options as docs/cli.md holds them
+  bool quiet = false;         // --quiet: no progress line on standard error
+  std::string table;          // as given on the command line; empty when omitted
   // The reader, by the table's extension exactly as the window chooses it; none without a table.
   std::optional<results::TableFormat> format;
   std::optional<std::string> structureFile;  // --sdf
@@ -102,14 +104,15 @@ constexpr std::int32_t kMaxResamples = 100000;
 // Largest image side accepted by --size: keeps a typing slip from allocating gigabytes.
 constexpr std::int32_t kMaxImageSide = 10000;
 
-// A seed as typed for option: a decimal number from 0 on. Throws UsageError.
-std::uint64_t parseSeed(const std::string& option, const std::string& value);
-
 // Parses the arguments after the program name. Throws UsageError.
 ReportOptions parseReportArgs(const std::vector<std::string>& args);
 
-// The full --help text and the short synopsis printed with a usage error.
-const char* usageText();
+// "quillmark-report [OPTIONS] [TABLE]".
+const char* usageSynopsis();
+// The full --help text, the short synopsis printed with a usage error, and the options as
+// Markdown (docs/cli.md): all three from the one declaration of the options.
+std::string usageText();
 const char* usageHint();
+std::string usageMarkdown();
 
 }  // namespace tools

@@ -22,34 +22,6 @@ namespace {
 
 [[noreturn]] void fail(const std::string& message) { throw UsageError(message); }
 
-double fraction(const std::string& option, const std::string& v) {
-  double x = 0;
-  if (!results::tryParseFloat(v, x) || x < 0 || x > 1)
-    fail(option + ": expected a number from 0 to 1, got \"" + v + "\"");
-  return x;
-}
-
-std::int32_t positive(const std::string& option, const std::string& v) {
-  std::int32_t n = 0;
-  if (v.empty() || v[0] < '0' || v[0] > '9' || !results::tryParseInt(v, n) || n < 1)
-    fail(option + ": expected a number from 1 on, got \"" + v + "\"");
-  return n;
-}
-
-const char* actionName(WhyAction a) {
-  switch (a) {
-    case WhyAction::Neighbours:
-      return "--neighbours";
-    case WhyAction::Slices:
-      return "--slices";
-    case WhyAction::Cliffs:
-      return "--cliffs";
-    case WhyAction::Suspects:
-      return "--suspects";
-  }
-  return "";
-}
-
 std::string predictedText(const results::PredictionTable& t, const results::Compound& c, std::size_t model) {
   return c.predicted[model] < t.classCount ? results::classLabel(t, c.predicted[model]) : std::string();
 }
@@ -222,81 +194,6 @@ int runSuspects(const ReportOptions& o, Loaded& l, std::ostream& out) {
 }
 
 }  // namespace
-
-bool parseWhyOption(const std::string& a, const std::function<std::string()>& value, WhyOptions& w) {
-  auto action = [&](WhyAction act) {
-    if (w.action) {
-      if (*w.action == act) fail(a + " given twice");
-      fail(std::string(actionName(*w.action)) + " and " + a + " cannot run together");
-    }
-    w.action = act;
-  };
-  auto once = [&](bool given) {
-    if (given) fail(a + " given twice");
-  };
-  if (a == "--neighbours") {
-    action(WhyAction::Neighbours);
-    w.neighbourId = value();
-    if (w.neighbourId.empty()) fail("--neighbours: expected a compound id");
-  } else if (a == "--slices") {
-    action(WhyAction::Slices);
-    w.sliceKind = value();
-    if (!tools::sliceKindOf(w.sliceKind))
-      fail("--slices: expected scaffold, generic_scaffold, mw, logp, tpsa, heavy_atoms or domain, got \"" +
-           w.sliceKind + "\"");
-  } else if (a == "--cliffs") {
-    action(WhyAction::Cliffs);
-  } else if (a == "--suspects") {
-    action(WhyAction::Suspects);
-  } else if (a == "--k") {
-    once(w.k.has_value());
-    w.k = positive(a, value());
-  } else if (a == "--train") {
-    once(w.train.has_value());
-    w.train = value();
-    if (w.train->empty()) fail("--train: expected a file name");
-  } else if (a == "--train-label") {
-    once(w.trainLabel.has_value());
-    w.trainLabel = value();
-    if (w.trainLabel->empty()) fail("--train-label: expected a column or data item name");
-  } else if (a == "--domain-similarity") {
-    once(w.domainSimilarity.has_value());
-    w.domainSimilarity = fraction(a, value());
-  } else if (a == "--min-size") {
-    once(w.minSize.has_value());
-    w.minSize = positive(a, value());
-  } else if (a == "--similarity") {
-    once(w.similarity.has_value());
-    w.similarity = fraction(a, value());
-  } else if (a == "--min-confidence") {
-    once(w.minConfidence.has_value());
-    w.minConfidence = fraction(a, value());
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void checkWhyOptions(const ReportOptions& o, bool haveTable) {
-  const WhyOptions& w = o.why;
-  const bool neighbours = w.action == WhyAction::Neighbours, slices = w.action == WhyAction::Slices;
-  const bool domain = slices && w.sliceKind == "domain";
-  if (w.k && !neighbours) fail("--k goes with --neighbours");
-  if (w.train && !neighbours && !domain) fail("--train goes with --neighbours or --slices domain");
-  if (w.trainLabel && !w.train) fail("--train-label goes with --train");
-  if (w.domainSimilarity && !domain) fail("--domain-similarity goes with --slices domain");
-  if (w.minSize && !slices) fail("--min-size goes with --slices");
-  if (w.similarity && w.action != WhyAction::Cliffs) fail("--similarity goes with --cliffs");
-  if (w.minConfidence && w.action != WhyAction::Suspects) fail("--min-confidence goes with --suspects");
-  if (!w.action) return;
-  const std::string name = actionName(*w.action);
-  if (!haveTable) fail(name + " needs a TABLE");
-  if (domain && !w.train) fail("--slices domain needs --train FILE");
-  if (o.stats || o.compare) fail(name + " cannot run with --stats or --compare");
-  if (!o.classes.empty() || o.vote || o.formulas || o.drawText || o.plot || o.exportCell || o.exportErrors)
-    fail(name +
-         " cannot run with --class, --vote, --formulas, --draw, --plot, --export-cell or --export-errors");
-}
 
 namespace {
 // The table as the options choose it, with --model checked against it.

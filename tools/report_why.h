@@ -27,13 +27,6 @@ struct WhyOptions {
   std::optional<std::int64_t> minSize;
 };
 
-// Takes option (its name, without an inline value) when it is one of these actions' options,
-// reading its value with value(); false for any other option. Throws UsageError.
-bool parseWhyOption(const std::string& option, const std::function<std::string()>& value, WhyOptions& why);
-
-// The checks once every option is read: an action alone, its options only with it.
-void checkWhyOptions(const ReportOptions& options, bool haveTable);
-
 // Runs the action: the TSV to out, unreadable structures and reader errors to err. Returns
 // kExitOk or kExitFileError; throws UsageError for a model, compound or table that cannot serve.
 int runWhy(const ReportOptions& options, std::ostream& out, std::ostream& err);

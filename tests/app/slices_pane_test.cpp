@@ -228,7 +228,7 @@ private slots:
     QSignalSpy trained(Chem.get(), &app::TableChemistry::trainingReady);
     QVERIFY(SlicesAfter([&] { Chem->loadTraining(Train); }));
     QCOMPARE(trained.size(), 1);
-    // As README shows it.
+    // As docs/why-and-map.md shows it.
     CheckRows({{"outside the training domain", 6, 4}, {"in domain", 12, 10}});
     QCOMPARE(ShownLines(), Tool({Demo, QStringLiteral("--slices"), QStringLiteral("domain"), QStringLiteral("--train"),
                                  Train}));

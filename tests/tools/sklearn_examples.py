@@ -1,27 +1,20 @@
 """Every examples/proba-* file, read by detection, held against scikit-learn.
 
-Usage: sklearn_examples.py QUILLMARK_REPORT EXAMPLES_DIR
-
 Each file is read here as its writer's own readers would (pandas for the CSV layouts, the Weka
 listing split by hand) and `--stats` must give the accuracy of the predicted classes and, per
 class c, roc_auc_score(y == c, P[:, c]), to 1e-12. A proba-* file without an entry below fails:
 every example is checked.
 """
 import os
-import sys
 
-from tool_stats import PeerCheck
+import pytest
 
-try:
-    import numpy as np
-    import pandas as pd
-    from sklearn import metrics
-except ImportError as e:
-    print(f"missing python module: {e} (Debian python3-sklearn, python3-pandas)")
-    sys.exit(1 if os.environ.get("CI") == "true" else 77)
+from conftest import need
 
-TOOL, EXAMPLES = sys.argv[1], sys.argv[2]
-peer = PeerCheck(TOOL)
+need("numpy", "pandas", "sklearn")
+import numpy as np  # noqa: E402
+import pandas as pd  # noqa: E402
+from sklearn import metrics  # noqa: E402
 
 
 def model(y, pred, P, labels):
@@ -126,30 +119,19 @@ EXAMPLES_READ = {
 }
 
 
-def main():
-    names = sorted(n for n in os.listdir(EXAMPLES) if n.startswith("proba-"))
-    for name in names:
-        if name not in EXAMPLES_READ:
-            peer.failures.append(f"{name}: no reading of it here; add one to EXAMPLES_READ")
-            continue
-        options, read = EXAMPLES_READ[name]
-        path = os.path.join(EXAMPLES, name)
-        ours = peer.stats_of(path, *options)
-        if ours is None:
-            continue
-        for m, (y, pred, P, labels) in enumerate(read(path), 1):
-            peer.check(f"{name} model {m} accuracy", ours.get((m, "all", "accuracy")), metrics.accuracy_score(y, pred))
-            for k, label in enumerate(labels):
-                peer.check(f"{name} model {m} roc_auc({label})", ours.get((m, label, "roc_auc")),
-                      metrics.roc_auc_score(y == label, P[:, k]))
-    for name in EXAMPLES_READ:
-        if name not in names:
-            peer.failures.append(f"{name}: not in {EXAMPLES}")
-    if peer.failures:
-        print("\n".join(peer.failures[:40]))
-        print(f"{len(peer.failures)} peer.failures, {peer.compared} comparisons")
-        sys.exit(1)
-    print(f"{len(names)} example files, {peer.compared} values equal scikit-learn's")
+def test_every_example_has_a_reading(examples):
+    names = {n for n in os.listdir(examples) if n.startswith("proba-")}
+    assert names == set(EXAMPLES_READ), "add a reading of each new proba-* file to EXAMPLES_READ"
 
 
-main()
+@pytest.mark.parametrize("name", sorted(EXAMPLES_READ))
+def test_example_equals_scikit_learn(name, run, examples, agreement):
+    options, read = EXAMPLES_READ[name]
+    path = os.path.join(examples, name)
+    ours = run.stats(path, *options)
+    for m, (y, pred, P, labels) in enumerate(read(path), 1):
+        agreement.check(f"{name} model {m} accuracy", ours.get((m, "all", "accuracy")), metrics.accuracy_score(y, pred))
+        for k, label in enumerate(labels):
+            agreement.check(f"{name} model {m} roc_auc({label})", ours.get((m, label, "roc_auc")),
+                            metrics.roc_auc_score(y == label, P[:, k]))
+    agreement.assert_all_equal()

@@ -4,23 +4,23 @@ turn given a methyl, a fluorine or a hydroxyl), Morgan fingerprints (radius 2, 2
 RDKit, k = 10 and Jaccard distance as the benchmark measures it. Also: the rows are the
 compounds RDKit can read, in table order, and the map does not depend on the thread count
 (the tool is run with one and with two CPUs allowed).
-
-Usage: sklearn_map.py QUILLMARK_REPORT FIXTURE_DIR
 """
 import csv
 import os
 import subprocess
-import sys
-import tempfile
-import unittest
+import types
 
-import numpy as np
-from rdkit import Chem, DataStructs, RDLogger
-from rdkit.Chem import AllChem
-from sklearn.manifold import trustworthiness
+import pytest
+
+from conftest import need
+
+need("numpy", "sklearn", "rdkit")
+import numpy as np  # noqa: E402
+from rdkit import Chem, DataStructs, RDLogger  # noqa: E402
+from rdkit.Chem import AllChem  # noqa: E402
+from sklearn.manifold import trustworthiness  # noqa: E402
 
 RDLogger.DisableLog("rdApp.*")
-TOOL, FIXTURES = (os.path.abspath(a) for a in sys.argv[1:3])
 
 
 def series(smiles):
@@ -42,77 +42,67 @@ def series(smiles):
     return sorted(set(out))
 
 
-def run_map(table, out, cpus=None):
-    cmd = [TOOL, table, "--map", out]
+def run_map(tool, table, out, cpus=None):
+    cmd = [tool, str(table), "--map", str(out)]
     if cpus is not None:
         cmd = ["taskset", "-c", cpus] + cmd
     r = subprocess.run(cmd, capture_output=True, text=True)
-    if r.returncode != 0 or r.stdout:
-        raise AssertionError(f"{cmd}: status {r.returncode}, output {r.stdout!r}\n{r.stderr}")
+    assert r.returncode == 0 and not r.stdout, f"{cmd}: status {r.returncode}, output {r.stdout!r}\n{r.stderr}"
     with open(out, newline="") as f:
-        rows = list(csv.reader(f))
-    return rows
+        return list(csv.reader(f))
 
 
-class MapAgainstScikitLearn(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.dir = cls.tmp.name
-        with open(os.path.join(FIXTURES, "nci200.smi")) as f:
-            lines = [line.split() for line in f]
-        smiles = [l[0] for l in lines]
-        ids = ["NSC" + l[1] for l in lines]
-        for s, seed in enumerate((smiles[11], smiles[40], smiles[77])):
-            for i, v in enumerate(series(seed)):
-                smiles.append(v)
-                ids.append(f"S{s}-{i}")
-        smiles.append("not a smiles")
-        ids.append("broken")
-        cls.ids, cls.smiles = ids, smiles
-        cls.table = os.path.join(cls.dir, "t.csv")
-        with open(cls.table, "w", newline="") as f:
-            w = csv.writer(f)
-            w.writerow(["id", "class", "pred", "smiles"])
-            for i, (name, smi) in enumerate(zip(ids, smiles)):
-                w.writerow([name, "a" if i % 2 else "b", "a", smi])
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmp.cleanup()
-
-    def test_trustworthiness_is_high(self):
-        rows = run_map(self.table, os.path.join(self.dir, "map.csv"))
-        self.assertEqual(rows[0], ["id", "x", "y"])
-        readable = [(i, s) for i, s in zip(self.ids, self.smiles) if Chem.MolFromSmiles(s) is not None]
-        self.assertEqual([r[0] for r in rows[1:]], [i for i, _ in readable])
-        fps = []
-        for _, s in readable:
-            fp = AllChem.GetMorganFingerprintAsBitVect(Chem.MolFromSmiles(s), 2, nBits=2048)
-            a = np.zeros((2048,), dtype=np.uint8)
-            DataStructs.ConvertToNumpyArray(fp, a)
-            fps.append(a.astype(bool))
-        x = np.array(fps)
-        y = np.array([[float(r[1]), float(r[2])] for r in rows[1:]])
-        t = trustworthiness(x, y, n_neighbors=10, metric="jaccard")
-        print(f"trustworthiness of the map of {len(y)} molecules: {t:.4f}")
-        self.assertGreaterEqual(t, 0.9)
-        # The three series lie together: four in five of each one's members (at least) have one of the same
-        # series as their nearest point on the map.
-        for s in range(3):
-            members = [k for k, r in enumerate(rows[1:]) if r[0].startswith(f"S{s}-")]
-            near = 0
-            for k in members:
-                d = np.hypot(*(y - y[k]).T)
-                d[k] = np.inf
-                near += int(np.argmin(d)) in members
-            self.assertGreaterEqual(near / len(members), 0.8, f"series {s}")
-
-    def test_thread_count_does_not_change_the_map(self):
-        one = run_map(self.table, os.path.join(self.dir, "one.csv"), cpus="0")
-        both = run_map(self.table, os.path.join(self.dir, "both.csv"), cpus="0,1" if os.cpu_count() > 1 else "0")
-        self.assertEqual(one, both)
+@pytest.fixture(scope="module")
+def nci(fixtures, tmp_path_factory):
+    """The NCI fixture, three series of variants and one unreadable SMILES as a table."""
+    folder = tmp_path_factory.mktemp("map")
+    with open(os.path.join(fixtures, "nci200.smi")) as f:
+        lines = [line.split() for line in f]
+    smiles = [line[0] for line in lines]
+    ids = ["NSC" + line[1] for line in lines]
+    for s, seed in enumerate((smiles[11], smiles[40], smiles[77])):
+        for i, v in enumerate(series(seed)):
+            smiles.append(v)
+            ids.append(f"S{s}-{i}")
+    smiles.append("not a smiles")
+    ids.append("broken")
+    table = folder / "t.csv"
+    with open(table, "w", newline="") as f:
+        w = csv.writer(f)
+        w.writerow(["id", "class", "pred", "smiles"])
+        for i, (name, smi) in enumerate(zip(ids, smiles)):
+            w.writerow([name, "a" if i % 2 else "b", "a", smi])
+    return types.SimpleNamespace(dir=folder, table=table, ids=ids, smiles=smiles)
 
 
-if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+def test_trustworthiness_is_high(nci, tool):
+    rows = run_map(tool, nci.table, nci.dir / "map.csv")
+    assert rows[0] == ["id", "x", "y"]
+    readable = [(i, s) for i, s in zip(nci.ids, nci.smiles) if Chem.MolFromSmiles(s) is not None]
+    assert [r[0] for r in rows[1:]] == [i for i, _ in readable]
+    fps = []
+    for _, s in readable:
+        fp = AllChem.GetMorganFingerprintAsBitVect(Chem.MolFromSmiles(s), 2, nBits=2048)
+        a = np.zeros((2048,), dtype=np.uint8)
+        DataStructs.ConvertToNumpyArray(fp, a)
+        fps.append(a.astype(bool))
+    x = np.array(fps)
+    y = np.array([[float(r[1]), float(r[2])] for r in rows[1:]])
+    t = trustworthiness(x, y, n_neighbors=10, metric="jaccard")
+    assert t >= 0.9, f"trustworthiness of the map of {len(y)} molecules: {t:.4f}"
+    # The three series lie together: four in five of each one's members (at least) have one of the same
+    # series as their nearest point on the map.
+    for s in range(3):
+        members = [k for k, r in enumerate(rows[1:]) if r[0].startswith(f"S{s}-")]
+        near = 0
+        for k in members:
+            d = np.hypot(*(y - y[k]).T)
+            d[k] = np.inf
+            near += int(np.argmin(d)) in members
+        assert near / len(members) >= 0.8, f"series {s}"
+
+
+def test_thread_count_does_not_change_the_map(nci, tool):
+    one = run_map(tool, nci.table, nci.dir / "one.csv", cpus="0")
+    both = run_map(tool, nci.table, nci.dir / "both.csv", cpus="0,1" if os.cpu_count() > 1 else "0")
+    assert one == both

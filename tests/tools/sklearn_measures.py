@@ -1,7 +1,5 @@
 """Every measure quillmark-report prints, held against scikit-learn's on the same files.
 
-Usage: sklearn_measures.py QUILLMARK_REPORT DATA_DIR WORK_DIR
-
 The tables are written the way pandas writes them: small hand-made ones (ties, classes absent
 from a model, compounds without a prediction, float labels next to integers, text labels, a
 class only predicted) and the predictions of a Morgan-fingerprint kNN and a logistic model on
@@ -10,29 +8,22 @@ benzodiazepine receptor ligands (a copy of part of RDKit's bzr.sdf). For each ta
 """
 import math
 import os
-import subprocess
-import sys
-import warnings
 
-try:
-    import numpy as np
-    import pandas as pd
-    from rdkit import Chem, RDLogger
-    from rdkit.Chem import AllChem
-    from sklearn import metrics
-    from sklearn.linear_model import LogisticRegression
-    from sklearn.neighbors import KNeighborsClassifier
-except ImportError as e:
-    print(f"missing python module: {e} (Debian python3-sklearn, python3-pandas, python3-rdkit)")
-    # Under CI a missing module is a failure, elsewhere the test is skipped.
-    sys.exit(1 if os.environ.get("CI") == "true" else 77)
+import pytest
 
-TOOL, DATA, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
-TOLERANCE = 1e-12
-failures = []
-compared = 0
+from conftest import need
+
+need("numpy", "pandas", "sklearn", "rdkit")
+import numpy as np  # noqa: E402
+import pandas as pd  # noqa: E402
+from rdkit import Chem, RDLogger  # noqa: E402
+from rdkit.Chem import AllChem  # noqa: E402
+from sklearn import metrics  # noqa: E402
+from sklearn.linear_model import LogisticRegression  # noqa: E402
+from sklearn.neighbors import KNeighborsClassifier  # noqa: E402
+
 # scikit-learn warns about exactly the undefined cases the tables hold on purpose.
-warnings.filterwarnings("ignore")
+pytestmark = pytest.mark.filterwarnings("ignore")
 
 
 def label_text(v):
@@ -41,26 +32,6 @@ def label_text(v):
         v = float(v)
         return str(int(v)) if v.is_integer() else repr(v)
     return str(v)
-
-
-def run(*args):
-    r = subprocess.run([TOOL, *args], capture_output=True, text=True)
-    if r.returncode != 0:
-        raise SystemExit(f"{' '.join(args)}: exit {r.returncode}\n{r.stderr}")
-    return r.stdout, r.stderr
-
-
-def same(ours, theirs):
-    if isinstance(theirs, float) and math.isnan(theirs):
-        return math.isnan(ours)
-    return not math.isnan(ours) and abs(ours - theirs) <= TOLERANCE
-
-
-def check(where, ours, theirs):
-    global compared
-    compared += 1
-    if not same(ours, theirs):
-        failures.append(f"{where}: ours {ours!r}, scikit-learn {theirs!r}")
 
 
 def defined_area(fn, positive, score):
@@ -105,9 +76,9 @@ def expected(df, exp, pred, conf, classes):
     return out, len(rows) - len(kept), len(rows)
 
 
-def check_table(name, df, exp, models, extra=()):
+def check_table(run, agreement, path, df, exp, models, extra=()):
     """models: (prediction column, confidence column or None) per model, in the table's order."""
-    path = os.path.join(WORK, name + ".csv")
+    name = os.path.basename(path)[:-4]
     df.to_csv(path, index=False)
     labels = set(df[exp].dropna().map(label_text))
     for pred, _ in models:
@@ -115,75 +86,80 @@ def check_table(name, df, exp, models, extra=()):
     columns = ["--exp", exp, "--pred", ",".join(m for m, _ in models), *extra]
     if all(c for _, c in models):
         columns += ["--conf", ",".join(c for _, c in models)]
-    stats, stats_err = run(path, "--stats", "--resamples", "100", *columns)
+    stats = run.run(path, "--stats", "--resamples", "100", *columns)
     ours = {}
-    for line in stats.splitlines()[1:]:
+    for line in stats.stdout.splitlines()[1:]:
         model, cls, measure, value = line.split("\t")[:4]
         ours[(int(model), cls, measure)] = float(value)
     for m, (pred, conf) in enumerate(models, 1):
         want, without, all_rows = expected(df, exp, pred, conf, sorted(labels))
         for (cls, measure), value in want.items():
-            key = (m, cls, measure)
-            if key not in ours:
-                failures.append(f"{name} model {m}: no row {cls} {measure}")
-                continue
-            check(f"{name} model {m} {cls} {measure}", ours[key], float(value))
+            agreement.check(f"{name} model {m} {cls} {measure}", ours.get((m, cls, measure)), value)
         notice = f"Compounds without a prediction (model {m}): {without} of {all_rows}"
-        if (notice in stats_err) != (without > 0):
-            failures.append(f"{name}: standard error {stats_err!r}, expected {notice!r} only when some")
+        if (notice in stats.stderr) != (without > 0):
+            agreement.note(f"{name}: standard error {stats.stderr!r}, expected {notice!r} only when some")
         # The memo's lines: the undefined ROC area shows as 0 there.
-        report, _ = run(path, "--model", str(m), "--class", "all", *columns)
+        report = run.run(path, "--model", str(m), "--class", "all", *columns).stdout
         memo = dict(line.split("=", 1) for line in report.splitlines() if "=" in line)
         memo.update(line.split(": ", 1) for line in report.splitlines() if line.startswith(("Accuracy", "Balanced")))
-        check(f"{name} model {m} memo accuracy", float(memo["Accuracy"]), want[("all", "accuracy")])
-        check(f"{name} model {m} memo balanced accuracy", float(memo["Balanced Accuracy"]),
-              want[("all", "balanced_accuracy")])
+        agreement.check(f"{name} model {m} memo accuracy", float(memo["Accuracy"]), want[("all", "accuracy")])
+        agreement.check(f"{name} model {m} memo balanced accuracy", float(memo["Balanced Accuracy"]),
+                        want[("all", "balanced_accuracy")])
         for k in sorted(labels):
             for line, measure in (("Recall", "recall"), ("Precision", "precision"), ("F-measure", "f_measure"),
                                   ("MCC", "mcc"), ("ROC AUC", "roc_auc")):
                 theirs = float(want[(k, measure)])
-                check(f"{name} model {m} memo {line}({k})", float(memo[f"{line}({k})"]),
-                      0.0 if math.isnan(theirs) else theirs)
+                agreement.check(f"{name} model {m} memo {line}({k})", float(memo[f"{line}({k})"]),
+                                0.0 if math.isnan(theirs) else theirs)
+    agreement.assert_all_equal()
 
 
-def hand_made():
-    nan = float("nan")
+NAN = float("nan")
+# name: (table, experimental column, models)
+HAND_MADE = {
     # Ties: few distinct probabilities, tied across classes; model 2 never predicts class 2 and
     # predicts class 3, which no compound is.
-    check_table("ties", pd.DataFrame({
+    "ties": (pd.DataFrame({
         "y_true": [0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1, 2],
         "m1": [0, 0, 1, 1, 1, 0, 2, 2, 1, 0, 2, 2],
         "m1_p": [0.8, 0.8, 0.6, 0.8, 0.6, 0.6, 0.8, 0.6, 0.6, 0.6, 0.8, 0.8],
         "m2": [0, 1, 1, 1, 3, 0, 0, 1, 3, 0, 1, 0],
         "m2_p": [0.5, 0.5, 0.7, 0.7, 0.5, 0.7, 0.5, 0.5, 0.7, 0.7, 0.5, 0.5],
-    }), "y_true", [("m1", "m1_p"), ("m2", "m2_p")])
+    }), "y_true", [("m1", "m1_p"), ("m2", "m2_p")]),
     # Missing predictions make pandas write the column as floats: 1.0 against the integers 1.
-    check_table("floats", pd.DataFrame({
+    "floats": (pd.DataFrame({
         "y_true": [1, 0, 1, 1, 0, 0, 1, 0, 2, 2],
-        "y_pred": [1.0, 0.0, nan, 1.0, 1.0, nan, 0.0, 0.0, 2.0, 1.0],
-        "y_proba": [0.9, 0.7, nan, 0.55, 0.6, nan, 0.8, 0.95, 0.5, 0.51],
-    }), "y_true", [("y_pred", "y_proba")])
+        "y_pred": [1.0, 0.0, NAN, 1.0, 1.0, NAN, 0.0, 0.0, 2.0, 1.0],
+        "y_proba": [0.9, 0.7, NAN, 0.55, 0.6, NAN, 0.8, 0.95, 0.5, 0.51],
+    }), "y_true", [("y_pred", "y_proba")]),
     # Text labels; the model predicts "weak", which no compound is: that class's ROC and PR areas
     # are undefined.
-    check_table("text", pd.DataFrame({
+    "text": (pd.DataFrame({
         "activity": ["active", "inactive", "active", "active", "inactive", "active", "inactive", "active"],
         "pred": ["active", "weak", "active", "weak", "active", None, "weak", "active"],
         "conf": [0.9, 0.6, 0.7, 0.8, 0.55, None, 0.65, 0.7],
-    }), "activity", [("pred", "conf")])
+    }), "activity", [("pred", "conf")]),
     # One class among the predicted compounds: kappa's chance agreement is 1, the areas undefined.
-    check_table("one_class", pd.DataFrame({
+    "one_class": (pd.DataFrame({
         "y_true": ["a", "a", "a", "b"], "pred": ["a", "a", "a", None], "proba": [0.9, 0.8, 0.9, None],
-    }), "y_true", [("pred", "proba")])
+    }), "y_true", [("pred", "proba")]),
     # No confidences: every score is 1 or -1.
-    check_table("no_confidence", pd.DataFrame({
+    "no_confidence": (pd.DataFrame({
         "y_true": [0, 1, 1, 0, 1, 0, 1, 1], "y_pred": [0, 1, 0, 0, 1, 1, 1, 1],
-    }), "y_true", [("y_pred", None)])
+    }), "y_true", [("y_pred", None)]),
+}
 
 
-def fingerprint_models():
+@pytest.mark.parametrize("name", HAND_MADE)
+def test_hand_made_table(name, run, agreement, tmp_path):
+    df, exp, models = HAND_MADE[name]
+    check_table(run, agreement, str(tmp_path / f"{name}.csv"), df, exp, models)
+
+
+def test_fingerprint_models(run, agreement, data, tmp_path):
     """kNN (many tied probabilities) and logistic regression on Morgan fingerprints."""
     RDLogger.DisableLog("rdApp.*")
-    data = pd.read_csv(os.path.join(DATA, "bzr80.csv"))
+    data = pd.read_csv(os.path.join(data, "bzr80.csv"))
     data["class"] = pd.cut(data["activity"], [-np.inf, 6.5, 7.5, np.inf], right=False,
                            labels=["low", "medium", "high"]).astype(str)
     fps = []
@@ -200,15 +176,5 @@ def fingerprint_models():
         xt = x[~train].astype(bool) if name == "knn" else x[~train]
         out[f"{name}_pred"] = model.predict(xt)
         out[f"{name}_proba"] = model.predict_proba(xt).max(axis=1)
-    check_table("bzr", out, "y_true", [("knn_pred", "knn_proba"), ("logreg_pred", "logreg_proba")],
+    check_table(run, agreement, str(tmp_path / "bzr.csv"), out, "y_true", [("knn_pred", "knn_proba"), ("logreg_pred", "logreg_proba")],
                 ["--id", "name", "--smiles", "smiles"])
-
-
-os.makedirs(WORK, exist_ok=True)
-hand_made()
-fingerprint_models()
-for f in failures:
-    print(f)
-print(f"{len(failures)} of {compared} values differ from scikit-learn's" if failures
-      else f"all {compared} values equal scikit-learn's")
-sys.exit(1 if failures else 0)
