@@ -180,8 +180,8 @@ TEST_F(MapTool, TheImageShowsRightAndWrongAtItsSize) {
   for (int Y = 0; Y < Img.height(); ++Y)
     for (int X = 0; X < Img.width(); ++X) {
       const QColor C = Img.pixelColor(X, Y);
-      Green += C == QColor(0x2C, 0x9C, 0x3C);
-      Red += C == QColor(0xD8, 0x20, 0x20);
+      Green += C == QColor(44, 160, 44);  // the window's map colours
+      Red += C == QColor(214, 39, 40);
     }
   // 8 of 32 wrong (rows 0, 5, 10 and 15 of both series), each dot 3x3 where they do not overlap.
   EXPECT_GT(Green, Red);
