@@ -6,6 +6,7 @@
 #include "analysis_session.h"
 #include "chem_features.h"
 #include "class_labels.h"
+#include "csv_table_reader.h"
 #include "label_checks.h"
 #include "number_text.h"
 #include "paths.h"
@@ -150,8 +151,8 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
     }
     lines.add("id\tneighbour\tsimilarity\texperimental\tpredicted");
     for (const molview::Neighbour& n : molview::nearestNeighbours(training.features.fingerprints, words, k))
-      lines.add(w.neighbourId + "\t" + training.set.ids[n.index] + "\t" + sim(n.similarity) + "\t" +
-                training.set.labels[n.index] + "\t");
+      lines.add(results::tsvTextRow(
+          {w.neighbourId, training.set.ids[n.index], sim(n.similarity), training.set.labels[n.index], ""}));
     return kExitOk;
   }
   const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
@@ -160,8 +161,8 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
   for (const molview::Neighbour& n :
        molview::nearestNeighbours(f.fingerprints, f.fingerprints.words(query), k, query)) {
     const results::Compound& c = t.compounds[n.index];
-    lines.add(w.neighbourId + "\t" + results::idText(t, n.index) + "\t" + sim(n.similarity) + "\t" +
-              results::classLabel(t, c.experimental) + "\t" + predictedText(t, c, model));
+    lines.add(results::tsvTextRow({w.neighbourId, results::idText(t, n.index), sim(n.similarity),
+                                   results::classLabel(t, c.experimental), predictedText(t, c, model)}));
   }
   return kExitOk;
 }
@@ -202,10 +203,10 @@ int runCliffs(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream
   for (const molview::SimilarPair& p : pairs) {
     const auto a = static_cast<std::size_t>(p.a), b = static_cast<std::size_t>(p.b);
     const results::Compound &ca = t.compounds[a], &cb = t.compounds[b];
-    lines.add(results::idText(t, a) + "\t" + results::idText(t, b) + "\t" +
-              results::formatFixed(p.similarity, 4) + "\t" + results::classLabel(t, ca.experimental) + "\t" +
-              results::classLabel(t, cb.experimental) + "\t" + predictedText(t, ca, model) + "\t" +
-              predictedText(t, cb, model));
+    lines.add(results::tsvTextRow(
+        {results::idText(t, a), results::idText(t, b), results::formatFixed(p.similarity, 4),
+         results::classLabel(t, ca.experimental), results::classLabel(t, cb.experimental),
+         predictedText(t, ca, model), predictedText(t, cb, model)}));
   }
   return kExitOk;
 }
@@ -216,8 +217,9 @@ int runSuspects(const ReportOptions& o, Loaded& l, std::ostream& out) {
   Lines lines(out);
   lines.add("id\texperimental\tpredicted\tmin_confidence");
   for (const results::SuspectLabel& s : results::suspectLabels(t, o.why.minConfidence.value_or(0.9)))
-    lines.add(results::idText(t, s.index) + "\t" + results::classLabel(t, t.compounds[s.index].experimental) +
-              "\t" + results::classLabel(t, s.predicted) + "\t" + results::formatGeneral(s.minConfidence));
+    lines.add(results::tsvTextRow(
+        {results::idText(t, s.index), results::classLabel(t, t.compounds[s.index].experimental),
+         results::classLabel(t, s.predicted), results::formatGeneral(s.minConfidence)}));
   return kExitOk;
 }
 
