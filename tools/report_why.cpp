@@ -118,9 +118,9 @@ struct Training {
   molview::ChemFeatures features;
 };
 
-Training trainingFeatures(const WhyOptions& w, std::ostream& err) {
+Training trainingFeatures(const WhyOptions& w, std::ostream& err, bool keepUnlabelled = false) {
   Training t;
-  t.set = tools::readTrainingSet(results::expandPath(*w.train), w.trainLabel);
+  t.set = tools::readTrainingSet(results::expandPath(*w.train), w.trainLabel, keepUnlabelled);
   t.features = molview::computeChemFeatures(t.set.inputs());
   nameUnreadable(
       t.features, [&](std::size_t k) { return t.set.ids[k]; }, "training compound", err);
@@ -173,7 +173,8 @@ int runSlices(const ReportOptions& o, Loaded& l, int model, std::ostream& out, s
   if (!loadStructures(o, l, err)) return kExitFileError;
   std::vector<std::string> keys;
   if (kind == tools::SliceKind::Domain) {
-    const Training training = trainingFeatures(w, err);
+    // The domain needs no labels: unlabelled training compounds count.
+    const Training training = trainingFeatures(w, err, true);
     const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
     keys = tools::domainKeys(f.fingerprints, training.features.fingerprints,
                              w.domainSimilarity.value_or(tools::kDefaultDomainSimilarity));
