@@ -195,6 +195,9 @@ ReportOptions parseReportArgs(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") {
       noValue();
       o.help = true;
+    } else if (a == "--quiet") {
+      noValue();
+      o.quiet = true;
     } else if (a == "--sdf") {
       once(o.structureFile.has_value());
       o.structureFile = value();
@@ -475,6 +478,9 @@ const char* usageText() {
          "  --map-image FILE  the map as a picture (.png or .svg, --size WxH, default 640x640),\n"
          "                    coloured by right and wrong of --model N (default 1)\n"
          "                    (--map and --map-image run together or alone, and print nothing)\n"
+         "  --quiet           no progress line on standard error (on a terminal, work of over two\n"
+         "                    seconds shows one: --stats, --compare, --map, --cliffs and the\n"
+         "                    reading of structures)\n"
          "  --help            show this text\n"
          "\n"
          "Exit status: 0 success; 1 a reader or file error (its message on standard error);\n"

@@ -90,6 +90,8 @@ struct ReportOptions {
   bool mapImageSvg = false;
   std::optional<std::uint64_t> mapSeed;
   std::optional<std::int32_t> mapK;
+  // --quiet: no progress line, even on a terminal.
+  bool quiet = false;
 };
 
 // The accepted --bins range.

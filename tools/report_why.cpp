@@ -87,7 +87,17 @@ struct Loaded {
   results::AnalysisSession session;
   molview::StructureFile sd;
   bool sdLoaded = false;
+  ProgressPrinter* progress = nullptr;
 };
+
+// The chemistry pass with its progress shown under label.
+molview::ChemFeatures chemistry(const molview::StructureInputs& in, const molview::ChemRequest& request,
+                                ProgressPrinter& progress, const char* label) {
+  const ProgressPrinter::Stage stage = progress.stage(label);
+  molview::ChemRun run;
+  run.progress = stage.callback();
+  return molview::computeChemFeatures(in, request, run);
+}
 
 // The table's structures: its SMILES column, or else its SD file (false when there is none).
 bool loadStructures(const ReportOptions& o, Loaded& l, std::ostream& err) {
@@ -107,7 +117,8 @@ bool loadStructures(const ReportOptions& o, Loaded& l, std::ostream& err) {
 
 molview::ChemFeatures tableFeatures(Loaded& l, const molview::ChemRequest& request, std::ostream& err) {
   const tools::TableStructures structures(l.session.table(), l.sdLoaded ? &l.sd : nullptr);
-  molview::ChemFeatures f = molview::computeChemFeatures(structures.inputs(), request);
+  molview::ChemFeatures f =
+      chemistry(structures.inputs(), request, *l.progress, "Reading the table's structures");
   nameUnreadable(
       f, [&](std::size_t k) { return results::idText(l.session.table(), k); }, "compound", err);
   return f;
@@ -118,10 +129,11 @@ struct Training {
   molview::ChemFeatures features;
 };
 
-Training trainingFeatures(const WhyOptions& w, std::ostream& err, bool keepUnlabelled = false) {
+Training trainingFeatures(const WhyOptions& w, const Loaded& l, std::ostream& err,
+                          bool keepUnlabelled = false) {
   Training t;
   t.set = tools::readTrainingSet(results::expandPath(*w.train), w.trainLabel, keepUnlabelled);
-  t.features = molview::computeChemFeatures(t.set.inputs());
+  t.features = chemistry(t.set.inputs(), {}, *l.progress, "Reading the training set's structures");
   nameUnreadable(
       t.features, [&](std::size_t k) { return t.set.ids[k]; }, "training compound", err);
   return t;
@@ -140,7 +152,7 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
   const auto sim = [](double s) { return results::formatFixed(s, 4); };
   Lines lines(out);
   if (w.train) {
-    Training training = trainingFeatures(w, err);
+    Training training = trainingFeatures(w, l, err);
     const tools::TableStructures structures(t, l.sdLoaded ? &l.sd : nullptr);
     const molview::StructureInputs in = structures.inputs();
     molview::FingerprintWords words;
@@ -174,7 +186,7 @@ int runSlices(const ReportOptions& o, Loaded& l, int model, std::ostream& out, s
   std::vector<std::string> keys;
   if (kind == tools::SliceKind::Domain) {
     // The domain needs no labels: unlabelled training compounds count.
-    const Training training = trainingFeatures(w, err, true);
+    const Training training = trainingFeatures(w, l, err, true);
     const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
     keys = tools::domainKeys(f.fingerprints, training.features.fingerprints,
                              w.domainSimilarity.value_or(tools::kDefaultDomainSimilarity));
@@ -197,8 +209,12 @@ int runCliffs(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream
   for (std::size_t k = 0; k < classes.size(); ++k) classes[k] = t.compounds[k].experimental;
   molview::PairSearch search;
   search.classes = classes;
-  const std::vector<molview::SimilarPair> pairs =
-      molview::similarPairs(f.fingerprints, o.why.similarity.value_or(0.7), search);
+  std::vector<molview::SimilarPair> pairs;
+  {
+    const ProgressPrinter::Stage stage = l.progress->stage("Searching similar pairs");
+    search.progress = stage.callback();
+    pairs = molview::similarPairs(f.fingerprints, o.why.similarity.value_or(0.7), search);
+  }
   Lines lines(out);
   lines.add("id_a\tid_b\tsimilarity\texperimental_a\texperimental_b\tpredicted_a\tpredicted_b");
   for (const molview::SimilarPair& p : pairs) {
@@ -313,8 +329,10 @@ void openWithModel(const ReportOptions& o, Loaded& l) {
 }
 }  // namespace
 
-int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& err, const FingerprintAction& action) {
+int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& err, ProgressPrinter& progress,
+                      const FingerprintAction& action) {
   Loaded l;
+  l.progress = &progress;
   try {
     openWithModel(o, l);
     if (!loadStructures(o, l, err)) return kExitFileError;
@@ -329,8 +347,9 @@ int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& e
   }
 }
 
-int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err) {
+int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err, ProgressPrinter& progress) {
   Loaded l;
+  l.progress = &progress;
   try {
     openWithModel(o, l);
     const int model = o.model ? *o.model - 1 : 0;

@@ -186,6 +186,31 @@ TEST_F(WhyTool, AMissingLabelColumnIsNamedWithTheTrainingSetAndTheOption) {
     EXPECT_EQ(Run({"--neighbours", "c1", "--train", "train.csv", "--train-label", Label}).Status, 0) << Label;
 }
 
+// With no delay the progress line shows on any run, on a terminal only, not with --quiet, and
+// is gone before anything else is printed.
+TEST_F(WhyTool, ProgressShowsOnlyOnATerminalAndLeavesTheScreenAsWithout) {
+  const ScopedEnv Delay("QUILLMARK_PROGRESS_AFTER_MS", "0");
+  for (const Lines& Args : {Lines{"--cliffs"}, Lines{"--neighbours", "c3", "--train", "train.csv"}}) {
+    const ToolResult Plain = Run(Args);
+    EXPECT_EQ(Plain.Status, 0) << Plain.Err;
+    EXPECT_EQ(Plain.Err.find('\r'), std::string::npos) << Plain.Err;
+    Lines WithTable = Args;
+    WithTable.insert(WithTable.begin(), "t.csv");
+    const ToolResult Term = RunTool(WithTable, Dir.Path(), true);
+    EXPECT_EQ(Term.Status, 0);
+    EXPECT_EQ(Term.Out, Plain.Out);
+    EXPECT_EQ(OnScreen(Term.Err), OnScreen(Plain.Err));
+    const char* Stage =
+        Args[0] == "--cliffs" ? "\rSearching similar pairs" : "\rReading the training set's structures";
+    EXPECT_NE(Term.Err.find(Stage), std::string::npos) << Term.Err;
+    WithTable.push_back("--quiet");
+    const ToolResult Quiet = RunTool(WithTable, Dir.Path(), true);
+    EXPECT_EQ(Quiet.Out, Plain.Out);
+    EXPECT_EQ(OnScreen(Quiet.Err), OnScreen(Plain.Err));
+    EXPECT_EQ(Quiet.Err.find("structures"), std::string::npos) << Quiet.Err;
+  }
+}
+
 TEST_F(WhyTool, AnUnreadableTrainingSetIsAFileError) {
   const ToolResult R = Run({"--neighbours", "c1", "--train", "missing.csv"});
   EXPECT_EQ(R.Status, 1);
