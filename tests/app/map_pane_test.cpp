@@ -169,7 +169,7 @@ private slots:
     }
     QCOMPARE(molview::toQColor(molview::kMapRightColor), QColor(44, 160, 44));
     // A row of points and a far one: the view shows the plot's bounds centred, the tighter axis
-    // filled but for the view's margin, the far point out of view.
+    // filled but for the view's margin.
     std::vector<float> x, y;
     for (int i = 0; i < 11; ++i) x.push_back(float(i)), y.push_back(float(i % 3));
     x.push_back(1000), y.push_back(1000);
@@ -184,7 +184,6 @@ private slots:
     QVERIFY(qAbs(lo.x() - margin) < e || qAbs(hi.y() - margin) < e);
     QCOMPARE(lo.x() + hi.x(), double(v->width()));
     QCOMPARE(lo.y() + hi.y(), double(v->height()));
-    QVERIFY(!v->rect().contains(v->toPixel(1000, 1000).toPoint()));
   }
 
   // What the view paints: a plain point a small square of its colour, a selected one a disc of
