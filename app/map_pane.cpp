@@ -22,6 +22,8 @@
 #include "chem_features.h"
 #include "class_labels.h"
 #include "display_names.h"
+#include "map_plot.h"
+#include "qpainter_canvas.h"
 #include "session_controller.h"
 #include "space_map.h"
 #include "structure_file.h"
@@ -34,9 +36,10 @@ namespace app {
 
 namespace {
 
-const QColor kRight(44, 160, 44);
-const QColor kWrong(214, 39, 40);
-const QColor kNone(150, 150, 150);
+// The tool's picture draws the same colours.
+const QColor kRight = molview::toQColor(molview::kMapRightColor);
+const QColor kWrong = molview::toQColor(molview::kMapWrongColor);
+const QColor kNone = molview::toQColor(molview::kMapNoneColor);
 constexpr int kHoverEdge = 160;  // the popup's structure, pixels
 constexpr int kSprite = 7;       // the edge of a selected point's disc and ring, pixels
 
@@ -347,25 +350,10 @@ void MapView::refresh() {
 
 void MapView::fit() const {
   if (m_fitted) return;
-  const auto& x = m_pane.xs();
-  const auto& y = m_pane.ys();
-  // The middle 98% of the points on each axis, and a tenth more: a few far islands would
-  // otherwise squeeze the rest into the middle (the wheel brings them back).
-  std::vector<float> xs, ys;
-  for (std::size_t i = 0; i < x.size(); ++i)
-    if (!std::isnan(x[i])) xs.push_back(x[i]), ys.push_back(y[i]);
-  double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
-  if (!xs.empty()) {
-    auto quantile = [](std::vector<float>& v, double q) {
-      const auto at = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
-      std::nth_element(v.begin(), at, v.end());
-      return static_cast<double>(*at);
-    };
-    x0 = quantile(xs, 0.01), x1 = quantile(xs, 0.99), y0 = quantile(ys, 0.01), y1 = quantile(ys, 0.99);
-    const double padX = 0.1 * (x1 - x0), padY = 0.1 * (y1 - y0);
-    x0 -= padX, x1 += padX, y0 -= padY, y1 += padY;
-  }
-  m_bounds = QRectF(x0, y0, std::max(x1 - x0, 1e-6), std::max(y1 - y0, 1e-6));
+  // The tool's picture frames the map the same way (the wheel brings far islands back).
+  const molview::MapBounds b =
+      molview::mapBounds(m_pane.xs(), m_pane.ys()).value_or(molview::MapBounds{0, 1, 0, 1});
+  m_bounds = QRectF(b.lowX, b.lowY, b.highX - b.lowX, b.highY - b.lowY);
   const double margin = 8;
   m_scale = std::min((width() - 2 * margin) / m_bounds.width(), (height() - 2 * margin) / m_bounds.height());
   if (!(m_scale > 0)) m_scale = 1;

@@ -79,7 +79,9 @@ void StatisticsPane::setRows(const std::vector<results::StatisticsRow>& rows) {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const results::StatisticsRow& row = rows[static_cast<std::size_t>(r)];
     // The tool's fields, the numbers cut to what a reader compares; copying gives them in full.
-    QStringList fields = fromStd(results::statisticsLine(row)).split(QLatin1Char('\t'));
+    // The label as it is, not as the line quotes or guards it.
+    QStringList fields{QString::number(row.model + 1), fromStd(row.label), fromStd(row.measure), {}, {}, {},
+                       QString::number(row.n)};
     fields[ValueColumn] = shownNumber(row.value);
     fields[LowColumn] = shownNumber(row.low);
     fields[HighColumn] = shownNumber(row.high);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "pixel_round.h"
 
@@ -23,7 +25,43 @@ void dot(Canvas& canvas, PixelPoint p, std::int32_t r) {
   canvas.polygon(lower);
 }
 
+// numpy's linear percentile of values (reordered here), without a full sort: a map may hold
+// millions of points.
+double percentile(std::vector<double>& values, double q) {
+  const double h = static_cast<double>(values.size() - 1) * q;
+  const auto lo = static_cast<std::size_t>(h);
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(lo);
+  std::nth_element(values.begin(), at, values.end());
+  if (lo + 1 >= values.size()) return *at;
+  const double next = *std::min_element(at + 1, values.end());
+  return *at + (h - static_cast<double>(lo)) * (next - *at);
+}
+
+// The middle 98 % of values and a tenth of that span on each side, at least 1e-6 wide.
+std::pair<double, double> shownRange(std::vector<double>& values) {
+  double lo = percentile(values, 0.01), hi = percentile(values, 0.99);
+  const double pad = 0.1 * (hi - lo);
+  lo -= pad, hi += pad;
+  constexpr double kMinSpan = 1e-6;
+  if (hi - lo < kMinSpan) {
+    const double mid = (lo + hi) / 2;
+    lo = mid - kMinSpan / 2, hi = mid + kMinSpan / 2;
+  }
+  return {lo, hi};
+}
+
 }  // namespace
+
+std::optional<MapBounds> mapBounds(const std::vector<float>& x, const std::vector<float>& y) {
+  std::vector<double> xs, ys;
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
+    if (std::isfinite(x[i]) && std::isfinite(y[i])) xs.push_back(x[i]), ys.push_back(y[i]);
+  if (xs.empty()) return std::nullopt;
+  MapBounds b;
+  std::tie(b.lowX, b.highX) = shownRange(xs);
+  std::tie(b.lowY, b.highY) = shownRange(ys);
+  return b;
+}
 
 PixelPoint MapPlotFrame::toPixel(double x, double y) const {
   const double midX = (area.left + area.right - 1) / 2.0, midY = (area.top + area.bottom - 1) / 2.0;
@@ -38,22 +76,14 @@ MapPlotFrame mapPlotFrame(const MapPlotData& data, Canvas& canvas, std::int32_t 
   MapPlotFrame f;
   f.area = {kGap, kGap + titleH + kGap + legendH + kGap, std::max(kGap + 1, width - kGap),
             std::max(kGap + titleH + kGap + legendH + kGap + 1, height - kGap)};
-  double lox = std::numeric_limits<double>::infinity(), hix = -lox, loy = lox, hiy = -lox;
-  for (std::size_t i = 0; i < data.x.size(); ++i) {
-    if (!std::isfinite(data.x[i]) || !std::isfinite(data.y[i])) continue;
-    lox = std::min(lox, double(data.x[i])), hix = std::max(hix, double(data.x[i]));
-    loy = std::min(loy, double(data.y[i])), hiy = std::max(hiy, double(data.y[i]));
-  }
-  if (lox > hix) return f;  // nothing on the map
-  f.centreX = (lox + hix) / 2;
-  f.centreY = (loy + hiy) / 2;
+  const std::optional<MapBounds> b = mapBounds(data.x, data.y);
+  if (!b) return f;  // nothing on the map
+  f.centreX = (b->lowX + b->highX) / 2;
+  f.centreY = (b->lowY + b->highY) / 2;
   // Room for the dots' own size inside the border.
   const double w = std::max(1, f.area.right - f.area.left - 3 - 2 * kDot - 1);
   const double h = std::max(1, f.area.bottom - f.area.top - 3 - 2 * kDot - 1);
-  const double spanX = hix - lox, spanY = hiy - loy;
-  f.scale = std::min(spanX > 0 ? w / spanX : std::numeric_limits<double>::infinity(),
-                     spanY > 0 ? h / spanY : std::numeric_limits<double>::infinity());
-  if (!std::isfinite(f.scale)) f.scale = 1;
+  f.scale = std::min(w / (b->highX - b->lowX), h / (b->highY - b->lowY));
   return f;
 }
 

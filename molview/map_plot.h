@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,27 @@ struct MapPlotData {
   std::vector<MapPlotGroup> groups; // drawn in this order: a later group's dot covers an earlier one
 };
 
+// The map's colours, the tool's picture and the window's alike (canvas colours are 0xBBGGRR).
+inline constexpr Color kMapRightColor = 0x2CA02C;  // green, 44 160 44
+inline constexpr Color kMapWrongColor = 0x2827D6;  // red, 214 39 40
+inline constexpr Color kMapNoneColor = 0x969696;   // grey, no prediction
+
+// The part of the map a picture or a view shows at first, the tool's picture and the window's
+// alike: the middle 98 % of the points on each axis (numpy's linear 1 % and 99 % percentiles)
+// and a tenth of that span more on each side, so that a few far islands do not squeeze the rest
+// into the middle. Each span is at least 1e-6; nullopt when no point has a place.
+struct MapBounds {
+  double lowX = 0, highX = 0, lowY = 0, highY = 0;
+};
+std::optional<MapBounds> mapBounds(const std::vector<float>& x, const std::vector<float>& y);
+
 // Where map coordinates land: one scale for both axes (distances keep their meaning), the
-// points' bounding box centred in area; y up.
+// map's bounds centred in area; y up. Points outside the bounds may fall outside the area.
 struct MapPlotFrame {
   PixelRect area;
   double centreX = 0, centreY = 0, scale = 1;
   PixelPoint toPixel(double x, double y) const;
 };
-
-inline constexpr Color kMapRightColor = 0x3C9C2C;  // green
-inline constexpr Color kMapWrongColor = 0x2020D8;  // red
-inline constexpr Color kMapNoneColor = 0xA0A0A0;   // grey
 
 MapPlotFrame mapPlotFrame(const MapPlotData& data, Canvas& canvas, std::int32_t width, std::int32_t height);
 

@@ -82,6 +82,7 @@ std::vector<double> runResamples(const BootstrapSettings& settings, std::size_t 
     for (int r = first; r < resamples; r += threads) {
       drawResample(settings.seed, r, n, counts, groups);
       measure(counts, values.data() + static_cast<std::size_t>(r) * valueCount);
+      if (settings.resamplesDone) settings.resamplesDone->fetch_add(1, std::memory_order_relaxed);
     }
   };
   {

@@ -3,6 +3,8 @@
 // how many, and the percentile of a sample.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,6 +20,9 @@ struct BootstrapSettings {
   // Worker threads; 0 = std::thread::hardware_concurrency(). The results are the same for any
   // number: each resample's random stream depends only on (seed, resample index).
   int threads = 0;
+  // When set, raised by one for every resample done (by any run with these settings): a
+  // progress display polls it.
+  std::atomic<std::size_t>* resamplesDone = nullptr;
 };
 
 // Items that no measure tells apart (same cell, same score, ...) can share a group, and a

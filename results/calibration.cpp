@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "class_labels.h"
+#include "csv_table_reader.h"
 #include "errors.h"
 #include "number_text.h"
 
@@ -54,9 +55,10 @@ std::vector<std::string> calibrationLines(const PredictionTable& table, int mode
   auto mean = [](const CalibrationBin& b, double v) { return b.n > 0 ? formatGeneral(v) : std::string(); };
   for (int c = 0; c < table.classCount; ++c)
     for (const CalibrationBin& b : calibrationBins(table, model, c, bins))
-      lines.push_back(std::to_string(model + 1) + "\t" + classLabel(table, c) + "\t" + std::to_string(b.bin) +
-                      "\t" + formatGeneral(b.lower) + "\t" + formatGeneral(b.upper) + "\t" +
-                      std::to_string(b.n) + "\t" + mean(b, b.meanPredicted) + "\t" + mean(b, b.observed));
+      lines.push_back(std::to_string(model + 1) + "\t" + tsvTextField(classLabel(table, c)) + "\t" +
+                      std::to_string(b.bin) + "\t" + formatGeneral(b.lower) + "\t" + formatGeneral(b.upper) +
+                      "\t" + std::to_string(b.n) + "\t" + mean(b, b.meanPredicted) + "\t" +
+                      mean(b, b.observed));
   return lines;
 }
 

@@ -36,8 +36,8 @@ std::vector<CalibrationBin> calibrationBins(const PredictionTable& table, int mo
 
 // "model\tclass\tbin\tlower\tupper\tn\tmean_predicted\tobserved"
 std::string calibrationHeader();
-// One line per bin of every class of the model (1-based in the text, the class by its label);
-// an empty bin's means are empty fields.
+// One line per bin of every class of the model (1-based in the text, the class by its label
+// through tsvTextField); an empty bin's means are empty fields.
 std::vector<std::string> calibrationLines(const PredictionTable& table, int model,
                                           int bins = kDefaultCalibrationBins);
 

@@ -1435,14 +1435,43 @@ std::string csvField(std::string_view text, char delimiter) {
   return q + "\"";
 }
 
-std::string csvTextField(std::string_view text, char delimiter) {
-  if (text.empty()) return {};
+bool runsAsFormula(std::string_view text) {
+  if (text.empty()) return false;
   const char c = text.front();
   double number = 0;
-  if ((c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r') &&
-      !tryParseFloat(text, number))
-    return csvField("'" + std::string(text), delimiter);
+  return (c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r') &&
+         !tryParseFloat(text, number);
+}
+
+std::string csvTextField(std::string_view text, char delimiter) {
+  if (runsAsFormula(text)) return csvField("'" + std::string(text), delimiter);
   return csvField(text, delimiter);
+}
+
+std::string tsvField(std::string_view text) {
+  if (text.find_first_of("\t\r\n\"") == std::string_view::npos) return std::string(text);
+  std::string q = "\"";
+  for (char c : text) {
+    q += c;
+    if (c == '"') q += '"';
+  }
+  return q + "\"";
+}
+
+std::string tsvTextField(std::string_view text) {
+  if (runsAsFormula(text)) return tsvField("'" + std::string(text));
+  return tsvField(text);
+}
+
+std::string tsvTextRow(std::initializer_list<std::string_view> fields) {
+  std::string row;
+  bool first = true;
+  for (const std::string_view f : fields) {
+    if (!first) row += '\t';
+    first = false;
+    row += tsvTextField(f);
+  }
+  return row;
 }
 
 }  // namespace results

@@ -3,6 +3,7 @@
 // chosen explicitly or detected from the header names.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,5 +112,17 @@ std::string csvField(std::string_view text, char delimiter = ',');
 // would run as a formula (it starts with "=", "+", "-", "@", tab or CR and is no number) first
 // gets a leading apostrophe.
 std::string csvTextField(std::string_view text, char delimiter = ',');
+// Whether a spreadsheet would run text as a formula: the rule of csvTextField and tsvTextField.
+bool runsAsFormula(std::string_view text);
+
+// A field of the tool's tab-separated tables, as pandas' read_csv(sep='\t') reads it back:
+// quoted (quotes doubled) only when it holds a tab, CR, LF or a double quote, so that every
+// other field stands exactly as it is.
+std::string tsvField(std::string_view text);
+// A text field of those tables (an id, a label, a slice key) as tsvField writes it, a formula
+// start guarded as csvTextField guards it.
+std::string tsvTextField(std::string_view text);
+// A row of such fields joined by tabs, each by tsvTextField (a number stays as it is).
+std::string tsvTextRow(std::initializer_list<std::string_view> fields);
 
 }  // namespace results

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "csv_table_reader.h"
 #include "errors.h"
 #include "number_text.h"
 #include "statistics.h"
@@ -94,7 +95,7 @@ std::vector<SliceRow> sliceRows(const PredictionTable& table, int model, const s
 std::string sliceHeader() { return "model\tslice\tn\tcorrect\taccuracy\tlow\thigh\tbalanced_accuracy"; }
 
 std::string sliceLine(int model, const SliceRow& row) {
-  return std::to_string(model + 1) + "\t" + row.name + "\t" + std::to_string(row.n) + "\t" +
+  return std::to_string(model + 1) + "\t" + tsvTextField(row.name) + "\t" + std::to_string(row.n) + "\t" +
          std::to_string(row.correct) + "\t" + formatGeneral(row.accuracy) + "\t" + formatGeneral(row.low) +
          "\t" + formatGeneral(row.high) + "\t" + formatGeneral(row.balancedAccuracy);
 }

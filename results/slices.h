@@ -35,7 +35,8 @@ std::vector<SliceRow> sliceRows(const PredictionTable& table, int model, const s
 
 // "model\tslice\tn\tcorrect\taccuracy\tlow\thigh\tbalanced_accuracy"
 std::string sliceHeader();
-// One row: the model 1-based, numbers in the reports' general 15-digit format.
+// One row: the model 1-based, the slice's name by tsvTextField, numbers in the reports' general
+// 15-digit format.
 std::string sliceLine(int model, const SliceRow& row);
 
 // The bin of width width holding value, as "[lo,hi)" with lo <= value < hi ("[200,300)").

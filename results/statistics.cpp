@@ -5,6 +5,7 @@
 
 #include "calibration.h"
 #include "class_labels.h"
+#include "csv_table_reader.h"
 #include "errors.h"
 #include "measures.h"
 #include "number_text.h"
@@ -255,7 +256,7 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
 std::string statisticsHeader() { return "model\tclass\tmeasure\tvalue\tlow\thigh\tn"; }
 
 std::string statisticsLine(const StatisticsRow& row) {
-  return std::to_string(row.model + 1) + "\t" + row.label + "\t" + row.measure + "\t" +
+  return std::to_string(row.model + 1) + "\t" + tsvTextField(row.label) + "\t" + row.measure + "\t" +
          formatGeneral(row.value) + "\t" + formatGeneral(row.low) + "\t" + formatGeneral(row.high) + "\t" +
          std::to_string(row.n);
 }

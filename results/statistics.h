@@ -55,8 +55,8 @@ std::vector<StatisticsRow> statisticsRows(const PredictionTable& table, int mode
 
 // "model\tclass\tmeasure\tvalue\tlow\thigh\tn"
 std::string statisticsHeader();
-// One row as tab-separated text: the model 1-based, the row's label, numbers in the reports'
-// general 15-digit format.
+// One row as tab-separated text: the model 1-based, the row's label by tsvTextField, numbers in
+// the reports' general 15-digit format.
 std::string statisticsLine(const StatisticsRow& row);
 
 // One class against the rest, ranked as the ROC ranks it, reduced to what its areas need: the

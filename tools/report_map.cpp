@@ -111,19 +111,25 @@ std::string mapCsvText(const std::function<std::string(std::size_t)>& idOf, cons
   return text;
 }
 
-int runMap(const ReportOptions& o, std::ostream& out, std::ostream& err) {
-  return runOnFingerprints(o, out, err, [&](const results::PredictionTable& t, int model,
-                                            const molview::ChemFeatures& f) {
-    molview::MapOptions options;
-    options.k = o.mapK.value_or(options.k);
-    options.seed = o.mapSeed.value_or(options.seed);
-    const molview::SpaceMap map = molview::layoutMap(f.fingerprints, options);
-    if (o.mapCsv)
-      results::saveTextAtomic(*o.mapCsv,
-                              mapCsvText([&](std::size_t k) { return results::idText(t, k); }, map.x, map.y));
-    if (o.mapImage) return saveMapImage(o, plotData(t, model, map), out, err);
-    return kExitOk;
-  });
+int runMap(const ReportOptions& o, std::ostream& out, std::ostream& err, ProgressPrinter& progress) {
+  return runOnFingerprints(
+      o, out, err, progress,
+      [&](const results::PredictionTable& t, int model, const molview::ChemFeatures& f) {
+        molview::MapOptions options;
+        options.k = o.mapK.value_or(options.k);
+        options.seed = o.mapSeed.value_or(options.seed);
+        molview::SpaceMap map;
+        {
+          const ProgressPrinter::Stage stage = progress.stage("Laying out the map");
+          options.progress = stage.callback();
+          map = molview::layoutMap(f.fingerprints, options);
+        }
+        if (o.mapCsv)
+          results::saveTextAtomic(
+              *o.mapCsv, mapCsvText([&](std::size_t k) { return results::idText(t, k); }, map.x, map.y));
+        if (o.mapImage) return saveMapImage(o, plotData(t, model, map), out, err);
+        return kExitOk;
+      });
 }
 
 }  // namespace tools

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "progress_printer.h"
+
 namespace tools {
 
 struct ReportOptions;
@@ -23,6 +25,7 @@ std::string mapCsvText(const std::function<std::string(std::size_t)>& idOf, cons
                        const std::vector<float>& y);
 
 // Runs --map and --map-image: kExitOk or kExitFileError.
-int runMap(const ReportOptions& o, std::ostream& out, std::ostream& err);
+// The layout's progress goes to progress.
+int runMap(const ReportOptions& o, std::ostream& out, std::ostream& err, ProgressPrinter& progress);
 
 }  // namespace tools

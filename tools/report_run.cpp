@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "analysis_session.h"
+#include "number_text.h"
+#include "progress_printer.h"
 #include "record_pairing.h"
 #include "report_decide.h"
 #include "report_export.h"
@@ -105,6 +108,16 @@ std::string runTable(ReportOptions o, results::LineSink& out, std::ostream& outS
   return session.structureFile();
 }
 
+// The progress line's delay; QUILLMARK_PROGRESS_AFTER_MS sets it (0: at once, as the tests
+// need to see it on a short run).
+ProgressPrinter::Timing progressTiming() {
+  ProgressPrinter::Timing timing;
+  std::int32_t ms = 0;
+  if (const char* v = std::getenv("QUILLMARK_PROGRESS_AFTER_MS"); v && results::tryParseInt(v, ms) && ms >= 0)
+    timing.after = std::chrono::milliseconds(ms);
+  return timing;
+}
+
 }  // namespace
 
 std::optional<int> openTable(results::AnalysisSession& session, const ReportOptions& o, std::ostream& out,
@@ -127,10 +140,14 @@ void printNotices(const results::AnalysisSession& session, std::ostream& out, st
 }
 
 int runReport(const ReportOptions& o, std::ostream& outStream, std::ostream& err, bool showProgress) {
-  if (o.stats || o.compare) return runStatistics(o, outStream, err);
+  showProgress = showProgress && !o.quiet;
+  ProgressPrinter progress(err,
+                           showProgress && (o.stats || o.compare || o.why.action || o.mapCsv || o.mapImage),
+                           progressTiming());
+  if (o.stats || o.compare) return runStatistics(o, outStream, err, progress);
   if (o.calibration) return runCalibration(o, outStream, err);
-  if (o.why.action) return runWhy(o, outStream, err);
-  if (o.mapCsv || o.mapImage) return runMap(o, outStream, err);
+  if (o.why.action) return runWhy(o, outStream, err, progress);
+  if (o.mapCsv || o.mapImage) return runMap(o, outStream, err, progress);
   results::StreamSink out(outStream);
   std::string structureFile = o.structureFile.value_or("");
   std::optional<SmilesColumn> smiles;

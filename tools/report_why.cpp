@@ -6,6 +6,7 @@
 #include "analysis_session.h"
 #include "chem_features.h"
 #include "class_labels.h"
+#include "csv_table_reader.h"
 #include "label_checks.h"
 #include "number_text.h"
 #include "paths.h"
@@ -57,7 +58,17 @@ private:
 struct Loaded {
   results::AnalysisSession session;
   std::shared_ptr<const tools::TableStructures> structures;
+  ProgressPrinter* progress = nullptr;
 };
+
+// The chemistry pass with its progress shown under label.
+molview::ChemFeatures chemistry(const molview::StructureInputs& in, const molview::ChemRequest& request,
+                                ProgressPrinter& progress, const char* label) {
+  const ProgressPrinter::Stage stage = progress.stage(label);
+  molview::ChemRun run;
+  run.progress = stage.callback();
+  return molview::computeChemFeatures(in, request, run);
+}
 
 // The table's structures: its SMILES column, or else its SD file (false when there is none).
 bool loadStructures(const ReportOptions& o, Loaded& l, std::ostream& out, std::ostream& err) {
@@ -78,7 +89,8 @@ bool loadStructures(const ReportOptions& o, Loaded& l, std::ostream& out, std::o
 }
 
 molview::ChemFeatures tableFeatures(Loaded& l, const molview::ChemRequest& request, std::ostream& err) {
-  molview::ChemFeatures f = molview::computeChemFeatures(tools::structureInputs(l.structures), request);
+  molview::ChemFeatures f =
+      chemistry(tools::structureInputs(l.structures), request, *l.progress, "Reading the table's structures");
   nameUnreadable(
       f, [&](std::size_t k) { return results::idText(l.session.table(), k); }, "compound", err);
   return f;
@@ -89,10 +101,11 @@ struct Training {
   molview::ChemFeatures features;
 };
 
-Training trainingFeatures(const WhyOptions& w, std::ostream& err) {
+Training trainingFeatures(const WhyOptions& w, const Loaded& l, std::ostream& err,
+                          bool keepUnlabelled = false) {
   Training t;
-  t.set = tools::readTrainingSet(results::expandPath(*w.train), w.trainLabel);
-  t.features = molview::computeChemFeatures(t.set.inputs());
+  t.set = tools::readTrainingSet(results::expandPath(*w.train), w.trainLabel, keepUnlabelled);
+  t.features = chemistry(t.set.inputs(), {}, *l.progress, "Reading the training set's structures");
   nameUnreadable(
       t.features, [&](std::size_t k) { return t.set.ids[k]; }, "training compound", err);
   return t;
@@ -113,7 +126,7 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
   const auto sim = [](double s) { return results::formatFixed(s, 4); };
   Lines lines(out);
   if (w.train) {
-    Training training = trainingFeatures(w, err);
+    Training training = trainingFeatures(w, l, err);
     molview::FingerprintWords words;
     std::string reason;
     if (!molview::fingerprintOf(l.structures->kind(), l.structures->text(query), words, reason)) {
@@ -122,8 +135,8 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
     }
     lines.add("id\tneighbour\tsimilarity\texperimental\tpredicted");
     for (const molview::Neighbour& n : molview::nearestNeighbours(training.features.fingerprints, words, k))
-      lines.add(w.neighbourId + "\t" + training.set.ids[n.index] + "\t" + sim(n.similarity) + "\t" +
-                training.set.labels[n.index] + "\t");
+      lines.add(results::tsvTextRow(
+          {w.neighbourId, training.set.ids[n.index], sim(n.similarity), training.set.labels[n.index], ""}));
     return kExitOk;
   }
   const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
@@ -132,8 +145,8 @@ int runNeighbours(const ReportOptions& o, Loaded& l, std::size_t model, std::ost
   for (const molview::Neighbour& n :
        molview::nearestNeighbours(f.fingerprints, f.fingerprints.words(query), k, query)) {
     const results::Compound& c = t.compounds[n.index];
-    lines.add(w.neighbourId + "\t" + results::idText(t, n.index) + "\t" + sim(n.similarity) + "\t" +
-              results::classLabel(t, c.experimental) + "\t" + predictedText(t, c, model));
+    lines.add(results::tsvTextRow({w.neighbourId, results::idText(t, n.index), sim(n.similarity),
+                                   results::classLabel(t, c.experimental), predictedText(t, c, model)}));
   }
   return kExitOk;
 }
@@ -144,7 +157,8 @@ int runSlices(const ReportOptions& o, Loaded& l, int model, std::ostream& out, s
   if (!loadStructures(o, l, out, err)) return kExitFileError;
   std::vector<std::string> keys;
   if (kind == tools::SliceKind::Domain) {
-    const Training training = trainingFeatures(w, err);
+    // The domain needs no labels: unlabelled training compounds count.
+    const Training training = trainingFeatures(w, l, err, true);
     const molview::ChemFeatures f = tableFeatures(l, {true, 0}, err);
     keys = tools::domainKeys(f.fingerprints, training.features.fingerprints,
                              w.domainSimilarity.value_or(tools::kDefaultDomainSimilarity));
@@ -167,17 +181,21 @@ int runCliffs(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream
   for (std::size_t k = 0; k < classes.size(); ++k) classes[k] = t.compounds[k].experimental;
   molview::PairSearch search;
   search.classes = classes;
-  const std::vector<molview::SimilarPair> pairs =
-      molview::similarPairs(f.fingerprints, o.why.similarity.value_or(0.7), search);
+  std::vector<molview::SimilarPair> pairs;
+  {
+    const ProgressPrinter::Stage stage = l.progress->stage("Searching similar pairs");
+    search.progress = stage.callback();
+    pairs = molview::similarPairs(f.fingerprints, o.why.similarity.value_or(0.7), search);
+  }
   Lines lines(out);
   lines.add("id_a\tid_b\tsimilarity\texperimental_a\texperimental_b\tpredicted_a\tpredicted_b");
   for (const molview::SimilarPair& p : pairs) {
     const auto a = static_cast<std::size_t>(p.a), b = static_cast<std::size_t>(p.b);
     const results::Compound &ca = t.compounds[a], &cb = t.compounds[b];
-    lines.add(results::idText(t, a) + "\t" + results::idText(t, b) + "\t" +
-              results::formatFixed(p.similarity, 4) + "\t" + results::classLabel(t, ca.experimental) + "\t" +
-              results::classLabel(t, cb.experimental) + "\t" + predictedText(t, ca, model) + "\t" +
-              predictedText(t, cb, model));
+    lines.add(results::tsvTextRow(
+        {results::idText(t, a), results::idText(t, b), results::formatFixed(p.similarity, 4),
+         results::classLabel(t, ca.experimental), results::classLabel(t, cb.experimental),
+         predictedText(t, ca, model), predictedText(t, cb, model)}));
   }
   return kExitOk;
 }
@@ -188,8 +206,9 @@ int runSuspects(const ReportOptions& o, Loaded& l, std::ostream& out) {
   Lines lines(out);
   lines.add("id\texperimental\tpredicted\tmin_confidence");
   for (const results::SuspectLabel& s : results::suspectLabels(t, o.why.minConfidence.value_or(0.9)))
-    lines.add(results::idText(t, s.index) + "\t" + results::classLabel(t, t.compounds[s.index].experimental) +
-              "\t" + results::classLabel(t, s.predicted) + "\t" + results::formatGeneral(s.minConfidence));
+    lines.add(results::tsvTextRow(
+        {results::idText(t, s.index), results::classLabel(t, t.compounds[s.index].experimental),
+         results::classLabel(t, s.predicted), results::formatGeneral(s.minConfidence)}));
   return kExitOk;
 }
 
@@ -207,8 +226,10 @@ void openWithModel(const ReportOptions& o, Loaded& l) {
 }
 }  // namespace
 
-int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& err, const FingerprintAction& action) {
+int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& err, ProgressPrinter& progress,
+                      const FingerprintAction& action) {
   Loaded l;
+  l.progress = &progress;
   try {
     openWithModel(o, l);
     if (!loadStructures(o, l, out, err)) return kExitFileError;
@@ -223,8 +244,9 @@ int runOnFingerprints(const ReportOptions& o, std::ostream& out, std::ostream& e
   }
 }
 
-int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err) {
+int runWhy(const ReportOptions& o, std::ostream& out, std::ostream& err, ProgressPrinter& progress) {
   Loaded l;
+  l.progress = &progress;
   try {
     openWithModel(o, l);
     const int model = o.model ? *o.model - 1 : 0;

@@ -5,6 +5,7 @@
 #include "class_labels.h"
 #include "csv_table_reader.h"
 #include "errors.h"
+#include "number_text.h"
 #include "paths.h"
 #include "record_ids.h"
 #include "slices.h"
@@ -44,7 +45,8 @@ std::vector<std::string> itemNames(const molview::StructureFile& file, std::int3
   return names;
 }
 
-TrainingSet readSdTraining(const std::string& path, const std::optional<std::string>& labelItem) {
+TrainingSet readSdTraining(const std::string& path, const std::optional<std::string>& labelItem,
+                           bool keepUnlabelled) {
   std::string message;
   molview::StructureFile file([&](molview::MessageKind, const std::string& text) { message = text; });
   std::error_code ec;
@@ -57,10 +59,11 @@ TrainingSet readSdTraining(const std::string& path, const std::optional<std::str
   if (labelItem) {
     label = *labelItem;
   } else {
-    if (!roles.experimental)
+    if (roles.experimental)
+      label = names[*roles.experimental];
+    else if (!keepUnlabelled)
       throw results::Error("Training set \"" + path +
                            "\": no label data item found; name it with --train-label");
-    label = names[*roles.experimental];
   }
   // A record is named by its id item, else its title, as a table's rows find their records.
   const std::vector<std::string_view> itemIds =
@@ -75,10 +78,10 @@ TrainingSet readSdTraining(const std::string& path, const std::optional<std::str
   TrainingSet t;
   t.kind = molview::StructureText::Molblock;
   for (std::int32_t r = 1; r <= file.recordCount(); ++r) {
-    const std::optional<std::string> value = itemValue(file, r, label);
-    if (!value || value->empty()) continue;
+    const std::optional<std::string> value = label.empty() ? std::nullopt : itemValue(file, r, label);
+    if ((!value || value->empty()) && !keepUnlabelled) continue;
     t.ids.push_back(idOf(r));
-    t.labels.push_back(*value);
+    t.labels.push_back(value.value_or(""));
     t.texts.push_back(molblockOf(file, r));
   }
   if (t.texts.empty())
@@ -86,29 +89,68 @@ TrainingSet readSdTraining(const std::string& path, const std::optional<std::str
   return t;
 }
 
-TrainingSet readCsvTraining(const std::string& path, const std::optional<std::string>& labelColumn) {
+// A chosen column as the table reader finds it: its exact name, the name ignoring case, or a
+// 1-based number.
+bool hasColumn(const std::vector<std::string>& header, const std::string& column) {
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+  };
+  for (const std::string& name : header)
+    if (lower(name) == lower(column)) return true;
+  std::int32_t number = 0;
+  return !column.empty() && column[0] >= '0' && column[0] <= '9' && results::tryParseInt(column, number) &&
+         number >= 1 && static_cast<std::size_t>(number) <= header.size();
+}
+
+TrainingSet readCsvTraining(const std::string& path, const std::optional<std::string>& labelColumn,
+                            bool keepUnlabelled) {
   const std::vector<std::string> header = results::readCsvHeader(path);
   const results::CsvRoles roles = results::detectCsvRoles(header);
   if (!roles.smiles) throw results::Error("Training set \"" + path + "\": no SMILES column");
-  std::string label;
-  if (labelColumn)
+  std::optional<std::string> label;
+  if (labelColumn) {
+    if (!hasColumn(header, *labelColumn))
+      throw results::Error("Training set \"" + path + "\": no column \"" + *labelColumn +
+                           "\" (chosen with --train-label)");
     label = *labelColumn;
-  else if (roles.experimental)
+  } else if (roles.experimental) {
     label = std::to_string(*roles.experimental + 1);
-  else
+  } else if (!keepUnlabelled) {
     throw results::Error("Training set \"" + path + "\": no label column found; name it with --train-label");
-  // The label column read as the experimental class and as a model's prediction: the reader then
-  // asks for nothing else.
+  }
+  const std::string smiles = std::to_string(*roles.smiles + 1);
   results::CsvColumns columns;
-  columns.experimental = label;
-  columns.predicted = {label};
-  columns.confidence = {""};
-  columns.smiles = std::to_string(*roles.smiles + 1);
-  const results::PredictionTable table = results::readCsvTable(path, columns);
   TrainingSet t;
+  if (!keepUnlabelled) {
+    // The label column read as the experimental class and as a model's prediction: the reader
+    // then asks for nothing else, and leaves out the rows without a label.
+    columns.experimental = label;
+    columns.predicted = {*label};
+    columns.confidence = {""};
+    columns.smiles = smiles;
+    const results::PredictionTable table = results::readCsvTable(path, columns);
+    for (std::size_t k = 0; k < table.compounds.size(); ++k) {
+      t.ids.push_back(results::idText(table, k));
+      t.labels.push_back(results::classLabel(table, table.compounds[k].experimental));
+      t.texts.push_back(table.smiles[k]);
+    }
+    return t;
+  }
+  // Every row with a structure: the SMILES read as the class (which leaves out only rows without
+  // one) and as the first model's prediction, so that the labels, the second model's
+  // predictions, need not match any class.
+  columns.experimental = smiles;
+  columns.predicted = {smiles};
+  if (label) columns.predicted.push_back(*label);
+  columns.confidence.assign(columns.predicted.size(), "");
+  columns.smiles = smiles;
+  const results::PredictionTable table = results::readCsvTable(path, columns);
   for (std::size_t k = 0; k < table.compounds.size(); ++k) {
+    const results::Compound& c = table.compounds[k];
     t.ids.push_back(results::idText(table, k));
-    t.labels.push_back(results::classLabel(table, table.compounds[k].experimental));
+    t.labels.push_back(label && c.predicted[1] < table.classCount ? results::classLabel(table, c.predicted[1])
+                                                                  : std::string());
     t.texts.push_back(table.smiles[k]);
   }
   return t;
@@ -124,10 +166,11 @@ molview::StructureInputs TrainingSet::inputs() const {
   return in;
 }
 
-TrainingSet readTrainingSet(const std::string& path, const std::optional<std::string>& labelColumn) {
+TrainingSet readTrainingSet(const std::string& path, const std::optional<std::string>& labelColumn,
+                            bool keepUnlabelled) {
   const std::string e = results::lowerExtensionOf(path);
-  if (e == ".sdf" || e == ".sd") return readSdTraining(path, labelColumn);
-  return readCsvTraining(path, labelColumn);
+  if (e == ".sdf" || e == ".sd") return readSdTraining(path, labelColumn, keepUnlabelled);
+  return readCsvTraining(path, labelColumn, keepUnlabelled);
 }
 
 std::optional<SliceKind> sliceKindOf(const std::string& name) {

@@ -37,8 +37,11 @@ struct TrainingSet {
 // Reads a CSV/TSV file with a SMILES column and a label column, or an SD file (.sdf, .sd) with a
 // label data item. labelColumn: a header name or 1-based number (CSV/TSV) or a data item name
 // (SD); without it, the column or item is detected as a table's experimental class is. Rows
-// without a label are left out. Throws results::Error (file and format errors, a missing column).
-TrainingSet readTrainingSet(const std::string& path, const std::optional<std::string>& labelColumn);
+// without a label (empty, NA, ...) are left out, unless keepUnlabelled: then they are kept with an
+// empty label, and a file without a label column or item is no error. Throws results::Error (file
+// and format errors, a missing column).
+TrainingSet readTrainingSet(const std::string& path, const std::optional<std::string>& labelColumn,
+                            bool keepUnlabelled = false);
 
 // The kinds of slice.
 enum class SliceKind { Scaffold, GenericScaffold, Weight, LogP, Tpsa, HeavyAtoms, Domain };

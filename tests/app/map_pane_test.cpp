@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "map_pane.h"
+#include "map_plot.h"
+#include "qpainter_canvas.h"
 #include "session_controller.h"
 #include "table_chemistry.h"
 #include "window_fixtures.h"
@@ -152,6 +154,36 @@ private slots:
     QSignalSpy ready(Pane.get(), &app::MapPane::mapReady);
     QVERIFY(Pane->hasMap() || ready.wait(60000));
     QCOMPARE(Pane->xs().size(), std::size_t{12});
+  }
+
+  // The tool's --map-image draws with the same colours and frames the map the same way.
+  void colouredAndFramedAsTheToolsPicture() {
+    QVERIFY(Start(Table));
+    QVERIFY(MapShown());
+    const results::PredictionTable& t = C->session().table();
+    for (std::size_t i = 0; i < 12; ++i) {
+      const results::Compound& c = t.compounds[i];
+      const molview::Color plotted =
+          c.predicted[0] == c.experimental ? molview::kMapRightColor : molview::kMapWrongColor;
+      QCOMPARE(Pane->colourOf(i), molview::toQColor(plotted));
+    }
+    QCOMPARE(molview::toQColor(molview::kMapRightColor), QColor(44, 160, 44));
+    // A row of points and a far one: the view shows the plot's bounds centred, the tighter axis
+    // filled but for the view's margin.
+    std::vector<float> x, y;
+    for (int i = 0; i < 11; ++i) x.push_back(float(i)), y.push_back(float(i % 3));
+    x.push_back(1000), y.push_back(1000);
+    Pane->setMap(x, y);
+    const std::optional<molview::MapBounds> b = molview::mapBounds(x, y);
+    QVERIFY(b.has_value());
+    app::MapView* v = Pane->view();
+    const QPointF lo = v->toPixel(b->lowX, b->lowY), hi = v->toPixel(b->highX, b->highY);
+    const double margin = 8, e = 1e-6;
+    QVERIFY(lo.x() >= margin - e && hi.x() <= v->width() - margin + e);
+    QVERIFY(hi.y() >= margin - e && lo.y() <= v->height() - margin + e);
+    QVERIFY(qAbs(lo.x() - margin) < e || qAbs(hi.y() - margin) < e);
+    QCOMPARE(lo.x() + hi.x(), double(v->width()));
+    QCOMPARE(lo.y() + hi.y(), double(v->height()));
   }
 
   // What the view paints: a plain point a small square of its colour, a selected one a disc of

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "map_plot.h"
@@ -53,6 +55,48 @@ TEST(MapPlot, OneScaleForBothAxesWithYUp) {
     EXPECT_GT(P.y, F.area.top);
     EXPECT_LT(P.y, F.area.bottom - 1);
   }
+}
+
+// The window's Map tab frames its view by the same bounds: the middle 98 % of the points and a
+// tenth of that span more, so that a far island leaves the rest their room.
+TEST(MapPlot, FramesTheMiddleOfThePointsAndLeavesFarIslandsOut) {
+  // 0..99 on both axes and one point at 1000: the 1 % and 99 % percentiles are 1 and 99.
+  std::vector<float> X, Y;
+  std::vector<std::uint8_t> G;
+  for (int I = 0; I < 100; ++I) X.push_back(float(I)), Y.push_back(float(99 - I)), G.push_back(1);
+  X.push_back(1000), Y.push_back(1000), G.push_back(2);
+  const std::optional<MapBounds> B = mapBounds(X, Y);
+  ASSERT_TRUE(B.has_value());
+  EXPECT_NEAR(B->lowX, 1 - 9.8, 1e-9);
+  EXPECT_NEAR(B->highX, 99 + 9.8, 1e-9);
+  EXPECT_NEAR(B->lowY, 1 - 9.8, 1e-9);
+  EXPECT_NEAR(B->highY, 99 + 9.8, 1e-9);
+
+  RecordingCanvas C;
+  const MapPlotData D = Plot(X, Y, G);
+  const MapPlotFrame F = drawMapPlot(D, C, kW, kH);
+  EXPECT_DOUBLE_EQ(F.centreX, 50);
+  EXPECT_DOUBLE_EQ(F.centreY, 50);
+  // The bounds' height fills the area but for the border and the dots' size.
+  const PixelPoint Low = F.toPixel(B->lowX, B->lowY), High = F.toPixel(B->highX, B->highY);
+  EXPECT_NEAR(Low.y - High.y, F.area.bottom - F.area.top - 6, 1);
+  EXPECT_GT(Low.x, F.area.left);
+  EXPECT_LT(High.x, F.area.right - 1);
+  // The island is counted in the legend but not drawn.
+  int Wrong = 0;
+  for (const auto& [At, Col] : Dots(C, F)) Wrong += Col == kMapWrongColor;
+  EXPECT_EQ(Wrong, 0);
+  // One point, or all on one line, still gets a frame around it.
+  for (const auto& [Xs, Ys] :
+       {std::pair<std::vector<float>, std::vector<float>>{{3}, {4}}, {{1, 1, 1}, {0, 1, 2}}}) {
+    const std::optional<MapBounds> One = mapBounds(Xs, Ys);
+    ASSERT_TRUE(One.has_value());
+    EXPECT_GT(One->highX - One->lowX, 0);
+    EXPECT_GT(One->highY - One->lowY, 0);
+    EXPECT_LE(One->lowX, Xs[0]);
+    EXPECT_GE(One->highX, Xs[0]);
+  }
+  EXPECT_FALSE(mapBounds({NAN}, {NAN}).has_value());
 }
 
 TEST(MapPlot, ThinsToOneDotPerPixelTheLaterGroupOnTop) {

@@ -377,6 +377,37 @@ TEST(ReadCsv, TextFieldsAreKeptFromRunningAsFormulas) {
   }
 }
 
+// The tool's tab-separated tables: a field that would split a row is quoted (as pandas reads it
+// back), a formula start is guarded exactly as in the CSV files, and every other field stands as
+// it is, whatever CSV would do with it.
+TEST(WriteTsv, HostileFieldsReadBackAndFormulasAreGuardedAsInCsv) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"c1", "c1"},
+      {"a,b", "a,b"},
+      {" lead", " lead"},
+      {"tab\there", "\"tab\there\""},
+      {"new\nline", "\"new\nline\""},
+      {"cr\rid", "\"cr\rid\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"-x", "'-x"},
+      {"\tlead", "\"'\tlead\""},
+      {"+1", "+1"},
+      {"-2.5", "-2.5"},
+      {"", ""},
+  };
+  for (const auto& [text, field] : cases) {
+    EXPECT_EQ(tsvTextField(text), field) << text;
+    // Guarded when, and only when, the CSV writer guards it.
+    const bool csvGuards = csvTextField(text).find('\'') < 2 && text.find('\'') == std::string::npos;
+    EXPECT_EQ(runsAsFormula(text), csvGuards) << text;
+    const std::string want = runsAsFormula(text) ? "'" + text : text;
+    EXPECT_EQ(readCsvText("t.tsv", "id\ty_true\ty_pred\n" + field + "\ta\ta\n").ids.at(0), want) << text;
+  }
+  EXPECT_EQ(tsvTextRow({"a\tb", "0.5", "=1+1", ""}), "\"a\tb\"\t0.5\t'=1+1\t");
+}
+
 // A file is read a block at a time; wherever the blocks end, the table and the first error are
 // those of the whole text.
 TEST(ReadCsv, FileReadInBlocksGivesWhatTheWholeTextGives) {

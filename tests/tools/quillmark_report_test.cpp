@@ -514,6 +514,19 @@ TEST_F(ReportTool, FormulasShowProgressOnlyOnATerminal) {
   EXPECT_EQ(Term.Err.back(), '\n');  // the shell prompt starts on a line of its own
 }
 
+TEST_F(ReportTool, QuietLeavesOutTheProgressEvenOnATerminal) {
+  std::string Many;
+  for (int I = 0; I < 250; ++I) Many += Ethane;
+  Dir.Write("many.sdf", Many);
+  const ToolResult Plain = Run({"--sdf", "many.sdf", "--formulas"});
+  const ToolResult Quiet = RunTool({"--sdf", "many.sdf", "--formulas", "--quiet"}, Dir.Path(), true);
+  EXPECT_EQ(Quiet.Status, 0);
+  EXPECT_EQ(Quiet.Out, Plain.Out);
+  EXPECT_EQ(Quiet.Err, "");
+  ExpectUsageError(Run({"--sdf", "many.sdf", "--formulas", "--quiet=yes"}), {"--quiet=yes"},
+                   "--quiet takes no value");
+}
+
 TEST_F(ReportTool, FormulasReportAnUnreadableRecordWithTheViewerMessage) {
   Dir.Write("set.sdf", Ethane + Unreadable + Water);
   const ToolResult R = Run({"--sdf", "set.sdf", "--formulas"});

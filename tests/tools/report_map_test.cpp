@@ -160,6 +160,20 @@ TEST_F(MapTool, RunsAloneWithItsOwnOptions) {
   ExpectUsageError(RunTool(noTable, Dir.Path()), noTable, "TABLE missing");
 }
 
+// The layout's progress, with no delay, on a terminal only; the files are the same without it.
+TEST_F(MapTool, ProgressShowsOnlyOnATerminal) {
+  const ScopedEnv Delay("QUILLMARK_PROGRESS_AFTER_MS", "0");
+  const ToolResult Plain = Run({"--map", "plain.csv"});
+  EXPECT_EQ(Plain.Status, 0) << Plain.Err;
+  EXPECT_EQ(Plain.Err.find('\r'), std::string::npos) << Plain.Err;
+  const ToolResult Term = RunTool({"t.csv", "--map", "term.csv"}, Dir.Path(), true);
+  EXPECT_EQ(Term.Status, 0);
+  EXPECT_EQ(OnScreen(Term.Err), OnScreen(Plain.Err));
+  EXPECT_NE(Term.Err.find("\rReading the table's structures"), std::string::npos) << Term.Err;
+  EXPECT_NE(Term.Err.find("\rLaying out the map"), std::string::npos) << Term.Err;
+  EXPECT_EQ(Dir.Read("term.csv"), Dir.Read("plain.csv"));
+}
+
 TEST_F(MapTool, AFileThatCannotBeWrittenIsAFileError) {
   const ToolResult R = Run({"--map", "no/such/folder/m.csv"});
   EXPECT_EQ(R.Status, 1);
@@ -180,8 +194,8 @@ TEST_F(MapTool, TheImageShowsRightAndWrongAtItsSize) {
   for (int Y = 0; Y < Img.height(); ++Y)
     for (int X = 0; X < Img.width(); ++X) {
       const QColor C = Img.pixelColor(X, Y);
-      Green += C == QColor(0x2C, 0x9C, 0x3C);
-      Red += C == QColor(0xD8, 0x20, 0x20);
+      Green += C == QColor(44, 160, 44);  // the window's map colours
+      Red += C == QColor(214, 39, 40);
     }
   // 8 of 32 wrong (rows 0, 5, 10 and 15 of both series), each dot 3x3 where they do not overlap.
   EXPECT_GT(Green, Red);

@@ -173,6 +173,31 @@ TEST_F(StatisticsTool, UsageErrors) {
   EXPECT_EQ(Run({"--stats", "--resamples", "100"}).Status, 0);
 }
 
+// The bootstrap's progress: with no delay it shows on any run, on a terminal only, not with
+// --quiet, and is gone before the table and the table's notice are printed.
+TEST_F(StatisticsTool, ProgressShowsOnlyOnATerminalAndLeavesTheScreenAsWithout) {
+  const ScopedEnv Delay("QUILLMARK_PROGRESS_AFTER_MS", "0");
+  for (const Lines& Args :
+       {Lines{"--stats", "--resamples", "500"}, Lines{"--compare", "1,2", "--resamples", "500"}}) {
+    const ToolResult Plain = Run(Args);
+    EXPECT_EQ(Plain.Status, 0) << Plain.Err;
+    EXPECT_EQ(Plain.Err.find('\r'), std::string::npos) << Plain.Err;
+    Lines WithTable = Args;
+    WithTable.insert(WithTable.begin(), "examples/demo.txt");
+    const ToolResult Term = RunTool(WithTable, Dir.Path(), true);
+    EXPECT_EQ(Term.Out, Plain.Out);
+    EXPECT_EQ(OnScreen(Term.Err), OnScreen(Plain.Err));
+    // --stats runs one bootstrap per model (none of demo.txt's has probabilities), --compare one.
+    const std::string Total = Args[0] == "--stats" ? "1500" : "500";
+    EXPECT_NE(Term.Err.find("\rBootstrap resamples: 0 of " + Total + " (0 %)"), std::string::npos)
+        << Term.Err;
+    WithTable.push_back("--quiet");
+    const ToolResult Quiet = RunTool(WithTable, Dir.Path(), true);
+    EXPECT_EQ(Quiet.Out, Plain.Out);
+    EXPECT_EQ(Quiet.Err.find("Bootstrap"), std::string::npos) << Quiet.Err;
+  }
+}
+
 TEST_F(StatisticsTool, HelpNamesTheOptions) {
   const ToolResult R = RunTool({"--help"}, Dir.Path());
   for (const char* Opt : {"--stats", "--compare", "--resamples", "--seed"})

@@ -139,6 +139,78 @@ TEST_F(WhyTool, EachActionRunsAloneWithItsOwnOptions) {
   for (const auto& c : cases) ExpectUsageError(Run(c.args), c.args, c.says);
 }
 
+// Ethanol as an SD record without any data item.
+const char* const kEthanolRecord =
+    "ethanol\n  test\n\n"
+    "  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+    "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "    2.5981    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "  1  2  1  0  0  0  0\n"
+    "  2  3  1  0  0  0  0\n"
+    "M  END\n$$$$\n";
+
+TEST_F(WhyTool, TheDomainCountsUnlabelledTrainingCompoundsTheNeighboursListLabelledOnes) {
+  // Ethanol's row has no label (NA), chloroethane's an empty one.
+  Dir.Write("unlabelled.csv", "id,smiles,label\nt1,CCO,NA\nt2,CCCl,\nt3,c1ccccc1,inactive\n");
+  const ToolResult D = Run({"--slices", "domain", "--train", "unlabelled.csv", "--min-size", "1"});
+  EXPECT_EQ(D.Status, 0) << D.Err;
+  ASSERT_EQ(D.OutLines().size(), 2u);
+  EXPECT_EQ(Head(D.OutLines()[1], 4), "1\tin domain\t5\t3");  // ethanol and benzene alike
+  const ToolResult N = Run({"--neighbours", "c1", "--train", "unlabelled.csv"});
+  EXPECT_EQ(N.Status, 0) << N.Err;
+  EXPECT_EQ(N.OutLines(),
+            (Lines{"id\tneighbour\tsimilarity\texperimental\tpredicted", "c1\tt3\t0.0000\tinactive\t"}));
+
+  // An SD training set without a label item serves the domain, not the neighbours.
+  Dir.Write("ethanol.sdf", kEthanolRecord);
+  const ToolResult Sd = Run({"--slices", "domain", "--train", "ethanol.sdf", "--min-size", "1"});
+  EXPECT_EQ(Sd.Status, 0) << Sd.Err;
+  ASSERT_EQ(Sd.OutLines().size(), 3u);
+  EXPECT_EQ(Head(Sd.OutLines()[1], 5), "1\tin domain\t2\t1\t0.5");
+  const ToolResult SdN = Run({"--neighbours", "c1", "--train", "ethanol.sdf"});
+  EXPECT_EQ(SdN.Status, 1);
+  EXPECT_NE(SdN.Err.find("no label data item found"), std::string::npos) << SdN.Err;
+}
+
+TEST_F(WhyTool, AMissingLabelColumnIsNamedWithTheTrainingSetAndTheOption) {
+  const ToolResult R = Run({"--neighbours", "c1", "--train", "train.csv", "--train-label", "99"});
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_EQ(R.Out, "");
+  EXPECT_NE(R.Err.find("Training set \""), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("train.csv\": no column \"99\" (chosen with --train-label)"), std::string::npos)
+      << R.Err;
+  EXPECT_EQ(R.Err.find("experimental class"), std::string::npos) << R.Err;
+  // A column named ignoring case, or by number, is there.
+  for (const char* Label : {"LABEL", "2"})
+    EXPECT_EQ(Run({"--neighbours", "c1", "--train", "train.csv", "--train-label", Label}).Status, 0) << Label;
+}
+
+// With no delay the progress line shows on any run, on a terminal only, not with --quiet, and
+// is gone before anything else is printed.
+TEST_F(WhyTool, ProgressShowsOnlyOnATerminalAndLeavesTheScreenAsWithout) {
+  const ScopedEnv Delay("QUILLMARK_PROGRESS_AFTER_MS", "0");
+  for (const Lines& Args : {Lines{"--cliffs"}, Lines{"--neighbours", "c3", "--train", "train.csv"}}) {
+    const ToolResult Plain = Run(Args);
+    EXPECT_EQ(Plain.Status, 0) << Plain.Err;
+    EXPECT_EQ(Plain.Err.find('\r'), std::string::npos) << Plain.Err;
+    Lines WithTable = Args;
+    WithTable.insert(WithTable.begin(), "t.csv");
+    const ToolResult Term = RunTool(WithTable, Dir.Path(), true);
+    EXPECT_EQ(Term.Status, 0);
+    EXPECT_EQ(Term.Out, Plain.Out);
+    EXPECT_EQ(OnScreen(Term.Err), OnScreen(Plain.Err));
+    const char* Stage =
+        Args[0] == "--cliffs" ? "\rSearching similar pairs" : "\rReading the training set's structures";
+    EXPECT_NE(Term.Err.find(Stage), std::string::npos) << Term.Err;
+    WithTable.push_back("--quiet");
+    const ToolResult Quiet = RunTool(WithTable, Dir.Path(), true);
+    EXPECT_EQ(Quiet.Out, Plain.Out);
+    EXPECT_EQ(OnScreen(Quiet.Err), OnScreen(Plain.Err));
+    EXPECT_EQ(Quiet.Err.find("structures"), std::string::npos) << Quiet.Err;
+  }
+}
+
 TEST_F(WhyTool, AnUnreadableTrainingSetIsAFileError) {
   const ToolResult R = Run({"--neighbours", "c1", "--train", "missing.csv"});
   EXPECT_EQ(R.Status, 1);

@@ -35,6 +35,48 @@ std::vector<std::string> SplitLines(const std::string& Text) {
 
 std::vector<std::string> ToolResult::OutLines() const { return SplitLines(Out); }
 
+std::string OnScreen(const std::string& Text) {
+  std::vector<std::string> Lines{""};
+  std::size_t Col = 0;
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const char C = Text[I];
+    if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') continue;
+    if (C == '\r') {
+      Col = 0;
+    } else if (C == '\n') {
+      Lines.emplace_back();
+      Col = 0;
+    } else {
+      std::string& L = Lines.back();
+      if (Col < L.size())
+        L[Col] = C;
+      else
+        L += C;
+      ++Col;
+    }
+  }
+  std::string Screen;
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    std::string L = Lines[I];
+    while (!L.empty() && L.back() == ' ') L.pop_back();
+    Screen += L;
+    if (I + 1 < Lines.size()) Screen += '\n';
+  }
+  return Screen;
+}
+
+ScopedEnv::ScopedEnv(const char* Name, const char* Value) : name_(Name) {
+  if (const char* Old = std::getenv(Name)) old_ = Old;
+  setenv(Name, Value, 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_)
+    setenv(name_.c_str(), old_->c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
 ToolScratchDir::ToolScratchDir() {
   static std::atomic<int> Counter{0};
   const fs::path Base = fs::temp_directory_path();

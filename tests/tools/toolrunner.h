@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,23 @@ ToolResult RunToolOnFullDisk(const std::vector<std::string>& Args, const std::fi
                              unsigned long long Bytes);
 
 std::vector<std::string> SplitLines(const std::string& Text);
+
+// Text as a terminal leaves it on the screen: CR returns to the line's start and what follows
+// overwrites, LF (and the terminal's CR LF) ends a line; blanks at a line's end are dropped.
+std::string OnScreen(const std::string& Text);
+
+// An environment variable set for the tools this test runs, restored after it.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* Name, const char* Value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
 
 // A refused command line: status 2, nothing on standard output, Says in the message.
 inline void ExpectUsageError(const ToolResult& R, const std::vector<std::string>& Args,
