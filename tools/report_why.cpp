@@ -1,6 +1,7 @@
 #include "report_why.h"
 
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "analysis_session.h"
@@ -195,18 +196,23 @@ int runCliffs(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream
   for (std::size_t k = 0; k < classes.size(); ++k) classes[k] = t.compounds[k].experimental;
   molview::PairSearch search;
   search.classes = classes;
-  const std::vector<molview::SimilarPair> pairs =
-      molview::similarPairs(f.fingerprints, o.why.similarity.value_or(0.7), search);
   Lines lines(out);
   lines.add("id_a\tid_b\tsimilarity\texperimental_a\texperimental_b\tpredicted_a\tpredicted_b");
-  for (const molview::SimilarPair& p : pairs) {
-    const auto a = static_cast<std::size_t>(p.a), b = static_cast<std::size_t>(p.b);
-    const results::Compound &ca = t.compounds[a], &cb = t.compounds[b];
-    lines.add(results::idText(t, a) + "\t" + results::idText(t, b) + "\t" +
-              results::formatFixed(p.similarity, 4) + "\t" + results::classLabel(t, ca.experimental) + "\t" +
-              results::classLabel(t, cb.experimental) + "\t" + predictedText(t, ca, model) + "\t" +
-              predictedText(t, cb, model));
-  }
+  // Printed as found, a batch at a time: at a low similarity the pairs outgrow any memory.
+  constexpr std::size_t kBatch = std::size_t{1} << 21;
+  molview::similarPairBatches(
+      f.fingerprints, o.why.similarity.value_or(0.7), kBatch,
+      [&](std::span<const molview::SimilarPair> pairs) {
+        for (const molview::SimilarPair& p : pairs) {
+          const auto a = static_cast<std::size_t>(p.a), b = static_cast<std::size_t>(p.b);
+          const results::Compound &ca = t.compounds[a], &cb = t.compounds[b];
+          lines.add(results::idText(t, a) + "\t" + results::idText(t, b) + "\t" +
+                    results::formatFixed(p.similarity, 4) + "\t" + results::classLabel(t, ca.experimental) +
+                    "\t" + results::classLabel(t, cb.experimental) + "\t" + predictedText(t, ca, model) +
+                    "\t" + predictedText(t, cb, model));
+        }
+      },
+      search);
   return kExitOk;
 }
 
