@@ -214,6 +214,8 @@ PairPass pairPass(const FingerprintSet& set, const PairLayout& layout, double th
   constexpr std::size_t kFlush = 4096;
   std::mutex lock;
   std::vector<SimilarPair> kept;
+  // Flushes add at most kFlush to fewer than cap: one block, never grown past that.
+  if (cap != SIZE_MAX) kept.reserve(cap + kFlush);
   bool trimmed = false;
   std::atomic<double> floor{threshold};
   std::size_t done = 0;

@@ -198,8 +198,9 @@ int runCliffs(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream
   search.classes = classes;
   Lines lines(out);
   lines.add("id_a\tid_b\tsimilarity\texperimental_a\texperimental_b\tpredicted_a\tpredicted_b");
-  // Printed as found, a batch at a time: at a low similarity the pairs outgrow any memory.
-  constexpr std::size_t kBatch = std::size_t{1} << 21;
+  // Printed a batch at a time: at a low similarity the pairs outgrow any memory. A batch of 4 M
+  // pairs holds about 130 MB at most; each further batch is another pass over the fingerprints.
+  constexpr std::size_t kBatch = std::size_t{1} << 22;
   molview::similarPairBatches(
       f.fingerprints, o.why.similarity.value_or(0.7), kBatch,
       [&](std::span<const molview::SimilarPair> pairs) {
