@@ -25,11 +25,13 @@ unsigned availableThreads(unsigned cap) {
   return cap > 0 ? std::min(n, cap) : n;
 }
 
-void parallelFor(std::size_t count, const ParallelRun& run, const std::function<void(std::size_t, std::size_t)>& body) {
+void parallelFor(std::size_t count, const ParallelRun& run,
+                 const std::function<void(std::size_t, std::size_t)>& body) {
   if (count == 0) return;
   const std::size_t chunk = std::max<std::size_t>(run.chunk, 1);
   const std::size_t chunks = (count - 1) / chunk + 1;
-  const std::size_t threads = std::min<std::size_t>(run.threads > 0 ? run.threads : availableThreads(), chunks);
+  const std::size_t threads =
+      std::min<std::size_t>(run.threads > 0 ? run.threads : availableThreads(), chunks);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::mutex lock;

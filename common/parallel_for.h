@@ -22,6 +22,7 @@ struct ParallelRun {
 // run.threads threads counting the caller's. An exception thrown by a body (std::bad_alloc
 // too) stops the others before their next chunk; once every thread has finished, the first one
 // thrown is rethrown here.
-void parallelFor(std::size_t count, const ParallelRun& run, const std::function<void(std::size_t, std::size_t)>& body);
+void parallelFor(std::size_t count, const ParallelRun& run,
+                 const std::function<void(std::size_t, std::size_t)>& body);
 
 }  // namespace quillmark

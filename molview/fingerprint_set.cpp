@@ -155,8 +155,9 @@ struct PairLayout {
   std::vector<std::int32_t> classAt;
   std::vector<FingerprintWords> sorted;
   const FingerprintWords* words = nullptr;
-  // Runs of one bit count and class: [runStart[r], runStart[r + 1]).
+  // Runs of one bit count and class: [runStart[r], runStart[r + 1]), of runBits[r] bits.
   std::vector<std::size_t> runStart;
+  std::vector<std::int32_t> runBits;
   std::vector<std::int32_t> runOf;
   // The end of the slots each bit count pairs with at the threshold: beyond it the bound
   // min/max falls below.
@@ -190,8 +191,10 @@ struct PairLayout {
     words = byClass ? sorted.data() : (slots ? &set.wordsAt(0) : nullptr);
     runOf.resize(slots);
     for (std::size_t p = 0; p < slots; ++p) {
-      if (p == 0 || set.bitCountAt(order[p]) != set.bitCountAt(order[p - 1]) || classAt[p] != classAt[p - 1])
+      if (p == 0 || set.bitCountAt(order[p]) != set.bitCountAt(order[p - 1]) || classAt[p] != classAt[p - 1]) {
         runStart.push_back(p);
+        runBits.push_back(set.bitCountAt(order[p]));
+      }
       runOf[p] = static_cast<std::int32_t>(runStart.size() - 1);
     }
     runStart.push_back(slots);
@@ -245,8 +248,9 @@ PairPass pairPass(const FingerprintSet& set, const PairLayout& layout, double th
           const auto ci = static_cast<std::int32_t>(set.compoundOf(layout.order[i]));
           for (std::size_t r = static_cast<std::size_t>(layout.runOf[i]); layout.runStart[r] < end; ++r) {
             if (layout.byClass && layout.classAt[layout.runStart[r]] == layout.classAt[i]) continue;
-            // Runs rise in bit count: once the bound is below the floor, so is every later run's.
-            if (tanimotoOfCounts(a, a, set.bitCountAt(layout.order[layout.runStart[r]])) < least) break;
+            // Runs rise in bit count: once the bound is below a raised floor, so is every later
+            // run's (up to the threshold, endSlot has bounded them already).
+            if (least > threshold && tanimotoOfCounts(a, a, layout.runBits[r]) < least) break;
             const std::size_t runEnd = std::min(layout.runStart[r + 1], end);
             for (std::size_t from = std::max(layout.runStart[r], i + 1); from < runEnd; from += kRun) {
               const std::size_t count = std::min(kRun, runEnd - from);
@@ -295,7 +299,8 @@ std::vector<SimilarPair> similarPairs(const FingerprintSet& set, double threshol
 }
 
 void similarPairBatches(const FingerprintSet& set, double threshold, std::size_t batchSize,
-                        const std::function<void(std::span<const SimilarPair>)>& take, const PairSearch& search) {
+                        const std::function<void(std::span<const SimilarPair>)>& take,
+                        const PairSearch& search) {
   checkClasses(set, search);
   const std::size_t limit = std::max<std::size_t>(batchSize, 1);
   const PairLayout layout(set, threshold, search.classes);

@@ -38,7 +38,9 @@ double unit(std::uint64_t r) { return static_cast<double>(r >> 11) * 0x1p-53; } 
 enum Stream : std::uint64_t { kStart = 1, kCandidateStream, kInit, kNegative };
 
 // The threads asked for, or every CPU this process may use.
-unsigned threadCount(int asked) { return asked > 0 ? static_cast<unsigned>(asked) : quillmark::availableThreads(); }
+unsigned threadCount(int asked) {
+  return asked > 0 ? static_cast<unsigned>(asked) : quillmark::availableThreads();
+}
 
 bool stopped(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
@@ -189,7 +191,8 @@ public:
       }
     });
     if (stopped(cancel)) return 0;
-    quillmark::parallelFor(m_, {threads, 64, cancel}, [&](std::size_t first, std::size_t last) { join(fresh, old, first, last); });
+    quillmark::parallelFor(m_, {threads, 64, cancel},
+                           [&](std::size_t first, std::size_t last) { join(fresh, old, first, last); });
     std::size_t changed = 0;
     for (const Entry& e : rows_) changed += e.fresh;
     return changed;

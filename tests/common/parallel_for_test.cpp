@@ -91,18 +91,20 @@ TEST(ParallelFor, AnExceptionOfAWorkerArrivesAtTheCaller) {
 // (each chunk here takes a millisecond; all of them would take over a second).
 TEST(ParallelFor, AnExceptionStopsTheOtherChunks) {
   std::atomic<int> runs{0};
-  EXPECT_THROW(parallelFor(1000, {.threads = 1}, [&](std::size_t first, std::size_t) {
-                 ++runs;
-                 if (first == 5) throw std::runtime_error("stop");
-               }),
+  EXPECT_THROW(parallelFor(1000, {.threads = 1},
+                           [&](std::size_t first, std::size_t) {
+                             ++runs;
+                             if (first == 5) throw std::runtime_error("stop");
+                           }),
                std::runtime_error);
   EXPECT_EQ(runs.load(), 6);
   runs = 0;
-  EXPECT_THROW(parallelFor(4000, {.threads = 4}, [&](std::size_t first, std::size_t) {
-                 ++runs;
-                 if (first == 20) throw std::runtime_error("stop");
-                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-               }),
+  EXPECT_THROW(parallelFor(4000, {.threads = 4},
+                           [&](std::size_t first, std::size_t) {
+                             ++runs;
+                             if (first == 20) throw std::runtime_error("stop");
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                           }),
                std::runtime_error);
   EXPECT_LT(runs.load(), 200);
 }

@@ -132,8 +132,9 @@ TEST(SimilarPairs, InBatchesTheSamePairsInTheSameOrder) {
                 streamed.insert(streamed.end(), pairs.begin(), pairs.end());
               },
               search);
-          const std::string trace = "threshold " + std::to_string(t) + ", classes " + std::to_string(byClass) +
-                                    ", batch " + std::to_string(batch) + ", threads " + std::to_string(threads);
+          const std::string trace = "threshold " + std::to_string(t) + ", classes " +
+                                    std::to_string(byClass) + ", batch " + std::to_string(batch) +
+                                    ", threads " + std::to_string(threads);
           EXPECT_EQ(streamed, all) << trace;
           for (std::size_t b = 0; b + 1 < sizes.size(); ++b) EXPECT_EQ(sizes[b], batch) << trace;
           if (!sizes.empty()) {

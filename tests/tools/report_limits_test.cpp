@@ -21,8 +21,8 @@ std::string ChainTable() {
   for (int n = 1; n <= 20; ++n)
     for (const char* end : {"O", "N"}) {
       const std::string id = "m" + std::to_string(n) + end;
-      table += id + "," + (end[0] == 'O' ? "a" : "b") + "," + (n % 3 ? "a" : "b") + "," + std::string(n, 'C') +
-               end + "\n";
+      table += id + "," + (end[0] == 'O' ? "a" : "b") + "," + (n % 3 ? "a" : "b") + "," +
+               std::string(n, 'C') + end + "\n";
     }
   return table;
 }
@@ -52,7 +52,10 @@ TEST_F(ReportLimits, AFileSizeLimitFailsTheWriteWithStatus1AndLeavesNoTemporaryF
        "Unable to create file \"keep.csv\": File too large",
        "keep.csv",
        {"keep.csv", "t.csv"}},
-      {{"t.csv", "--cliffs", "--similarity", "0"}, "Unable to write the report to standard output", "", {"t.csv"}},
+      {{"t.csv", "--cliffs", "--similarity", "0"},
+       "Unable to write the report to standard output",
+       "",
+       {"t.csv"}},
   };
   for (const Case& C : Cases) {
     const std::string Shown = C.Args[1];

@@ -52,8 +52,8 @@ ToolResult RunToolWithFileSizeLimit(const std::vector<std::string>& Args, const 
 // The tool's address space limited to Bytes (RLIMIT_AS), so that a large allocation fails as on
 // a machine without that much memory. Not under AddressSanitizer, whose shadow memory alone
 // exceeds any such limit.
-ToolResult RunToolWithAddressSpaceLimit(const std::vector<std::string>& Args, const std::filesystem::path& Cwd,
-                                        unsigned long long Bytes);
+ToolResult RunToolWithAddressSpaceLimit(const std::vector<std::string>& Args,
+                                        const std::filesystem::path& Cwd, unsigned long long Bytes);
 
 std::vector<std::string> SplitLines(const std::string& Text);
 
