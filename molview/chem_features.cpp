@@ -8,8 +8,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <new>
 
+#include "parallel_for.h"
 #include "rdkit_features.h"
 #include "rdkit_logs.h"
 
@@ -36,6 +37,8 @@ std::unique_ptr<RDKit::RWMol> readStructure(StructureText kind, const std::strin
   try {
     mol.reset(kind == StructureText::Smiles ? RDKit::SmilesToMol(text) : RDKit::MolBlockToMol(text));
     if (!mol) reason = firstLoggedLine();
+  } catch (const std::bad_alloc&) {
+    throw;  // not the structure's fault: the pass stops
   } catch (const std::exception& e) {
     // Sanitisation failures (valence, kekulisation) and unreadable molfiles arrive as exceptions.
     reason = cut(e.what());
@@ -79,41 +82,31 @@ ChemFeatures computeChemFeatures(const StructureInputs& inputs, const ChemReques
   std::vector<char> readable(n, 0);
   warmUp();
 
-  constexpr std::size_t kChunk = 16;
-  std::atomic<std::size_t> nextChunk{0};
   std::mutex progressLock;
   std::size_t done = 0;
-  auto work = [&] {
-    while (!(run.cancel && run.cancel->load(std::memory_order_relaxed))) {
-      const std::size_t first = nextChunk.fetch_add(kChunk);
-      if (first >= n) break;
-      const std::size_t last = std::min(n, first + kChunk);
-      for (std::size_t k = first; k < last; ++k) {
-        const auto mol = readStructure(inputs.kind, inputs.text(k), reasons[k]);
-        if (!mol) continue;
-        try {
-          if (request.fingerprints) morganFingerprint(*mol, words[k]);
-          if (request.descriptors) out.descriptors[k] = descriptorsOf(*mol, request.descriptors);
-          readable[k] = 1;
-        } catch (const std::exception& e) {
-          reasons[k] = cut(e.what());
-          if (request.descriptors) out.descriptors[k] = {};
+  quillmark::parallelFor(
+      n, {.threads = static_cast<unsigned>(std::max(run.threads, 0)), .chunk = 16, .cancel = run.cancel},
+      [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+          const auto mol = readStructure(inputs.kind, inputs.text(k), reasons[k]);
+          if (!mol) continue;
+          try {
+            if (request.fingerprints) morganFingerprint(*mol, words[k]);
+            if (request.descriptors) out.descriptors[k] = descriptorsOf(*mol, request.descriptors);
+            readable[k] = 1;
+          } catch (const std::bad_alloc&) {
+            throw;  // not the structure's fault: the pass stops
+          } catch (const std::exception& e) {
+            reasons[k] = cut(e.what());
+            if (request.descriptors) out.descriptors[k] = {};
+          }
         }
-      }
-      if (run.progress) {
-        const std::lock_guard<std::mutex> hold(progressLock);
-        done += last - first;
-        run.progress(done, n);
-      }
-    }
-  };
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned threads = run.threads > 0 ? static_cast<unsigned>(run.threads) : hardware;
-  {
-    std::vector<std::jthread> helpers;
-    for (unsigned t = 1; t < threads && t < n; ++t) helpers.emplace_back(work);
-    work();
-  }
+        if (run.progress) {
+          const std::lock_guard<std::mutex> hold(progressLock);
+          done += last - first;
+          run.progress(done, n);
+        }
+      });
   out.cancelled = run.cancel && run.cancel->load();
   out.readable.assign(readable.begin(), readable.end());
   for (std::size_t k = 0; k < n; ++k)

@@ -46,7 +46,7 @@ struct ChemRequest {
 };
 
 struct ChemRun {
-  int threads = 0;  // 0: every hardware thread
+  int threads = 0;  // 0: every CPU the process may use
   // Called now and then with the structures done and the structures in all, one call at a time,
   // from whichever thread finished them.
   std::function<void(std::size_t, std::size_t)> progress;

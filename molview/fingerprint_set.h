@@ -81,8 +81,9 @@ struct SimilarPair {
 struct PairSearch {
   // Pairs whose classes are equal are left out when classes is given (one per compound).
   std::span<const std::int32_t> classes;
-  int threads = 0;  // 0: every hardware thread
-  // Called now and then with the slots done and the slots in all, one call at a time.
+  int threads = 0;  // 0: every CPU the process may use
+  // Called now and then with the slots done and the slots in all, one call at a time (each pass
+  // over the set counts its slots anew). What it throws stops the search and arrives at the caller.
   std::function<void(std::size_t, std::size_t)> progress;
   const std::atomic<bool>* cancel = nullptr;  // set: the search stops and returns what it found
 };
@@ -92,5 +93,14 @@ struct PairSearch {
 // never compared.
 std::vector<SimilarPair> similarPairs(const FingerprintSet& set, double threshold,
                                       const PairSearch& search = {});
+
+// The same pairs in the same order, handed to take (on the calling thread) batchSize at a time,
+// the last one possibly smaller, so that about two batches at most are held at once, however many pairs
+// there are. Each batch after the first costs another pass over the set, restricted to the pairs
+// after the last one handed out: larger batches take less time. Cancelled, the search hands out
+// what the pass under way found, in order, and stops.
+void similarPairBatches(const FingerprintSet& set, double threshold, std::size_t batchSize,
+                        const std::function<void(std::span<const SimilarPair>)>& take,
+                        const PairSearch& search = {});
 
 }  // namespace molview

@@ -7,11 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
-#include <thread>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
+#include "parallel_for.h"
 
 namespace molview {
 
@@ -40,37 +37,12 @@ double unit(std::uint64_t r) { return static_cast<double>(r >> 11) * 0x1p-53; } 
 
 enum Stream : std::uint64_t { kStart = 1, kCandidateStream, kInit, kNegative };
 
-// The cores this process may run on (taskset, cgroup cpusets), else the hardware's.
+// The threads asked for, or every CPU this process may use.
 unsigned threadCount(int asked) {
-  if (asked > 0) return static_cast<unsigned>(asked);
-#ifdef __linux__
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-    return static_cast<unsigned>(CPU_COUNT(&allowed));
-#endif
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-  return asked > 0 ? static_cast<unsigned>(asked) : hardware;
+  return asked > 0 ? static_cast<unsigned>(asked) : quillmark::availableThreads();
 }
 
 bool stopped(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
-
-// body(first, last) over [0, count) in chunks, on threads threads; no chunk starts once cancelled.
-template <class Body>
-void parallelFor(unsigned threads, std::size_t count, std::size_t chunk, const std::atomic<bool>* cancel,
-                 const Body& body) {
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    while (!stopped(cancel)) {
-      const std::size_t first = next.fetch_add(chunk);
-      if (first >= count) break;
-      body(first, std::min(count, first + chunk));
-    }
-  };
-  const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(threads, (count + chunk - 1) / chunk));
-  std::vector<std::jthread> pool;
-  for (unsigned t = 1; t < helpers; ++t) pool.emplace_back(work);
-  work();
-}
 
 // The compounds with a fingerprint, densely numbered in compound order.
 struct Points {
@@ -134,7 +106,7 @@ void exactKnn(const FingerprintSet& set, const Points& pts, Knn& knn, unsigned t
               Progress& progress) {
   const std::size_t m = pts.size();
   std::atomic<std::size_t> done{0};
-  parallelFor(threads, m, 64, o.cancel, [&](std::size_t first, std::size_t last) {
+  quillmark::parallelFor(m, {threads, 64, o.cancel}, [&](std::size_t first, std::size_t last) {
     for (std::size_t p = first; p < last; ++p) {
       const std::vector<Neighbour> near = nearestNeighbours(set, pts.words[p], knn.n, pts.compound[p]);
       for (std::size_t j = 0; j < knn.n; ++j) {
@@ -158,7 +130,7 @@ public:
         locks_(std::make_unique<std::atomic_flag[]>(m_)) {}
 
   void start(unsigned threads, const std::atomic<bool>* cancel) {
-    parallelFor(threads, m_, 256, cancel, [&](std::size_t first, std::size_t last) {
+    quillmark::parallelFor(m_, {threads, 256, cancel}, [&](std::size_t first, std::size_t last) {
       std::vector<std::int32_t> chosen;
       for (std::size_t p = first; p < last; ++p) {
         chosen.clear();
@@ -199,7 +171,7 @@ public:
           }
         }
     }
-    parallelFor(threads, m_, 256, cancel, [&](std::size_t first, std::size_t last) {
+    quillmark::parallelFor(m_, {threads, 256, cancel}, [&](std::size_t first, std::size_t last) {
       std::vector<std::pair<std::uint64_t, std::int32_t>> ranked;
       for (std::size_t p = first; p < last; ++p) {
         for (Candidates* c : {&fresh, &old}) {
@@ -219,7 +191,8 @@ public:
       }
     });
     if (stopped(cancel)) return 0;
-    parallelFor(threads, m_, 64, cancel, [&](std::size_t first, std::size_t last) { join(fresh, old, first, last); });
+    quillmark::parallelFor(m_, {threads, 64, cancel},
+                           [&](std::size_t first, std::size_t last) { join(fresh, old, first, last); });
     std::size_t changed = 0;
     for (const Entry& e : rows_) changed += e.fresh;
     return changed;
@@ -456,7 +429,7 @@ std::vector<float> startLayout(const Graph& g, std::size_t m, std::uint64_t seed
   for (double d : deg) degTotal += d;
   constexpr int kIterations = 100;
   for (int it = 0; it < kIterations && degTotal > 0 && !stopped(cancel); ++it) {
-    parallelFor(threads, m, 1024, cancel, [&](std::size_t first, std::size_t last) {
+    quillmark::parallelFor(m, {threads, 1024, cancel}, [&](std::size_t first, std::size_t last) {
       for (std::size_t p = first; p < last; ++p) {
         double sx = 0, sy = 0;
         for (std::size_t i = g.start[p]; i < g.start[p + 1]; ++i) {
@@ -556,7 +529,7 @@ void optimise(const Graph& g, std::size_t m, std::vector<float>& pos, int epochs
   for (int e = 0; e < epochs && !stopped(o.cancel); ++e) {
     const float alpha = static_cast<float>(1.0 - static_cast<double>(e) / epochs);
     const auto epoch = static_cast<float>(e);
-    parallelFor(threads, m, 512, o.cancel, [&](std::size_t first, std::size_t last) {
+    quillmark::parallelFor(m, {threads, 512, o.cancel}, [&](std::size_t first, std::size_t last) {
       for (std::size_t p = first; p < last; ++p) {
         float cx = pos[2 * p], cy = pos[2 * p + 1];
         for (std::size_t i = g.start[p]; i < g.start[p + 1]; ++i) {

@@ -28,7 +28,7 @@ inline constexpr std::size_t kExactNeighbourLimit = 12000;
 struct MapOptions {
   int k = 15;  // neighbours, the compound itself counted, as umap-learn's n_neighbors
   std::uint64_t seed = 42;
-  int threads = 0;  // 0: every hardware thread; the map does not depend on it
+  int threads = 0;  // 0: every CPU the process may use; the map does not depend on it
   int epochs = 0;   // 0: 500 up to 10,000 compounds, 200 above (umap-learn's defaults)
   NeighbourMethod neighbours = NeighbourMethod::Automatic;
   // Called now and then with the steps done and the steps in all, one call at a time.

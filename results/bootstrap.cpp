@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
+
+#include "parallel_for.h"
 
 namespace results {
 
@@ -73,24 +74,18 @@ std::vector<double> runResamples(const BootstrapSettings& settings, std::size_t 
                                  const ResampleMeasure& measure, const ItemGroups* groups) {
   const int resamples = std::max(settings.resamples, 0);
   std::vector<double> values(static_cast<std::size_t>(resamples) * valueCount, 0.0);
-  int threads =
-      settings.threads > 0 ? settings.threads : static_cast<int>(std::thread::hardware_concurrency());
-  threads = std::clamp(threads, 1, std::max(resamples, 1));
   // Every resample writes only its own row, so the rows come out in resample order.
-  auto work = [&](int first) {
-    std::vector<std::int32_t> counts;
-    for (int r = first; r < resamples; r += threads) {
-      drawResample(settings.seed, r, n, counts, groups);
-      measure(counts, values.data() + static_cast<std::size_t>(r) * valueCount);
-      if (settings.resamplesDone) settings.resamplesDone->fetch_add(1, std::memory_order_relaxed);
-    }
-  };
-  {
-    std::vector<std::jthread> pool;
-    pool.reserve(static_cast<std::size_t>(threads - 1));
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
-    work(0);
-  }  // joins every worker
+  quillmark::parallelFor(static_cast<std::size_t>(resamples),
+                         {.threads = static_cast<unsigned>(std::max(settings.threads, 0)), .chunk = 4},
+                         [&](std::size_t first, std::size_t last) {
+                           std::vector<std::int32_t> counts;
+                           for (std::size_t r = first; r < last; ++r) {
+                             drawResample(settings.seed, static_cast<int>(r), n, counts, groups);
+                             measure(counts, values.data() + r * valueCount);
+                             if (settings.resamplesDone)
+                               settings.resamplesDone->fetch_add(1, std::memory_order_relaxed);
+                           }
+                         });
   return values;
 }
 

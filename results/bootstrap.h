@@ -17,7 +17,7 @@ constexpr std::uint64_t kDefaultBootstrapSeed = 20240531;
 struct BootstrapSettings {
   int resamples = 2000;
   std::uint64_t seed = kDefaultBootstrapSeed;
-  // Worker threads; 0 = std::thread::hardware_concurrency(). The results are the same for any
+  // Worker threads; 0 = every CPU the process may use. The results are the same for any
   // number: each resample's random stream depends only on (seed, resample index).
   int threads = 0;
   // When set, raised by one for every resample done (by any run with these settings): a
@@ -40,7 +40,7 @@ void drawResample(std::uint64_t seed, int index, std::size_t n, std::vector<std:
 
 // Runs measure(counts, values) once per resample, values pointing at valueCount doubles to
 // fill. Returns the values resample by resample: row r at [r * valueCount, (r+1) * valueCount).
-// A measure must be safe to call from several threads at once.
+// A measure must be safe to call from several threads at once; what one throws arrives here.
 using ResampleMeasure = std::function<void(const std::vector<std::int32_t>& counts, double* values)>;
 std::vector<double> runResamples(const BootstrapSettings& settings, std::size_t n, std::size_t valueCount,
                                  const ResampleMeasure& measure, const ItemGroups* groups = nullptr);

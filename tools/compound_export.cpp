@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <exception>
+#include <new>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "molfile_reader.h"
 #include "molfile_writer.h"
 #include "number_text.h"
+#include "parallel_for.h"
 #include "paths.h"
 #include "read_errors.h"
 #include "sd_record_writer.h"
@@ -66,7 +68,7 @@ std::string_view connectionTable(std::string_view text) {
 }
 
 // Whether each record (its text; record number 0: none) can be read by the molfile reader, on
-// every hardware thread: this check is most of an export's work, and the text written does not
+// every CPU the process may use: this check is most of an export's work, and the text written does not
 // depend on it. Each thread reads from its own copy of a record's lines.
 std::vector<std::uint8_t> readableRecords(const std::vector<std::string_view>& texts,
                                           const std::vector<std::int32_t>& records) {
@@ -79,20 +81,14 @@ std::vector<std::uint8_t> readableRecords(const std::vector<std::string_view>& t
       try {
         lines.setText(connectionTable(texts[i]));
         readable[i] = molview::readSdRecord(lines, 0, lines.count(), records[i], scratch, {});
+      } catch (const std::bad_alloc&) {
+        throw;  // not the record's fault: the export fails
       } catch (const std::exception&) {
         readable[i] = 0;
       }
     }
   };
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                      std::max<std::size_t>(texts.size() / 64, 1));
-  const std::size_t per = (texts.size() + threads - 1) / threads;
-  {
-    std::vector<std::jthread> workers;
-    for (std::size_t t = 1; t < threads; ++t)
-      workers.emplace_back(check, std::min(t * per, texts.size()), std::min((t + 1) * per, texts.size()));
-    check(0, std::min(per, texts.size()));
-  }  // joined here, before the result is handed on
+  quillmark::parallelFor(texts.size(), {.chunk = 64}, check);
   return readable;
 }
 
@@ -160,9 +156,16 @@ void writeSd(Out& out, const results::PredictionTable& table, int model,
   for (const std::string_view text : texts) size += text.size() + 300;  // with the data items
   out.reserve(size);
   std::vector<std::uint8_t> readable;
+  std::exception_ptr checkFailed;
   {
     // The records are checked while they are written.
-    std::jthread checker([&] { readable = readableRecords(texts, records); });
+    std::jthread checker([&] {
+      try {
+        readable = readableRecords(texts, records);
+      } catch (...) {
+        checkFailed = std::current_exception();
+      }
+    });
     for (std::size_t i = 0; i < compounds.size(); ++i) {
       const ExportRow row = exportRow(table, model, compounds[i]);
       piece.clear();
@@ -177,6 +180,7 @@ void writeSd(Out& out, const results::PredictionTable& table, int model,
       ++t.records;
     }
   }
+  if (checkFailed) std::rethrow_exception(checkFailed);
   for (std::size_t i = 0; i < compounds.size(); ++i)
     if (!readable[i]) noteMissing(t, results::idText(table, static_cast<std::size_t>(compounds[i])));
 }

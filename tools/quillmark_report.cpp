@@ -1,6 +1,7 @@
 // quillmark-report: the window's reports for scripts and pipelines.
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -25,6 +26,9 @@ int usageFailure(const std::string& message) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Past a file-size limit (ulimit -f) a write then fails with EFBIG, reported as any failed
+  // write, instead of the signal killing the tool with a temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   results::keepFreedBuffers();
   ReportOptions options;
   try {

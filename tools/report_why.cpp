@@ -1,6 +1,7 @@
 #include "report_why.h"
 
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "analysis_session.h"
@@ -181,22 +182,26 @@ int runCliffs(const ReportOptions& o, Loaded& l, std::size_t model, std::ostream
   for (std::size_t k = 0; k < classes.size(); ++k) classes[k] = t.compounds[k].experimental;
   molview::PairSearch search;
   search.classes = classes;
-  std::vector<molview::SimilarPair> pairs;
-  {
-    const ProgressPrinter::Stage stage = l.progress->stage("Searching similar pairs");
-    search.progress = stage.callback();
-    pairs = molview::similarPairs(f.fingerprints, o.why.similarity.value_or(0.7), search);
-  }
   Lines lines(out);
   lines.add("id_a\tid_b\tsimilarity\texperimental_a\texperimental_b\tpredicted_a\tpredicted_b");
-  for (const molview::SimilarPair& p : pairs) {
-    const auto a = static_cast<std::size_t>(p.a), b = static_cast<std::size_t>(p.b);
-    const results::Compound &ca = t.compounds[a], &cb = t.compounds[b];
-    lines.add(results::tsvTextRow(
-        {results::idText(t, a), results::idText(t, b), results::formatFixed(p.similarity, 4),
-         results::classLabel(t, ca.experimental), results::classLabel(t, cb.experimental),
-         predictedText(t, ca, model), predictedText(t, cb, model)}));
-  }
+  const ProgressPrinter::Stage stage = l.progress->stage("Searching similar pairs");
+  search.progress = stage.callback();
+  // Printed a batch at a time: at a low similarity the pairs outgrow any memory. A batch of 4 M
+  // pairs holds about 130 MB at most; each further batch is another pass over the fingerprints.
+  constexpr std::size_t kBatch = std::size_t{1} << 22;
+  molview::similarPairBatches(
+      f.fingerprints, o.why.similarity.value_or(0.7), kBatch,
+      [&](std::span<const molview::SimilarPair> pairs) {
+        for (const molview::SimilarPair& p : pairs) {
+          const auto a = static_cast<std::size_t>(p.a), b = static_cast<std::size_t>(p.b);
+          const results::Compound &ca = t.compounds[a], &cb = t.compounds[b];
+          lines.add(results::tsvTextRow(
+              {results::idText(t, a), results::idText(t, b), results::formatFixed(p.similarity, 4),
+               results::classLabel(t, ca.experimental), results::classLabel(t, cb.experimental),
+               predictedText(t, ca, model), predictedText(t, cb, model)}));
+        }
+      },
+      search);
   return kExitOk;
 }
 

@@ -1,7 +1,7 @@
 // The chemistry behind "why is it wrong": fingerprints of a large table on every core, the
 // neighbours of one compound among a million fingerprints, the cliffs (similar pairs of
-// different classes) of 20,000 and 100,000 compounds, and the slices of 100,000 once the
-// chemistry pass has run. Inputs are generated drug-like SMILES (molgen.h).
+// different classes) of 20,000 and 100,000 compounds, the slices of 100,000 once the
+// chemistry pass has run, and the map of 10,000 and 20,000. Inputs are generated drug-like SMILES (molgen.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "csv_table_reader.h"
 #include "molgen.h"
 #include "slices.h"
+#include "space_map.h"
 #include "why_features.h"
 
 namespace {
@@ -154,6 +155,24 @@ void BM_Cliffs(benchmark::State& state) {
   state.counters["cliffs"] = static_cast<double>(pairs);
 }
 BENCHMARK(BM_Cliffs)->Arg(20000)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The map of the first n compounds: exact neighbours at 10,000, neighbour descent at 20,000.
+void BM_Map(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const molview::ChemFeatures& f = features100k();
+  std::vector<molview::FingerprintWords> words;
+  std::vector<bool> present;
+  for (std::size_t k = 0; k < n; ++k) {
+    present.push_back(f.fingerprints.has(k));
+    words.push_back(present.back() ? f.fingerprints.words(k) : molview::FingerprintWords{});
+  }
+  const molview::FingerprintSet set(words, present);
+  for (auto _ : state) {
+    const molview::SpaceMap map = molview::layoutMap(set);
+    benchmark::DoNotOptimize(map.x.data());
+  }
+}
+BENCHMARK(BM_Map)->Arg(10000)->Arg(20000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // Slices of 100,000 compounds by scaffold and by weight, the chemistry pass done.
 void BM_Slices(benchmark::State& state) {

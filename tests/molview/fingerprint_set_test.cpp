@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <random>
+#include <span>
+#include <stdexcept>
+#include <string>
 
 namespace molview {
 namespace {
@@ -66,6 +70,9 @@ TEST(NearestNeighbours, EqualTheFullScanWithTiesInCompoundOrder) {
     }
   }
   EXPECT_TRUE(nearestNeighbours(FingerprintSet(), r.words[0], 5).empty());
+  // A k beyond any table gives every other compound, nothing reserved for the rest.
+  EXPECT_EQ(nearestNeighbours(r.set, r.words[17], 1000000000, 17).size(),
+            r.set.presentCount() - (r.present[17] ? 1 : 0));
   // A compound of the set is its own most similar one; an empty set gives 0.
   const std::size_t inSet =
       static_cast<std::size_t>(std::find(r.present.begin(), r.present.end(), true) - r.present.begin());
@@ -95,6 +102,78 @@ TEST(SimilarPairs, EqualAllPairsAtEveryThresholdAndClassFilter) {
         search.threads = threads;
         EXPECT_EQ(similarPairs(r.set, t, search), want) << "threshold " << t << ", threads " << threads;
       }
+    }
+  }
+}
+
+// Batches hand out the pairs the whole search returns, in its order, ties included (few bits
+// make many), each batch full but the last.
+TEST(SimilarPairs, InBatchesTheSamePairsInTheSameOrder) {
+  const RandomSet r(200);
+  std::vector<std::int32_t> classes(r.words.size());
+  for (std::size_t k = 0; k < classes.size(); ++k) classes[k] = static_cast<std::int32_t>(k % 2);
+  for (double t : {0.0, 0.5, 1.0}) {
+    for (bool byClass : {false, true}) {
+      PairSearch search;
+      if (byClass) search.classes = classes;
+      const std::vector<SimilarPair> all = similarPairs(r.set, t, search);
+      // Batch ends fall inside runs of equal similarity; one pair a batch where there are few.
+      std::vector<std::size_t> batchSizes{all.size() / 13 + 1, all.size() / 2 + 1, all.size(), SIZE_MAX};
+      if (all.size() <= 300) batchSizes.push_back(1);
+      for (const std::size_t batch : batchSizes) {
+        for (int threads : {1, 3}) {
+          search.threads = threads;
+          std::vector<SimilarPair> streamed;
+          std::vector<std::size_t> sizes;
+          similarPairBatches(
+              r.set, t, batch,
+              [&](std::span<const SimilarPair> pairs) {
+                sizes.push_back(pairs.size());
+                streamed.insert(streamed.end(), pairs.begin(), pairs.end());
+              },
+              search);
+          const std::string trace = "threshold " + std::to_string(t) + ", classes " +
+                                    std::to_string(byClass) + ", batch " + std::to_string(batch) +
+                                    ", threads " + std::to_string(threads);
+          EXPECT_EQ(streamed, all) << trace;
+          for (std::size_t b = 0; b + 1 < sizes.size(); ++b) EXPECT_EQ(sizes[b], batch) << trace;
+          if (!sizes.empty()) {
+            EXPECT_GE(sizes.back(), 1u) << trace;
+            EXPECT_LE(sizes.back(), batch) << trace;
+          }
+        }
+      }
+    }
+  }
+}
+
+// What a worker throws (here the progress callback, called on the workers) reaches the caller.
+TEST(SimilarPairs, AWorkersExceptionArrivesAtTheCaller) {
+  const RandomSet r(2000);
+  struct Case {
+    const char* name;
+    void (*raise)();
+  } cases[] = {{"bad_alloc", [] { throw std::bad_alloc(); }},
+               {"runtime_error", [] { throw std::runtime_error("stop"); }}};
+  for (const Case& c : cases) {
+    PairSearch search;
+    search.threads = 3;
+    search.progress = [&](std::size_t done, std::size_t) {
+      if (done > 500) c.raise();
+    };
+    for (const bool batches : {false, true}) {
+      std::string caught = "nothing";
+      try {
+        if (batches)
+          similarPairBatches(r.set, 0.0, 1000, [](std::span<const SimilarPair>) {}, search);
+        else
+          similarPairs(r.set, 0.0, search);
+      } catch (const std::bad_alloc&) {
+        caught = "bad_alloc";
+      } catch (const std::runtime_error&) {
+        caught = "runtime_error";
+      }
+      EXPECT_EQ(caught, c.name) << (batches ? "in batches" : "all at once");
     }
   }
 }

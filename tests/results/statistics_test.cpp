@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,32 @@ TEST(Bootstrap, RowsComeBackInResampleOrderWhateverTheThreads) {
   std::vector<std::int32_t> counts;
   drawResample(9, 100, 50, counts);
   EXPECT_EQ(a[200], counts[0]) << "row 100 holds resample 100";
+}
+
+// A measure that fails on one resample fails the whole run, in the caller, on any thread count.
+TEST(Bootstrap, WhatAMeasureThrowsArrivesAtTheCaller) {
+  struct Case {
+    const char* name;
+    void (*raise)();
+  } cases[] = {{"bad_alloc", [] { throw std::bad_alloc(); }},
+               {"runtime_error", [] { throw std::runtime_error("measure"); }}};
+  for (const Case& c : cases) {
+    const ResampleMeasure measure = [&](const std::vector<std::int32_t>& counts, double* out) {
+      out[0] = counts[0];
+      if (counts[0] == 3) c.raise();  // some resamples draw item 0 three times
+    };
+    for (const int threads : {1, 4}) {
+      std::string caught = "nothing";
+      try {
+        runResamples({.resamples = 200, .seed = 3, .threads = threads}, 20, 1, measure);
+      } catch (const std::bad_alloc&) {
+        caught = "bad_alloc";
+      } catch (const std::runtime_error&) {
+        caught = "runtime_error";
+      }
+      EXPECT_EQ(caught, c.name) << threads << " threads";
+    }
+  }
 }
 
 AnalysisSession Open(const std::string& text) {

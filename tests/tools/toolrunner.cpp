@@ -127,9 +127,11 @@ std::string Slurp(const fs::path& P) {
   S << F.rdbuf();
   return S.str();
 }
-}  // namespace
 
-ToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bool ErrOnTerminal) {
+// DefaultFileSizeSignal: the tool starts with SIGXFSZ at its default (fatal), whatever this
+// process does with it.
+ToolResult Spawn(const std::vector<std::string>& Args, const fs::path& Cwd, bool ErrOnTerminal,
+                 bool DefaultFileSizeSignal) {
   // Captured output lives beside the scratch folder, not in it, so listings of the folder
   // see only what the tool wrote.
   const fs::path OutFile = fs::path(Cwd.string() + ".stdout");
@@ -155,8 +157,18 @@ ToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bo
   }
   posix_spawn_file_actions_addchdir_np(&Fa, Cwd.c_str());
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  posix_spawnattr_t Attr;
+  posix_spawnattr_init(&Attr);
+  if (DefaultFileSizeSignal) {
+    sigset_t Default;
+    sigemptyset(&Default);
+    sigaddset(&Default, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&Attr, &Default);
+    posix_spawnattr_setflags(&Attr, POSIX_SPAWN_SETSIGDEF);
+  }
   pid_t Pid = 0;
-  const int Rc = posix_spawn(&Pid, CArgs[0], &Fa, nullptr, CArgs.data(), environ);
+  const int Rc = posix_spawn(&Pid, CArgs[0], &Fa, &Attr, CArgs.data(), environ);
+  posix_spawnattr_destroy(&Attr);
   posix_spawn_file_actions_destroy(&Fa);
   if (Rc != 0) throw std::runtime_error("cannot start " + Argv[0]);
   std::string TermErr;
@@ -182,9 +194,10 @@ ToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bo
 }
 
 // The limit and the ignored signal are set in this process while the tool runs: the child
-// inherits both, and this process writes nothing meanwhile.
-ToolResult RunToolOnFullDisk(const std::vector<std::string>& Args, const fs::path& Cwd,
-                             unsigned long long Bytes) {
+// inherits the limit (and the ignored signal unless DefaultFileSizeSignal), and this process
+// writes nothing meanwhile.
+ToolResult SpawnLimited(const std::vector<std::string>& Args, const fs::path& Cwd, unsigned long long Bytes,
+                        bool DefaultFileSizeSignal) {
   rlimit Old{};
   ::getrlimit(RLIMIT_FSIZE, &Old);
   struct sigaction Ignore {
@@ -202,5 +215,34 @@ ToolResult RunToolOnFullDisk(const std::vector<std::string>& Args, const fs::pat
   } Restorer{Old, OldSignal};
   const rlimit Limited{static_cast<rlim_t>(Bytes), Old.rlim_max};
   ::setrlimit(RLIMIT_FSIZE, &Limited);
-  return RunTool(Args, Cwd);
+  return Spawn(Args, Cwd, false, DefaultFileSizeSignal);
+}
+}  // namespace
+
+ToolResult RunTool(const std::vector<std::string>& Args, const fs::path& Cwd, bool ErrOnTerminal) {
+  return Spawn(Args, Cwd, ErrOnTerminal, false);
+}
+
+ToolResult RunToolOnFullDisk(const std::vector<std::string>& Args, const fs::path& Cwd,
+                             unsigned long long Bytes) {
+  return SpawnLimited(Args, Cwd, Bytes, false);
+}
+
+ToolResult RunToolWithFileSizeLimit(const std::vector<std::string>& Args, const fs::path& Cwd,
+                                    unsigned long long Bytes) {
+  return SpawnLimited(Args, Cwd, Bytes, true);
+}
+
+// As the file-size limit: set here while the tool starts, inherited by it, lifted after.
+ToolResult RunToolWithAddressSpaceLimit(const std::vector<std::string>& Args, const fs::path& Cwd,
+                                        unsigned long long Bytes) {
+  rlimit Old{};
+  ::getrlimit(RLIMIT_AS, &Old);
+  struct Restore {
+    rlimit Limit;
+    ~Restore() { ::setrlimit(RLIMIT_AS, &Limit); }
+  } Restorer{Old};
+  const rlimit Limited{static_cast<rlim_t>(Bytes), Old.rlim_max};
+  ::setrlimit(RLIMIT_AS, &Limited);
+  return Spawn(Args, Cwd, false, false);
 }

@@ -45,6 +45,17 @@ ToolResult RunTool(const std::vector<std::string>& Args, const std::filesystem::
 ToolResult RunToolOnFullDisk(const std::vector<std::string>& Args, const std::filesystem::path& Cwd,
                              unsigned long long Bytes);
 
+// The same limit as a shell's `ulimit -f` sets it: the signal it raises left at its default,
+// which ends a program that does not ignore it.
+ToolResult RunToolWithFileSizeLimit(const std::vector<std::string>& Args, const std::filesystem::path& Cwd,
+                                    unsigned long long Bytes);
+
+// The tool's address space limited to Bytes (RLIMIT_AS), so that a large allocation fails as on
+// a machine without that much memory. Not under AddressSanitizer, whose shadow memory alone
+// exceeds any such limit.
+ToolResult RunToolWithAddressSpaceLimit(const std::vector<std::string>& Args,
+                                        const std::filesystem::path& Cwd, unsigned long long Bytes);
+
 std::vector<std::string> SplitLines(const std::string& Text);
 
 // Text as a terminal leaves it on the screen: CR returns to the line's start and what follows
