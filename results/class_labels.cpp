@@ -1,7 +1,10 @@
 #include "class_labels.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "number_text.h"
 
@@ -59,16 +62,44 @@ std::string idText(const PredictionTable& table, std::size_t index) {
 }
 
 RepeatedId firstRepeatedId(const PredictionTable& table) {
-  std::unordered_map<std::string, std::size_t> seen;
-  seen.reserve(table.compounds.size());
-  std::string first;
-  for (std::size_t k = 0; k < table.compounds.size(); ++k) {
-    std::string id = idText(table, k);
-    if (++seen[id] == 2 && first.empty()) first = std::move(id);
+  const std::size_t n = table.compounds.size();
+  const bool texts = !table.ids.empty();
+  if (n < 2 || (texts && table.ids.size() < n)) return {};
+  const auto same = [&](std::size_t a, std::size_t b) {
+    return texts ? table.ids[a] == table.ids[b] : table.compounds[a].id == table.compounds[b].id;
+  };
+  const auto hash = [&](std::size_t k) {
+    return texts ? std::hash<std::string_view>{}(table.ids[k])
+                 : std::hash<std::int32_t>{}(table.compounds[k].id) * 0x9E3779B97F4A7C15ull;
+  };
+  // An open-addressed set of compound indices, each beside its hash so that ids are compared only
+  // when the hashes agree: a million ids are checked in a few tens of milliseconds, with no
+  // allocation per id.
+  struct Slot {
+    std::uint32_t index = 0;  // compound + 1; 0 empty
+    std::uint32_t hash = 0;
+  };
+  const std::size_t mask = std::bit_ceil(2 * n) - 1;
+  std::vector<Slot> slots(mask + 1);
+  std::size_t repeated = n;
+  for (std::size_t k = 0; k < n && repeated == n; ++k) {
+    const std::size_t full = hash(k);
+    const auto tag = static_cast<std::uint32_t>(full >> 32);
+    for (std::size_t h = full & mask;; h = (h + 1) & mask) {
+      if (slots[h].index == 0) {
+        slots[h] = {static_cast<std::uint32_t>(k + 1), tag};
+        break;
+      }
+      if (slots[h].hash == tag && same(slots[h].index - 1, k)) {
+        repeated = k;
+        break;
+      }
+    }
   }
-  if (first.empty()) return {};
-  const std::size_t count = seen[first];
-  return {std::move(first), count};
+  if (repeated == n) return {};
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < n; ++k) count += same(k, repeated);
+  return {idText(table, repeated), count};
 }
 
 }  // namespace results
