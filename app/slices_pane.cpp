@@ -22,7 +22,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 #include "analysis_pool.h"
 #include "class_labels.h"
@@ -387,26 +386,8 @@ void SlicesPane::refreshSlices() {
 }
 
 std::vector<std::int32_t> SlicesPane::sliceCompounds(int row) const {
-  std::vector<std::int32_t> compounds;
-  if (!m_slicesReady || row < 0 || row >= static_cast<int>(m_rows.size())) return compounds;
-  const auto& s = m_controller.session();
-  const results::PredictionTable& t = s.table();
-  const auto model = static_cast<std::size_t>(s.currentModel());
-  const auto predicts = [&](std::size_t k) { return t.compounds[k].predicted[model] < t.classCount; };
-  const std::string& name = m_rows[static_cast<std::size_t>(row)].name;
-  const bool pooled = name == results::kOtherSlice && row + 1 == static_cast<int>(m_rows.size());
-  // Pooled: the predicted compounds of every slice smaller than the min. size, counted as
-  // sliceRows counts them.
-  std::unordered_map<std::string_view, std::int64_t> sizes;
-  if (pooled)
-    for (std::size_t k = 0; k < m_keys.size(); ++k)
-      if (!m_keys[k].empty() && predicts(k)) ++sizes[m_keys[k]];
-  const std::int64_t minSize = m_minSizeBox->value();
-  for (std::size_t k = 0; k < m_keys.size(); ++k) {
-    if (m_keys[k].empty() || !predicts(k)) continue;
-    if (pooled ? sizes[m_keys[k]] < minSize : m_keys[k] == name) compounds.push_back(static_cast<std::int32_t>(k));
-  }
-  return compounds;
+  if (!m_slicesReady || row < 0 || row >= static_cast<int>(m_rows.size())) return {};
+  return m_rows[static_cast<std::size_t>(row)].compounds;
 }
 
 bool SlicesPane::selectSlice(int row) {

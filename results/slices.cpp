@@ -59,6 +59,7 @@ std::vector<SliceRow> sliceRows(const PredictionTable& table, int model, const s
   std::unordered_map<std::string_view, std::size_t> slotOf;
   std::vector<std::string_view> names;
   std::vector<Counts> counts;
+  std::vector<std::vector<std::int32_t>> members;
   for (std::size_t k = 0; k < keys.size(); ++k) {
     const Compound& c = table.compounds[k];
     if (keys[k].empty() || c.predicted[m] >= table.classCount) continue;
@@ -67,6 +68,8 @@ std::vector<SliceRow> sliceRows(const PredictionTable& table, int model, const s
       names.push_back(keys[k]);
       counts.push_back({0, 0, std::vector<std::int64_t>(classes), std::vector<std::int64_t>(classes)});
     }
+    if (added) members.emplace_back();
+    members[it->second].push_back(static_cast<std::int32_t>(k));
     Counts& s = counts[it->second];
     const bool right = c.predicted[m] == c.experimental;
     const std::size_t e = static_cast<std::size_t>(c.experimental);
@@ -77,18 +80,26 @@ std::vector<SliceRow> sliceRows(const PredictionTable& table, int model, const s
   }
   std::vector<SliceRow> rows;
   Counts other{0, 0, std::vector<std::int64_t>(classes), std::vector<std::int64_t>(classes)};
+  std::vector<std::int32_t> pooled;
   for (std::size_t s = 0; s < counts.size(); ++s) {
-    if (counts[s].n < minSize)
+    if (counts[s].n < minSize) {
       add(other, counts[s]);
-    else
+      pooled.insert(pooled.end(), members[s].begin(), members[s].end());
+    } else {
       rows.push_back(rowOf(std::string(names[s]), counts[s]));
+      rows.back().compounds = std::move(members[s]);
+    }
   }
   std::sort(rows.begin(), rows.end(), [](const SliceRow& a, const SliceRow& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.n != b.n) return a.n > b.n;
     return a.name < b.name;
   });
-  if (other.n) rows.push_back(rowOf(kOtherSlice, other));
+  if (other.n) {
+    rows.push_back(rowOf(kOtherSlice, other));
+    std::sort(pooled.begin(), pooled.end());
+    rows.back().compounds = std::move(pooled);
+  }
   return rows;
 }
 

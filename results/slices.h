@@ -23,6 +23,9 @@ struct SliceRow {
   // Mean recall over the experimental classes present in the slice (scikit-learn's
   // balanced_accuracy_score on the slice).
   double balancedAccuracy = 0;
+  // The compounds counted (indices into the table's compounds, in table order): what a click on
+  // the slice selects.
+  std::vector<std::int32_t> compounds;
 };
 
 // The slices of model (0-based) over the compounds it predicts, keys[k] naming compound k's

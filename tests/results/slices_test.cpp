@@ -80,6 +80,19 @@ TEST(Slices, CountWorstFirstAndPoolTheSmallOnesLast) {
   // S3 and S5 pooled: class a 1 of 2, class b 2 of 3.
   expectRow(rows[3], kOtherSlice, 5, 3, (0.5 + 2.0 / 3.0) / 2);
   EXPECT_EQ(sliceLine(0, rows[1]), "1\tS0\t5\t5\t1\t" + formatGeneral(rows[1].low) + "\t1\t1");
+  // Each row holds the compounds it counts, in table order: what a click on it selects. The pool
+  // holds S3's and S5's predicted compounds, never S4's unpredicted one or the unkeyed one.
+  for (const SliceRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<std::int32_t> want;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const bool predicted = t.compounds[k].predicted[0] < t.classCount;
+      const bool member = r.name == kOtherSlice ? keys[k] == "S3" || keys[k] == "S5" : keys[k] == r.name;
+      if (member && predicted) want.push_back(static_cast<std::int32_t>(k));
+    }
+    EXPECT_EQ(r.compounds, want);
+    EXPECT_EQ(static_cast<std::int64_t>(r.compounds.size()), r.n);
+  }
 }
 
 TEST(Slices, SizeOneKeepsEverySliceAndNoPool) {
