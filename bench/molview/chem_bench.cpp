@@ -134,16 +134,20 @@ std::vector<std::int32_t> classesOf(std::size_t n) {
   return c;
 }
 
-void BM_Cliffs(benchmark::State& state) {
-  const std::size_t n = static_cast<std::size_t>(state.range(0));
-  const molview::ChemFeatures& f = features100k();
+// The fingerprints of the first n compounds as a set of their own.
+molview::FingerprintSet firstOf(const molview::ChemFeatures& f, std::size_t n) {
   std::vector<molview::FingerprintWords> words;
   std::vector<bool> present;
   for (std::size_t k = 0; k < n; ++k) {
     present.push_back(f.fingerprints.has(k));
     words.push_back(present.back() ? f.fingerprints.words(k) : molview::FingerprintWords{});
   }
-  const molview::FingerprintSet set(words, present);
+  return molview::FingerprintSet(words, present);
+}
+
+void BM_Cliffs(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const molview::FingerprintSet set = firstOf(features100k(), n);
   const std::vector<std::int32_t> classes = classesOf(n);
   molview::PairSearch search;
   search.classes = classes;
@@ -159,14 +163,7 @@ BENCHMARK(BM_Cliffs)->Arg(20000)->Arg(100000)->Unit(benchmark::kSecond)->Iterati
 // The map of the first n compounds: exact neighbours at 10,000, neighbour descent at 20,000.
 void BM_Map(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
-  const molview::ChemFeatures& f = features100k();
-  std::vector<molview::FingerprintWords> words;
-  std::vector<bool> present;
-  for (std::size_t k = 0; k < n; ++k) {
-    present.push_back(f.fingerprints.has(k));
-    words.push_back(present.back() ? f.fingerprints.words(k) : molview::FingerprintWords{});
-  }
-  const molview::FingerprintSet set(words, present);
+  const molview::FingerprintSet set = firstOf(features100k(), n);
   for (auto _ : state) {
     const molview::SpaceMap map = molview::layoutMap(set);
     benchmark::DoNotOptimize(map.x.data());
