@@ -42,12 +42,6 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string lowerText(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = lowerAscii(c);
-  return out;
-}
-
 // Empty, "?", "NA", "NaN", "None" or "null" (any case): no value.
 bool isMissing(std::string_view s) {
   if (s.empty() || s == "?") return true;

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "text_file.h"
+
 namespace results {
 
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowerText(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = lower(c);
-  return out;
-}
 
 // The prediction column a group without a model name of its own belongs to: the one prediction
 // column, or among several the one named plainly (y_pred, pred, predicted, prediction, predict).

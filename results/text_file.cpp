@@ -218,4 +218,11 @@ std::string_view firstPart(std::string_view text, char delimiter, FieldSplitter&
   return scratch.count() == 0 ? std::string_view() : scratch[0];
 }
 
+std::string lowerText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 }  // namespace results

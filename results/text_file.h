@@ -108,4 +108,7 @@ private:
 // The first field of text split at delimiter by the rules above; empty when there is none.
 std::string_view firstPart(std::string_view text, char delimiter, FieldSplitter& scratch);
 
+// text with its ASCII letters in lower case: names matched in any case, whatever the locale.
+std::string lowerText(std::string_view text);
+
 }  // namespace results

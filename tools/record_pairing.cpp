@@ -1,25 +1,18 @@
 #include "record_pairing.h"
 
-#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
 #include "class_labels.h"
 #include "field_parse.h"
 #include "record_ids.h"
+#include "text_file.h"
 
 namespace tools {
 
 namespace {
 
 constexpr std::size_t kNamedInWarning = 5;
-
-std::string lowered(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + ' ' + (n == 1 ? one : many);
@@ -42,7 +35,7 @@ public:
     for (std::size_t r = 0; r < keys.size(); ++r) {
       if (keys[r].empty()) continue;
       exact_.try_emplace(keys[r], static_cast<std::int32_t>(r + 1));
-      folded_.try_emplace(lowered(keys[r]), static_cast<std::int32_t>(r + 1));
+      folded_.try_emplace(results::lowerText(keys[r]), static_cast<std::int32_t>(r + 1));
     }
   }
   std::int32_t exact(std::string_view id) const {
@@ -50,7 +43,7 @@ public:
     return it == exact_.end() ? 0 : it->second;
   }
   std::int32_t ignoringCase(std::string_view id) const {
-    const auto it = folded_.find(lowered(id));
+    const auto it = folded_.find(results::lowerText(id));
     return it == folded_.end() ? 0 : it->second;
   }
   // How many of the ids it finds, exactly or ignoring case.
@@ -68,20 +61,17 @@ private:
 
 void byRecordNumber(const results::PredictionTable& table, RecordPairing& p) {
   if (const results::RepeatedId repeated = results::firstRepeatedId(table); repeated.count > 1) {
-    p.by = RecordPairing::By::Nothing;
-    p.records.assign(table.compounds.size(), 0);
+      p.records.assign(table.compounds.size(), 0);
     p.warnings.push_back("The compound number " + repeated.id + " appears " + std::to_string(repeated.count) +
                          " times in the table (as in a cross-validation listing): no compound is paired "
                          "with a record of the SD file");
     return;
   }
-  p.by = RecordPairing::By::RecordNumber;
   p.records.reserve(table.compounds.size());
   for (const results::Compound& c : table.compounds) p.records.push_back(c.id);
 }
 
 void byPosition(const results::PredictionTable& table, RecordPairing& p) {
-  p.by = RecordPairing::By::Position;
   p.records.reserve(table.compounds.size());
   for (const results::Compound& c : table.compounds) p.records.push_back(c.id);
 }
@@ -133,7 +123,6 @@ RecordPairing pairRecords(const results::PredictionTable& table, const molview::
   const bool titlesName = foundByTitle >= foundByItem;
   const KeyIndex& index = titlesName ? byTitle : byItem;
   const std::vector<std::string_view>& keys = titlesName ? titles : items;
-  p.by = RecordPairing::By::Id;
   p.records.assign(table.compounds.size(), 0);
   std::vector<std::string> unmatched, caseOnly;
   for (std::size_t k = 0; k < table.compounds.size() && k < table.ids.size(); ++k) {

@@ -24,13 +24,6 @@
 namespace tools {
 
 struct RecordPairing {
-  enum class By {
-    RecordNumber,  // the table names record numbers
-    Id,            // by the ids of an id column
-    Position,      // data row N is record N
-    Nothing,       // no compound has a record
-  };
-  By by = By::Nothing;
   // Per compound (an index into the table's compounds), the record number the table gives it (by
   // number or position, possibly past the file's end), or the one its id names; 0 for none.
   std::vector<std::int32_t> records;

@@ -77,6 +77,11 @@ TableStructures::Structure TableStructures::molecule(std::size_t k, const molvie
   return s;
 }
 
+std::int64_t TableStructures::smilesReadCount() const {
+  std::lock_guard lock(m_smilesLock);
+  return m_smiles.readCount();
+}
+
 molview::StructureInputs structureInputs(std::shared_ptr<const TableStructures> structures) {
   molview::StructureInputs in;
   in.count = structures->size();

@@ -68,12 +68,8 @@ public:
   };
   Structure molecule(std::size_t k, const molview::MessageFn& onMessage = {}) const;
 
-  // SMILES molfiles for the SD exports: read under the same lock as molecule().
-  template <class F>
-  auto withSmiles(F&& f) const {
-    std::lock_guard lock(m_smilesLock);
-    return f(m_smiles);
-  }
+  // How many SMILES have been read and laid out so far (each is read once while it stays cached).
+  std::int64_t smilesReadCount() const;
 
 private:
   TableStructures() = default;

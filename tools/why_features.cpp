@@ -9,41 +9,11 @@
 #include "paths.h"
 #include "record_ids.h"
 #include "slices.h"
+#include "text_file.h"
 
 namespace tools {
 
 namespace {
-
-// "> <NAME>" (also ">  <NAME>" and with text after it): NAME, else empty.
-std::string_view itemName(std::string_view line) {
-  if (line.empty() || line[0] != '>') return {};
-  const auto open = line.find('<'), close = line.find('>', open == std::string_view::npos ? 0 : open);
-  if (open == std::string_view::npos || close == std::string_view::npos) return {};
-  return line.substr(open + 1, close - open - 1);
-}
-
-// The first value line of item name in record, or nullopt when the record has no such item.
-std::optional<std::string> itemValue(const molview::StructureFile& file, std::int32_t record,
-                                     std::string_view name) {
-  const auto [first, end] = file.recordLines(record);
-  const molview::TextLines& lines = file.lines();
-  for (std::int32_t i = first; i < end; ++i) {
-    if (itemName(lines[i]) != name) continue;
-    if (i + 1 >= end) return std::string();
-    std::string v(lines[i + 1]);
-    while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.pop_back();
-    return v;
-  }
-  return std::nullopt;
-}
-
-std::vector<std::string> itemNames(const molview::StructureFile& file, std::int32_t record) {
-  std::vector<std::string> names;
-  const auto [first, end] = file.recordLines(record);
-  for (std::int32_t i = first; i < end; ++i)
-    if (const std::string_view n = itemName(file.lines()[i]); !n.empty()) names.emplace_back(n);
-  return names;
-}
 
 TrainingSet readSdTraining(const std::string& path, const std::optional<std::string>& labelItem,
                            bool keepUnlabelled) {
@@ -53,7 +23,8 @@ TrainingSet readSdTraining(const std::string& path, const std::optional<std::str
   if (!std::filesystem::is_regular_file(path, ec)) throw results::FileOpenError(path, "No such file");
   file.loadSdFile(path);
   if (file.recordCount() < 1) throw results::FileOpenError(path, message.empty() ? "no SD records" : message);
-  const std::vector<std::string> names = itemNames(file, 1);
+  const std::vector<std::string_view> firstItems = molview::recordItemNames(file, 1);
+  const std::vector<std::string> names(firstItems.begin(), firstItems.end());
   const results::CsvRoles roles = results::detectCsvRoles(names);
   std::string label;
   if (labelItem) {
@@ -75,13 +46,14 @@ TrainingSet readSdTraining(const std::string& path, const std::optional<std::str
     if (!titles[i].empty()) return std::string(titles[i]);
     return std::to_string(r);
   };
+  const std::vector<std::string_view> values = molview::recordItems(file, label);
   TrainingSet t;
   t.kind = molview::StructureText::Molblock;
   for (std::int32_t r = 1; r <= file.recordCount(); ++r) {
-    const std::optional<std::string> value = label.empty() ? std::nullopt : itemValue(file, r, label);
-    if ((!value || value->empty()) && !keepUnlabelled) continue;
+    const std::string_view value = values[static_cast<std::size_t>(r - 1)];
+    if (value.empty() && !keepUnlabelled) continue;
     t.ids.push_back(idOf(r));
-    t.labels.push_back(value.value_or(""));
+    t.labels.emplace_back(value);
     t.texts.push_back(molblockOf(file, r));
   }
   if (t.texts.empty())
@@ -92,12 +64,8 @@ TrainingSet readSdTraining(const std::string& path, const std::optional<std::str
 // A chosen column as the table reader finds it: its exact name, the name ignoring case, or a
 // 1-based number.
 bool hasColumn(const std::vector<std::string>& header, const std::string& column) {
-  const auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return s;
-  };
   for (const std::string& name : header)
-    if (lower(name) == lower(column)) return true;
+    if (results::lowerText(name) == results::lowerText(column)) return true;
   std::int32_t number = 0;
   return !column.empty() && column[0] >= '0' && column[0] <= '9' && results::tryParseInt(column, number) &&
          number >= 1 && static_cast<std::size_t>(number) <= header.size();

@@ -71,7 +71,7 @@ private slots:
     QCoreApplication::processEvents();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
     // Each compound shown was read once.
-    QCOMPARE(structures->withSmiles([](const molview::SmilesStructures& s) { return s.readCount(); }), 4);
+    QCOMPARE(structures->smilesReadCount(), 4);
   }
 };
 
