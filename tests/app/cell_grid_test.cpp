@@ -2,6 +2,7 @@
 // clicks and keys moving the current compound, the browse buttons moving the highlight, ticks,
 // the cache bound on a large cell, and the find box.
 #include <QAbstractItemView>
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -16,9 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "browse_bar.h"
+#include "chemistry.h"
 #include "cell_grid_pane.h"
 #include "file_chooser.h"
 #include "main_window.h"
@@ -337,6 +340,57 @@ private slots:
     Pane()->sizeBox()->setCurrentIndex(2);
     QVERIFY(Grid()->columns() < small);
     QVERIFY(Grid()->viewport()->rect().contains(Grid()->itemRect(100)));
+  }
+
+  // A CSV table's rows take the SD records their ids name: with the records reversed, and one id
+  // written in another case, the viewer and the Cell thumbnails show every compound exactly as
+  // with them in file order, each the record titled with its id.
+  void recordOrderDoesNotChangeTheStructures() {
+    const QString sd = ReadText(QStringLiteral(QM_EXAMPLES_DIR "/demo.sdf"));
+    QStringList records = sd.split(QStringLiteral("$$$$\n"), Qt::SkipEmptyParts);
+    // Each record's formula by its title, read straight from the file.
+    molview::StructureFile file;
+    file.loadSdFile(QStringLiteral(QM_EXAMPLES_DIR "/demo.sdf").toStdString());
+    QHash<QString, QString> formulaOf;
+    for (int r = 1; r <= file.recordCount(); ++r)
+      formulaOf[QString::fromUtf8(file.lines()[file.recordLines(r).first])] =
+          QString::fromStdString(molview::formulaText(*file.readRecord(r)));
+    // name, class, rf_pred and rf_proba of the example CSV table.
+    QList<QStringList> rows;
+    for (const QString& line : ReadText(QStringLiteral(QM_EXAMPLES_DIR "/demo.csv")).split('\n', Qt::SkipEmptyParts).mid(1)) {
+      const QStringList f = line.split(',');
+      rows << QStringList{f[1], f[3], f[4], f[5]};
+    }
+    for (const bool reversed : {false, true}) {
+      const QString name = reversed ? QStringLiteral("reversed") : QStringLiteral("ordered");
+      QStringList order = records;
+      if (reversed) std::reverse(order.begin(), order.end());
+      QStringList ids, lines{QStringLiteral("name,class,pred,proba")};
+      for (const QStringList& row : rows) {
+        ids << (reversed && row[0] == QStringLiteral("toluene") ? QStringLiteral("Toluene") : row[0]);
+        lines << QStringList{ids.last(), row[1], row[2], row[3]}.join(',');
+      }
+      WriteText(Dir->filePath(name + ".sdf"), order.join(QStringLiteral("$$$$\n")) + "$$$$\n");
+      WriteText(Dir->filePath(name + ".csv"), lines.join('\n') + '\n');
+      Open(Dir->filePath(name + ".csv"));
+      if (reversed)
+        QCOMPARE(Messages, QStringList{"1 id matches a record only when case is ignored: Toluene (toluene)"});
+      else
+        QVERIFY2(Messages.isEmpty(), qPrintable(Messages.join('|')));
+      Messages.clear();
+      for (int i = 0; i < ids.size(); ++i) {
+        const QString& id = ids[i];
+        const QString want = formulaOf[rows[i][0]];
+        Frm->browseBar().goToEdit()->setText(id);
+        QTest::mouseClick(Frm->browseBar().goToButton(), Qt::LeftButton);
+        QVERIFY2(Frm->structureView()->hasStructure(), qPrintable(name + ": " + id));
+        QCOMPARE(QString::fromStdString(molview::formulaText(Frm->structureView()->file().molecule())), want);
+        // The thumbnail of the current compound in the Cell tab is the same record.
+        const molview::GridStructure thumb = Grid()->source()->structure(Grid()->current());
+        QVERIFY2(thumb.molecule, qPrintable(name + ": " + id));
+        QCOMPARE(QString::fromStdString(molview::formulaText(*thumb.molecule)), want);
+      }
+    }
   }
 
   void unreadableRecordShowsANotice() {
